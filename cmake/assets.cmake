@@ -1,0 +1,41 @@
+# Builds the asset root in the build tree from the sources under assets/:
+#   *.svg  -> *.png  (rsvg-convert, at the SVG's own size)
+#   *.sox  -> *.ogg  (a sox recipe: the file holds the arguments that follow "sox -n -r 44100 -c 1 out.ogg")
+#   everything else (catalogues, animation and particle data) is copied as it is.
+set(DEEPHAUL_ASSET_ROOT ${PROJECT_BINARY_DIR}/assets)
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(SOX sox REQUIRED)
+
+file(GLOB_RECURSE _asset_sources CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/assets ${PROJECT_SOURCE_DIR}/assets/*)
+set(_asset_outputs)
+foreach(rel IN LISTS _asset_sources)
+  set(src ${PROJECT_SOURCE_DIR}/assets/${rel})
+  get_filename_component(ext ${rel} LAST_EXT)
+  get_filename_component(dir ${rel} DIRECTORY)
+  get_filename_component(stem ${rel} NAME_WLE)
+  if(dir)
+    set(outdir ${DEEPHAUL_ASSET_ROOT}/${dir})
+  else()
+    set(outdir ${DEEPHAUL_ASSET_ROOT})
+  endif()
+  if(ext STREQUAL ".svg")
+    set(out ${outdir}/${stem}.png)
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
+      COMMAND ${RSVG_CONVERT} ${src} -o ${out}
+      DEPENDS ${src} COMMENT "image ${rel}" VERBATIM)
+  elseif(ext STREQUAL ".sox")
+    set(out ${outdir}/${stem}.ogg)
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
+      COMMAND ${CMAKE_COMMAND} -DSOX=${SOX} -DRECIPE=${src} -DOUT=${out} -P ${PROJECT_SOURCE_DIR}/cmake/render_sound.cmake
+      DEPENDS ${src} ${PROJECT_SOURCE_DIR}/cmake/render_sound.cmake COMMENT "sound ${rel}" VERBATIM)
+  else()
+    set(out ${outdir}/${stem}${ext})
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${src} ${out}
+      DEPENDS ${src} COMMENT "data ${rel}" VERBATIM)
+  endif()
+  list(APPEND _asset_outputs ${out})
+endforeach()
+add_custom_target(deephaul_assets ALL DEPENDS ${_asset_outputs})

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Deep Haul needs (only those missing), then configures and builds.
+# Idempotent. Runs as root directly, or as a user through sudo.
+#   scripts/setup.sh            install, configure and build into ./build
+#   scripts/setup.sh --deps     install the packages only
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build_dir="${DEEPHAUL_BUILD_DIR:-$here/build}"
+
+packages=(
+  build-essential cmake pkg-config git
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libbox2d-dev nlohmann-json3-dev libsodium-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  fonts-dejavu-core librsvg2-bin sox libsox-fmt-all
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -q
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+[ "${1:-}" = "--deps" ] && exit 0
+
+# shellcheck disable=SC2086  # extra cmake arguments are words on purpose
+cmake -S "$here" -B "$build_dir" -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" ${DEEPHAUL_CMAKE_ARGS:-}
+cmake --build "$build_dir" -j"$(nproc)"
