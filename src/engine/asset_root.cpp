@@ -1,0 +1,38 @@
+#include "engine/asset_root.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+bool is_dir(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_directory(p, ec);
+}
+
+std::filesystem::path executable_dir() {
+    // SDL_GetBasePath needs no SDL_Init and knows every platform's way of asking.
+    char* base = SDL_GetBasePath();
+    if (!base) return std::filesystem::current_path();
+    std::filesystem::path dir(base);
+    SDL_free(base);
+    return dir;
+}
+
+}  // namespace
+
+std::filesystem::path asset_root() {
+    if (const char* env = std::getenv("DEEPHAUL_ASSET_DIR"); env && *env) return std::filesystem::path(env);
+#ifdef DEEPHAUL_BUILD_ASSET_DIR
+    if (std::filesystem::path built(DEEPHAUL_BUILD_ASSET_DIR); is_dir(built)) return built;
+#endif
+    return executable_dir() / "assets";
+}
+
+std::filesystem::path asset_path(std::string_view relative) { return asset_root() / std::filesystem::path(relative); }
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "engine/catalogue.h"
+
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "engine/asset_root.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kEnglish = "en";
+
+// Locale names end up in a file path: only plain names such as "en" or "pt_BR" are accepted.
+bool plain_name(std::string_view name) {
+    if (name.empty() || name.size() > 32) return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Catalogue::Catalogue(std::filesystem::path locale_dir) : locale_dir_(std::move(locale_dir)) {}
+
+std::filesystem::path Catalogue::dir() const { return locale_dir_ ? *locale_dir_ : asset_path("locale"); }
+
+std::optional<Catalogue::Table> Catalogue::read(std::string_view name) const {
+    if (!plain_name(name)) return std::nullopt;
+    std::ifstream in(dir() / (std::string(name) + ".json"), std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!doc.is_object()) return std::nullopt;
+    Table table;
+    for (const auto& [key, value] : doc.items()) {
+        if (value.is_string()) table.emplace(key, value.get<std::string>());
+    }
+    return table;
+}
+
+void Catalogue::ensure_loaded() {
+    if (loaded_) return;
+    loaded_ = true;
+    english_ = read(kEnglish).value_or(Table{});
+    current_.clear();
+    if (locale_ != kEnglish) {
+        if (auto table = read(locale_)) {
+            current_ = std::move(*table);
+        } else {
+            locale_ = std::string(kEnglish);
+        }
+    }
+}
+
+void Catalogue::set_locale(std::string_view name) {
+    locale_ = plain_name(name) ? std::string(name) : std::string(kEnglish);
+    loaded_ = false;
+    ensure_loaded();
+}
+
+void Catalogue::reload() {
+    loaded_ = false;
+    ensure_loaded();
+}
+
+std::string Catalogue::tr(std::string_view key) {
+    ensure_loaded();
+    const std::string k(key);
+    if (auto it = current_.find(k); it != current_.end()) return it->second;
+    if (auto it = english_.find(k); it != english_.end()) return it->second;
+    return k;
+}
+
+Catalogue& catalogue() {
+    static Catalogue shared;
+    return shared;
+}
+
+}  // namespace engine

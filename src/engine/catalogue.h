@@ -1,0 +1,44 @@
+#pragma once
+// Texts of the game by catalogue key, one JSON file per locale ("locale/<name>.json").
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace engine {
+
+// The text catalogue: tr(key) in the current locale, English where the locale lacks a key, the key itself
+// where English lacks it too. A locale whose file is missing or unreadable keeps English.
+class Catalogue {
+public:
+    // Reads the catalogue files from `locale_dir`; by default the asset root's "locale" folder at the time
+    // of each load.
+    Catalogue() = default;
+    explicit Catalogue(std::filesystem::path locale_dir);
+
+    // Switches to the named locale; an empty, unknown or unreadable one falls back to English.
+    void set_locale(std::string_view name);
+    const std::string& locale() const { return locale_; }
+    std::string tr(std::string_view key);
+    // Reads the files again (after the asset root has moved).
+    void reload();
+
+private:
+    using Table = std::unordered_map<std::string, std::string>;
+
+    std::filesystem::path dir() const;
+    std::optional<Table> read(std::string_view name) const;
+    void ensure_loaded();
+
+    std::optional<std::filesystem::path> locale_dir_;
+    std::string locale_ = "en";
+    Table english_;
+    Table current_;
+    bool loaded_ = false;
+};
+
+// The catalogue the whole game reads through tr().
+Catalogue& catalogue();
+
+}  // namespace engine
