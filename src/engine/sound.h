@@ -1,0 +1,71 @@
+#pragma once
+// Sound effects and music on SDL2_mixer. The audio device is opened on first use and once; on a
+// machine without one every call here is a silent no-op, so the game simply runs without sound.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/node.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace engine {
+
+/// Opens the audio device if that has not been tried yet; true when sound can be heard.
+bool audio_available();
+
+/// Stops every sound, frees every loaded sound and closes the device; the next use opens it again.
+void close_audio();
+
+/// Plays a sound effect to its end with nobody to stop it (a coin picked up by a coin that then
+/// removes itself). Silent when the asset or the device is missing.
+void play_sound_once(std::string_view asset, double volume = 1.0);
+
+/// Result of checking a sound file for the data check.
+enum class SoundCheck { Ok, Broken, Unverified };
+
+/// Decodes the file when the device is open; without one only its container header is checked and
+/// a good header counts as Unverified.
+SoundCheck check_sound_file(const std::filesystem::path& file);
+
+/// A node that plays one sound asset. Effects are decoded whole and share the mixer's channels;
+/// music (`music` set at load) is streamed on the single music channel, one tune at a time.
+/// Removing the player stops what it plays.
+class SoundPlayer : public Node {
+public:
+    SoundPlayer() = default;
+    /// Loads `asset` (such as "sound/coin/coin1.ogg") at once.
+    explicit SoundPlayer(std::string asset, bool music = false);
+    ~SoundPlayer() override;
+    SoundPlayer(const SoundPlayer&) = delete;
+    SoundPlayer& operator=(const SoundPlayer&) = delete;
+
+    /// Replaces the sound (stopping the old one); true when the new one is ready to play.
+    bool load(std::string asset, bool music = false);
+    const std::string& stream() const { return asset_; }
+    bool is_music() const { return music_; }
+    bool loaded() const;
+
+    /// Starts from the beginning (again, if it was playing).
+    void play();
+    void stop();
+    bool is_playing() const;
+
+    /// Repeats until stopped; read when play() starts.
+    bool loop = false;
+    /// 0 to 1; read when play() starts.
+    double volume = 1.0;
+
+private:
+    std::string asset_;
+    bool music_ = false;
+    std::weak_ptr<Mix_Chunk> chunk_;
+    std::weak_ptr<Mix_Music> tune_;
+    int channel_ = -1;
+    std::uint64_t token_ = 0;
+};
+
+}  // namespace engine
