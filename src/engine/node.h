@@ -1,0 +1,133 @@
+#pragma once
+// Node: the building block of a scene; a name, a parent and the children it owns.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/handle.h"
+
+namespace engine {
+
+class SceneTree;
+class Node2D;
+struct InputEvent;
+
+/// A scene object. Parents own their children; everything else refers to a node by Handle.
+/// Structural changes that could pull a node from under a running update (queue_free, scene
+/// change) are queued by the SceneTree and applied at the end of the frame.
+class Node {
+public:
+    Node();
+    explicit Node(std::string name);
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    // --- identity ---
+    const std::string& name() const { return name_; }
+    void set_name(std::string name) { name_ = std::move(name); }
+    NodeId id() const { return id_; }
+    /// A weak reference to this node as T; empty when this node is not a T.
+    template <class T = Node>
+    Handle<T> handle() {
+        if constexpr (std::is_same_v<T, Node>) {
+            return Handle<T>(id_);
+        } else {
+            return dynamic_cast<T*>(this) ? Handle<T>(id_) : Handle<T>();
+        }
+    }
+
+    // --- hierarchy ---
+    Node* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    std::size_t child_count() const { return children_.size(); }
+    Node* child(std::size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    /// Takes ownership and returns the child. Inside a tree the child enters it (and gets ready()) at once.
+    template <class T>
+    T& add_child(std::unique_ptr<T> child) {
+        T& ref = *child;
+        attach(std::unique_ptr<Node>(std::move(child)));
+        return ref;
+    }
+    template <class T, class... A>
+    T& emplace_child(A&&... args) {
+        return add_child(std::make_unique<T>(std::forward<A>(args)...));
+    }
+    /// Detaches a child at once and hands it back (it leaves the tree first). Prefer queue_free for
+    /// removal during an update; this is for moving a node elsewhere outside the iteration of its parent.
+    std::unique_ptr<Node> take_child(Node& child);
+    /// The first direct child with this name, or null.
+    Node* find_child(std::string_view name) const;
+    /// A node by relative path "a/b/c"; ".." goes to the parent, "." is this node. Null when missing.
+    Node* get_node(std::string_view path) const;
+    template <class T>
+    T* get_node_as(std::string_view path) const {
+        return dynamic_cast<T*>(get_node(path));
+    }
+    /// True when `other` is this node's parent, grandparent, ...
+    bool is_descendant_of(const Node& other) const;
+
+    // --- lifetime ---
+    /// Removes this node and its children at the end of the current frame. Outside a tree it only marks the
+    /// node (its owner decides what to do with it).
+    void queue_free();
+    bool is_queued_for_deletion() const { return queued_free_; }
+    /// The tree this node is in, or null outside any tree.
+    SceneTree* tree() const { return tree_; }
+    bool is_inside_tree() const { return tree_ != nullptr; }
+    bool is_ready() const { return ready_done_; }
+
+    // --- groups ---
+    void add_to_group(std::string group);
+    void remove_from_group(std::string_view group);
+    bool is_in_group(std::string_view group) const;
+    const std::vector<std::string>& groups() const { return groups_; }
+
+    /// False stops process() of this node (its children still run).
+    void set_process(bool on) { process_enabled_ = on; }
+    bool is_processing() const { return process_enabled_; }
+
+    // --- overridables ---
+    /// Once, the first time the node enters a tree; children are ready before their parent.
+    virtual void ready() {}
+    /// Every tick (1/60 s), parents before children, children in order.
+    virtual void process(double /*delta*/) {}
+    /// Each input event, between ticks, parents before children.
+    virtual void input(const InputEvent& /*event*/) {}
+    /// When the node leaves the tree (removal or scene change); children leave before their parent.
+    virtual void exit_tree() {}
+
+    /// Cheap type test used by transforms and the draw walk.
+    virtual Node2D* as_node2d() { return nullptr; }
+    const Node2D* as_node2d() const { return const_cast<Node*>(this)->as_node2d(); }
+
+protected:
+    /// Engine hooks (physics objects create and destroy their Box2D bodies here). Always call the base.
+    virtual void on_enter_tree() {}
+    virtual void on_exit_tree() {}
+
+private:
+    friend class SceneTree;
+    void attach(std::unique_ptr<Node> child);
+    void propagate_enter(SceneTree* tree);
+    void propagate_ready();
+    void propagate_exit();
+    void invalidate_ids();
+
+    std::string name_;
+    NodeId id_;
+    Node* parent_ = nullptr;  // non-owning: the parent owns this node
+    SceneTree* tree_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::string> groups_;
+    uint64_t first_tick_ = 0;  // first tick whose process() this node takes part in
+    bool queued_free_ = false;
+    bool ready_done_ = false;
+    bool process_enabled_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,249 @@
+#pragma once
+// Physics on Box2D: moving bodies that slide along walls, static bodies, overlap areas and rays.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/handle.h"
+#include "engine/node2d.h"
+#include "engine/signal.h"
+#include "engine/vec2.h"
+
+class b2Body;
+class b2World;
+
+namespace engine {
+
+/// 100 pixels make one Box2D meter, so one speed unit (100 px/s) is one meter a second.
+inline constexpr double kPixelsPerMeter = 100.0;
+
+class PhysicsWorld;
+class Area;
+
+/// What bodies and areas share: shapes, collision layer and mask bits, a kind tag. The Box2D body exists
+/// while the node is in a tree; its user data is the node's id, checked before every use.
+///
+/// Collision rules: two solid objects collide when each one's mask holds a bit of the other's layer. An area
+/// notices an object when the area's mask holds a bit of the object's layer. Bits 0..15.
+class CollisionObject : public Node2D {
+public:
+    using Node2D::Node2D;
+    ~CollisionObject() override;
+
+    /// The word by which others tell what this is ("diver", "shark", "coin", ...).
+    std::string kind;
+
+    // --- shapes, in this node's pixels; allowed before or after entering the tree ---
+    /// False (and nothing added) for a non-positive radius.
+    bool add_circle(double radius, Vec2 offset = {});
+    /// A box of the given full size centred at offset, turned by angle; false for a non-positive size.
+    bool add_box(Vec2 size, Vec2 offset = {}, double angle = 0.0);
+    /// A convex polygon of 3 to 8 points; false for fewer, more, or points with no area.
+    bool add_polygon(const std::vector<Vec2>& points);
+    void clear_shapes();
+    std::size_t shape_count() const { return shapes_.size(); }
+
+    // --- layers ---
+    uint32_t collision_layer() const { return layer_; }
+    uint32_t collision_mask() const { return mask_; }
+    void set_collision_layer(uint32_t bits);
+    void set_collision_mask(uint32_t bits);
+    void set_collision_layer_bit(int bit, bool on);
+    void set_collision_mask_bit(int bit, bool on);
+    bool get_collision_layer_bit(int bit) const { return bit >= 0 && bit < 16 && (layer_ >> bit) & 1u; }
+    bool get_collision_mask_bit(int bit) const { return bit >= 0 && bit < 16 && (mask_ >> bit) & 1u; }
+
+    /// The Box2D body while in a tree (null otherwise); for special needs only.
+    b2Body* b2body() const { return body_; }
+
+protected:
+    void on_enter_tree() override;
+    void on_exit_tree() override;
+    /// Box2D body type and whether the fixtures are sensors, chosen by the subclass.
+    virtual int body_type() const = 0;
+    virtual bool is_sensor() const { return false; }
+
+private:
+    friend class PhysicsWorld;
+    struct Shape {
+        enum class Type { Circle, Box, Polygon } type;
+        double radius = 0.0;
+        Vec2 offset{};
+        Vec2 size{};
+        double angle = 0.0;
+        std::vector<Vec2> points;
+    };
+    void create_fixture(const Shape& s);
+    void refilter();
+    void rebuild_fixtures();
+
+    std::vector<Shape> shapes_;
+    uint32_t layer_ = 1;
+    uint32_t mask_ = 1;
+    b2Body* body_ = nullptr;  // owned by the Box2D world
+    PhysicsWorld* world_ = nullptr;
+    std::size_t world_slot_ = 0;
+    // The world transform last given to or taken from Box2D; a difference means the node was moved.
+    Vec2 synced_position_{};
+    double synced_rotation_ = 0.0;
+};
+
+/// A moving body, moved for one tick at a time with a velocity, sliding along what it meets. Its heading is
+/// the node's rotation (it never spins from contacts). Setting its position moves it there at once.
+class Body : public CollisionObject {
+public:
+    using CollisionObject::CollisionObject;
+    /// The velocity (px/s) for this tick's physics step; without a call the body stands still.
+    void move_for_tick(Vec2 velocity_px_per_s) { pending_velocity_ = velocity_px_per_s; }
+    /// The velocity it had in the last step (px/s), after collisions.
+    Vec2 velocity() const { return last_velocity_; }
+
+protected:
+    int body_type() const override;
+
+private:
+    friend class PhysicsWorld;
+    Vec2 pending_velocity_{};
+    Vec2 last_velocity_{};
+};
+
+/// A body that never moves by itself (walls, stones, hulls at rest). It may still be placed by code.
+class StaticBody : public CollisionObject {
+public:
+    using CollisionObject::CollisionObject;
+
+protected:
+    int body_type() const override;
+};
+
+/// An overlap sensor. Enter and leave notices come after the physics step; a leave is also reported
+/// when either side leaves the tree. Each node is reported once however many shapes overlap.
+class Area : public CollisionObject {
+public:
+    using CollisionObject::CollisionObject;
+
+    Signal<Node2D&> body_entered;  // a Body or StaticBody
+    Signal<Node2D&> body_exited;
+    Signal<Area&> area_entered;
+    Signal<Area&> area_exited;
+
+    /// What overlaps now (live nodes only).
+    std::vector<Node2D*> overlapping_bodies() const;
+    std::vector<Area*> overlapping_areas() const;
+    bool overlaps(const Node& node) const;
+
+protected:
+    int body_type() const override;
+    bool is_sensor() const override { return true; }
+    void on_exit_tree() override;
+
+private:
+    friend class PhysicsWorld;
+    struct Overlap {
+        NodeId id;
+        int count;  // shape pairs touching
+        bool is_area;
+    };
+    std::vector<Overlap> overlaps_;
+};
+
+/// A ray from this node along its rotation, `length` pixels long; reports the nearest solid object whose
+/// layer meets its mask. Updated after every physics step, or at once with force_update().
+class RayCast : public Node2D {
+public:
+    using Node2D::Node2D;
+    ~RayCast() override;
+
+    double length = 100.0;
+    uint32_t collision_mask = 1;
+    bool enabled = true;
+    bool collide_with_bodies = true;
+    bool collide_with_areas = false;
+    /// Ignore the collision object this ray belongs to (its nearest such parent).
+    bool exclude_parent = true;
+
+    void add_exception(const Node& node) { exceptions_.push_back(node.id()); }
+    void clear_exceptions() { exceptions_.clear(); }
+    void set_collision_mask_bit(int bit, bool on);
+
+    bool is_colliding() const { return hit_ && NodeRegistry::find(hit_id_) != nullptr; }
+    Handle<Node2D> collider() const { return is_colliding() ? Handle<Node2D>(hit_id_) : Handle<Node2D>(); }
+    Vec2 collision_point() const { return hit_point_; }
+    Vec2 collision_normal() const { return hit_normal_; }
+    /// The world point where the ray ends.
+    Vec2 cast_to_global() const;
+    void force_update();
+
+protected:
+    void on_enter_tree() override;
+    void on_exit_tree() override;
+
+private:
+    friend class PhysicsWorld;
+    std::vector<NodeId> exceptions_;
+    PhysicsWorld* world_ = nullptr;
+    std::size_t world_slot_ = 0;
+    bool hit_ = false;
+    NodeId hit_id_{};
+    Vec2 hit_point_{};
+    Vec2 hit_normal_{};
+};
+
+/// The Box2D world of one scene tree (zero gravity). Contacts are recorded by the listener during the step
+/// and delivered afterwards; bodies are created and destroyed only outside the step.
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// Moved nodes to Box2D, one step of kTickSeconds, positions back to the nodes, rays, then notices.
+    void step();
+    b2World& world() { return *world_; }
+
+    struct RayHit {
+        Handle<Node2D> collider;
+        Vec2 point;
+        Vec2 normal;
+    };
+    /// The nearest solid object (or area, if asked) on the segment whose layer meets the mask.
+    std::optional<RayHit> cast_ray(Vec2 from, Vec2 to, uint32_t mask, bool bodies = true, bool areas = false,
+                                   const std::vector<NodeId>& exclude = {}) const;
+
+    std::size_t object_count() const { return objects_.size(); }
+
+private:
+    friend class CollisionObject;
+    friend class Area;
+    friend class RayCast;
+    class Listener;
+    struct ContactEvent {
+        bool begin;
+        NodeId area;
+        NodeId other;
+        bool other_is_area;
+    };
+
+    void add_object(CollisionObject& obj);
+    void remove_object(CollisionObject& obj);
+    void add_ray(RayCast& ray);
+    void remove_ray(RayCast& ray);
+    void sync_to_box2d();
+    void sync_from_box2d();
+    void update_rays();
+    void deliver_contacts();
+    /// Before an object's body is destroyed: leaves for every area overlapping it, and its own if an area.
+    void report_leaves_of(CollisionObject& obj);
+
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Listener> listener_;
+    std::vector<Handle<CollisionObject>> objects_;
+    std::vector<Handle<RayCast>> rays_;
+    std::vector<ContactEvent> events_;
+    std::vector<ContactEvent> delivering_;
+};
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+// SceneTree: runs a node tree at a fixed 60 ticks a second, with physics, input and queued changes.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/handle.h"
+#include "engine/input.h"
+#include "engine/node.h"
+
+namespace engine {
+
+class PhysicsWorld;
+
+inline constexpr double kTickSeconds = 1.0 / 60.0;
+
+/// Owns the root node and the physics world. One tick: queued input is delivered, process() runs over the
+/// tree (parents before children), one physics step, contact notices, deferred calls, removals, then a
+/// requested scene change. Works with no window and no renderer.
+class SceneTree {
+public:
+    SceneTree();
+    ~SceneTree();
+    SceneTree(const SceneTree&) = delete;
+    SceneTree& operator=(const SceneTree&) = delete;
+
+    /// The tree's own root; the current scene is its child.
+    Node& root() { return *root_; }
+    /// The node set by change_scene (or null).
+    Node* current_scene() const { return current_scene_.get(); }
+
+    /// One fixed tick of kTickSeconds.
+    void tick();
+    /// Adds real time to the accumulator and runs the ticks that are due, at most max_catch_up_ticks; time
+    /// beyond that is dropped, so a slow machine slows the game down instead of piling up work.
+    int advance(double seconds);
+    int max_catch_up_ticks = 4;
+    /// Ticks run so far.
+    uint64_t ticks() const { return ticks_; }
+    /// True while process() runs over the tree.
+    bool in_process() const { return in_process_; }
+
+    /// Queues an event for delivery at the start of the next tick.
+    void push_input(const InputEvent& event);
+    /// During delivery of an event: later nodes do not receive it.
+    void set_input_as_handled() { input_handled_ = true; }
+
+    /// Runs at the end of this frame (after the physics notices, before removals). Calls made while deferred
+    /// calls run are kept for the next frame.
+    void call_deferred(std::function<void()> fn);
+    /// As above, dropped when the receiver is gone by then.
+    void call_deferred(Node& receiver, std::function<void()> fn);
+
+    /// Replaces the current scene at the end of the tick (the old one leaves the tree and is freed).
+    void change_scene(std::unique_ptr<Node> scene);
+    /// As change_scene with a prefab; false (and nothing changes) for an unknown name.
+    bool change_scene_to_prefab(std::string_view name);
+
+    PhysicsWorld& physics() { return *physics_; }
+
+    /// Every node of the tree in the group, in tree order.
+    std::vector<Node*> nodes_in_group(std::string_view group);
+
+    // Used by Node.
+    void queue_free(Node& node);
+    uint64_t first_tick_for_new_node() const { return in_process_ ? ticks_ + 1 : ticks_; }
+
+private:
+    void deliver_input();
+    void process_node(Node& node, double delta);
+    void input_node(Node& node, const InputEvent& event);
+    void flush_deferred();
+    void flush_removals();
+    void apply_scene_change();
+    void free_node(Node& node);
+
+    std::unique_ptr<PhysicsWorld> physics_;  // declared first: destroyed after the nodes
+    std::unique_ptr<Node> root_;
+    Handle<Node> current_scene_;
+    std::unique_ptr<Node> pending_scene_;
+    bool scene_change_pending_ = false;
+    std::vector<InputEvent> input_queue_;
+    std::vector<InputEvent> input_delivering_;
+    std::vector<std::function<void()>> deferred_;
+    std::vector<std::function<void()>> deferred_running_;
+    std::vector<Handle<Node>> removals_;
+    double accumulator_ = 0.0;
+    uint64_t ticks_ = 0;
+    bool in_process_ = false;
+    bool input_handled_ = false;
+};
+
+}  // namespace engine
