@@ -1,0 +1,81 @@
+// The store's steering and shadow helpers, on the engine's bodies and drawings, and its vibration.
+#include "global/body_helpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/device.h"
+#include "engine/node2d.h"
+#include "engine/physics.h"
+#include "global/global.h"
+
+namespace body_helpers {
+
+VibrationDevice& vibration_device() {
+    static VibrationDevice device;
+    return device;
+}
+
+}  // namespace body_helpers
+
+namespace {
+
+// A body closer than this to its target holds still, so it does not circle the point for ever.
+constexpr double kArrivedDistance = 5.0;
+// No handset vibrates for a minute; longer asks are cut down rather than overflowing the device's int.
+constexpr double kLongestVibration = 60000.0;
+
+// The point the view follows: the signed-in player's position, the world origin while nobody is.
+Vec2 view_point() {
+    if (auto it = global.players.find(global.player_name); it != global.players.end() && it->second) {
+        return it->second->position;
+    }
+    if (global.self_data) return global.self_data->position;
+    return {0, 0};
+}
+
+}  // namespace
+
+void Global::move_and_rotation(engine::Body& base_object, Vec2 target, double speedvel, double speedang) {
+    const Vec2 from = base_object.global_position();
+    if (from.distance_to(target) <= kArrivedDistance) return;
+    const double direction = std::atan2(target.y - from.y, target.x - from.x);
+    // Turn first, then go forward along the new heading: targets aside are reached on an arc.
+    base_object.rotation = angleRotate(base_object.rotation, direction, speedang);
+    const double h = base_object.rotation;
+    base_object.move_for_tick(Vec2{std::cos(h), std::sin(h)} * (speedvel * 100.0));
+}
+
+void Global::shadow_process(engine::Node2D& shadow, const engine::Node2D& obj, Vec2 sun, Vec2 offsetval,
+                            bool scl) {
+    const double reach = game_screen_view + game_screen_view_add;
+    if (obj.global_position().distance_to(view_point()) < reach) {
+        shadow.visible = true;
+        shadow_process_position(shadow, obj, sun, offsetval, scl);
+    } else {
+        shadow.visible = false;
+    }
+}
+
+void Global::shadow_process_position(engine::Node2D& shadow, const engine::Node2D& obj, Vec2 sun,
+                                     Vec2 offsetval, bool scl) {
+    const Vec2 at = obj.global_position();
+    const Vec2 toward_sun = (sun - at).normalized();  // (0, 0) when the object sits on the sun point
+    shadow.set_global_position(at - Vec2{offsetval.x * toward_sun.x, offsetval.y * toward_sun.y});
+    shadow.set_global_rotation(obj.global_rotation());
+    if (scl) shadow.scale = obj.scale;
+}
+
+void Global::start_vibrate(double time) {
+    const auto& device = body_helpers::vibration_device();
+    const std::string os = device.os_name ? device.os_name() : engine::os_name();
+    if (os == "Windows") return;
+    // A zero, negative or not-a-number duration asks for nothing.
+    if (!(time > 0)) return;
+    const int ms = static_cast<int>(std::lround(std::min(time, kLongestVibration)));
+    if (device.vibrate) {
+        device.vibrate(ms);
+    } else {
+        engine::vibrate(ms);
+    }
+}
