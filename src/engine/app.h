@@ -1,0 +1,139 @@
+#pragma once
+// The application: the window, the frame loop and the bridge from SDL events to the scene tree.
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/input.h"
+#include "engine/node.h"
+#include "engine/scene_tree.h"
+#include "engine/vec2.h"
+
+namespace engine {
+
+/// The output height widgets are laid out for; the ui scale is the real height over this.
+inline constexpr double kUiReferenceHeight = 720.0;
+
+struct AppOptions {
+    /// SDL's dummy drivers and a software renderer on a fixed-size surface; no focus pause.
+    bool headless = false;
+    bool fullscreen = false;
+    /// Run this many ticks, then stop (headless: as fast as possible; otherwise in real time).
+    std::optional<std::uint64_t> ticks;
+    /// Where to write the last frame as PNG when the run ends; empty for none.
+    std::filesystem::path screenshot;
+    int width = 1280;
+    int height = 720;
+    std::string title = "Deep Haul";
+};
+
+/// What the command line asks for.
+struct CommandLine {
+    AppOptions app;
+    bool help = false;
+    bool version = false;
+    bool check_data = false;
+    bool sandbox = false;
+    std::optional<bool> fullscreen;  // set by --fullscreen / --windowed, else the game's setting decides
+    std::string error;               // non-empty: the line could not be understood
+};
+
+/// Reads the options; an unknown option or a bad value fills `error`.
+CommandLine parse_command_line(int argc, const char* const* argv);
+/// The --help text, one line per option.
+std::string usage_text();
+
+/// Turns SDL input events into the engine's InputEvents. Positions become output pixels (touch
+/// positions arrive as 0..1 of the window; mouse positions in window points, which differ on high-DPI
+/// screens). The left mouse button also acts as touch 0; mouse events that SDL made from touches and
+/// touches it made from the mouse are dropped, so nothing arrives twice.
+class InputTranslator {
+public:
+    /// The output size in pixels and the window size in SDL's window coordinates.
+    void set_screen(Vec2 output_pixels, Vec2 window_size);
+    /// Appends what one SDL event means (nothing for non-input events and duplicates).
+    void translate(const SDL_Event& event, std::vector<InputEvent>& out);
+    /// Forgets held fingers and buttons (focus lost).
+    void reset();
+
+private:
+    Vec2 from_window(int x, int y) const;
+    Vec2 from_window_delta(int dx, int dy) const;
+    int finger_index(SDL_FingerID finger, bool allocate);
+
+    Vec2 output_{1280, 720};
+    Vec2 window_{1280, 720};
+    std::map<SDL_FingerID, int> fingers_;
+    bool left_down_ = false;
+};
+
+/// The window and the loop. It owns the SDL window, renderer, canvas and scene tree; the game opens
+/// its first scene and calls run().
+class App {
+public:
+    explicit App(AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    /// False when the window or renderer could not be made (error() says why).
+    bool ok() const { return renderer_ != nullptr; }
+    const std::string& error() const { return error_; }
+    const AppOptions& options() const { return options_; }
+
+    SceneTree& tree() { return *tree_; }
+    Canvas& canvas() { return *canvas_; }
+    SDL_Window* window() const { return window_; }
+
+    /// Makes `scene` the tree's current scene before the first tick.
+    void open_scene(std::unique_ptr<Node> scene);
+
+    /// Runs until quit, or until the tick count of the options is reached; writes the screenshot then.
+    /// Returns the exit code: 0, or 1 when the screenshot could not be written.
+    int run();
+
+    /// Handles every pending SDL event: quit, window changes, F11, focus; input goes to the tree.
+    void pump_events();
+    /// Draws the current state into the renderer (not presented).
+    void render();
+    void present();
+    /// Draws the current state and writes it as PNG; false on failure.
+    bool save_screenshot(const std::filesystem::path& file);
+
+    void set_fullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    /// True while the window has lost focus (never in headless runs).
+    bool paused() const { return paused_; }
+    void request_quit() { quit_ = true; }
+    bool quit_requested() const { return quit_; }
+    /// Ticks run by run() so far.
+    std::uint64_t ticks_run() const { return ticks_run_; }
+
+private:
+    void update_screen_size();
+    void handle_window_event(const SDL_WindowEvent& e);
+
+    AppOptions options_;
+    std::string error_;
+    bool sdl_started_ = false;
+    SDL_Window* window_ = nullptr;      // owned; destroyed in ~App
+    SDL_Renderer* renderer_ = nullptr;  // owned; destroyed in ~App
+    bool vsync_ = false;
+    std::unique_ptr<Canvas> canvas_;
+    std::unique_ptr<SceneTree> tree_;
+    InputTranslator translator_;
+    std::vector<InputEvent> pending_;
+    bool fullscreen_ = false;
+    bool paused_ = false;
+    bool quit_ = false;
+    std::uint64_t ticks_run_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,288 @@
+#include "engine/canvas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "engine/camera.h"
+
+namespace engine {
+
+namespace {
+
+SDL_Color to_sdl(Color c) { return {c.r8(), c.g8(), c.b8(), c.a8()}; }
+
+SDL_FPoint to_fpoint(Vec2 p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+
+// Zoom 0 would make the view singular; keep its sign and a tiny size instead.
+double safe_zoom(double z) {
+    constexpr double kMin = 1e-6;
+    if (std::abs(z) >= kMin) return z;
+    return z < 0 ? -kMin : kMin;
+}
+
+// A mapped rectangle as SDL's copy-with-rotation wants it: an upright box with flips and a turn
+// about the node's origin.
+struct Placement {
+    SDL_FRect dst;
+    SDL_FPoint pivot;
+    double degrees;
+    bool flip_h;
+    bool flip_v;
+};
+
+// False when the map shears (a non-uniform parent scale under a turn); SDL's copy cannot show that.
+bool place(const Transform2D& m, const Rect& dest, Placement& out) {
+    const double lx = m.x.length(), ly = m.y.length();
+    if (lx <= 0 || ly <= 0) return false;
+    const double dot = m.x.x * m.y.x + m.x.y * m.y.y;
+    if (std::abs(dot) > 1e-9 * lx * ly) return false;
+    const double det = m.x.x * m.y.y - m.x.y * m.y.x;
+    double angle = std::atan2(m.x.y, m.x.x);
+    double sx = lx;
+    double sy = det / lx;
+    // A half turn with both axes flipped is the same picture; keep whichever turn is smaller, so plain
+    // mirrored sprites stay on the renderer's fast unrotated path.
+    if (std::abs(angle) > std::numbers::pi / 2) {
+        angle += angle > 0 ? -std::numbers::pi : std::numbers::pi;
+        sx = -sx;
+        sy = -sy;
+    }
+    const double x0 = sx * dest.x, x1 = sx * (dest.x + dest.w);
+    const double y0 = sy * dest.y, y1 = sy * (dest.y + dest.h);
+    const double qx = std::min(x0, x1), qy = std::min(y0, y1);
+    out.dst = {static_cast<float>(m.origin.x + qx), static_cast<float>(m.origin.y + qy),
+               static_cast<float>(std::abs(x1 - x0)), static_cast<float>(std::abs(y1 - y0))};
+    out.pivot = {static_cast<float>(-qx), static_cast<float>(-qy)};
+    out.degrees = angle * 180.0 / std::numbers::pi;
+    out.flip_h = sx < 0;
+    out.flip_v = sy < 0;
+    return true;
+}
+
+}  // namespace
+
+Rect transformed_bounds(const Transform2D& t, const Rect& r) {
+    const std::array<Vec2, 4> corners{t.xform({r.x, r.y}), t.xform({r.x + r.w, r.y}),
+                                      t.xform({r.x + r.w, r.y + r.h}), t.xform({r.x, r.y + r.h})};
+    return Rect::bounding(corners.begin(), corners.end());
+}
+
+Canvas::Canvas(SDL_Renderer* renderer, TextureCache::Resolver resolver)
+    : renderer_(renderer),
+      alive_(std::make_shared<int>(0)),
+      textures_(renderer, alive_, std::move(resolver)) {
+    clear_view();
+}
+
+Canvas::~Canvas() = default;
+
+std::unique_ptr<Texture> Canvas::make_texture(SDL_Surface& surface) const {
+    return Texture::from_surface(renderer_, surface, alive_);
+}
+
+Vec2 Canvas::output_size() const {
+    int w = 0, h = 0;
+    if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return {0, 0};
+    return {static_cast<double>(w), static_cast<double>(h)};
+}
+
+void Canvas::set_view(Vec2 center, Vec2 zoom) {
+    has_view_ = true;
+    view_center_ = center;
+    view_zoom_ = {safe_zoom(zoom.x), safe_zoom(zoom.y)};
+    const Vec2 half = output_size() * 0.5;
+    view_.x = {1.0 / view_zoom_.x, 0};
+    view_.y = {0, 1.0 / view_zoom_.y};
+    view_.origin = {half.x - center.x / view_zoom_.x, half.y - center.y / view_zoom_.y};
+}
+
+void Canvas::clear_view() {
+    has_view_ = false;
+    view_zoom_ = {1, 1};
+    view_ = Transform2D{};
+    view_center_ = output_size() * 0.5;
+}
+
+Rect Canvas::visible_world_rect() const {
+    const Vec2 out = output_size();
+    return transformed_bounds(view_.affine_inverse(), Rect{0, 0, out.x, out.y});
+}
+
+void Canvas::set_transform(const Transform2D& node_to_layer, bool world_layer) {
+    node_to_layer_ = node_to_layer;
+    world_layer_ = world_layer;
+}
+
+void Canvas::apply_color(SDL_Texture* t, Color c) const {
+    SDL_SetTextureColorMod(t, c.r8(), c.g8(), c.b8());
+    SDL_SetTextureAlphaMod(t, c.a8());
+}
+
+void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& region, const Rect& dest, Color tint,
+                          bool flip_h, bool flip_v) {
+    if (texture.sdl() == nullptr || dest.w == 0 || dest.h == 0) return;
+    const Color color = effective(tint);
+    if (color.a8() == 0) return;
+    const Rect src_r = region.value_or(Rect{0, 0, static_cast<double>(texture.width()),
+                                            static_cast<double>(texture.height())});
+    const Transform2D m = full_transform();
+    apply_color(texture.sdl(), color);
+
+    Placement p{};
+    if (place(m, dest, p)) {
+        const SDL_Rect src{static_cast<int>(std::lround(src_r.x)), static_cast<int>(std::lround(src_r.y)),
+                           static_cast<int>(std::lround(src_r.w)), static_cast<int>(std::lround(src_r.h))};
+        const bool fh = p.flip_h != flip_h, fv = p.flip_v != flip_v;
+        if (std::abs(p.degrees) < 1e-7 && !fh && !fv) {
+            SDL_RenderCopyF(renderer_, texture.sdl(), &src, &p.dst);
+        } else {
+            const int flip = (fh ? SDL_FLIP_HORIZONTAL : 0) | (fv ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyExF(renderer_, texture.sdl(), &src, &p.dst, p.degrees, &p.pivot,
+                              static_cast<SDL_RendererFlip>(flip));
+        }
+        return;
+    }
+    // Sheared: two textured triangles carry any affine map exactly.
+    const float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    float u0 = static_cast<float>(src_r.x) / tw, u1 = static_cast<float>(src_r.x + src_r.w) / tw;
+    float v0 = static_cast<float>(src_r.y) / th, v1 = static_cast<float>(src_r.y + src_r.h) / th;
+    if (flip_h) std::swap(u0, u1);
+    if (flip_v) std::swap(v0, v1);
+    const SDL_Color c = to_sdl(color);
+    const std::array<SDL_Vertex, 4> v{
+        SDL_Vertex{to_fpoint(m.xform({dest.x, dest.y})), c, {u0, v0}},
+        SDL_Vertex{to_fpoint(m.xform({dest.x + dest.w, dest.y})), c, {u1, v0}},
+        SDL_Vertex{to_fpoint(m.xform({dest.x + dest.w, dest.y + dest.h})), c, {u1, v1}},
+        SDL_Vertex{to_fpoint(m.xform({dest.x, dest.y + dest.h})), c, {u0, v1}},
+    };
+    apply_color(texture.sdl(), Color::white());  // the vertex colour carries the tint here
+    static constexpr std::array<int, 6> kQuad{0, 1, 2, 2, 3, 0};
+    SDL_RenderGeometry(renderer_, texture.sdl(), v.data(), 4, kQuad.data(), 6);
+}
+
+void Canvas::draw_texture(const Texture& texture, Vec2 top_left, Color tint) {
+    draw_texture(texture, std::nullopt, Rect{top_left.x, top_left.y, static_cast<double>(texture.width()),
+                                             static_cast<double>(texture.height())},
+                 tint);
+}
+
+void Canvas::fill_rect(const Rect& local, Color color) {
+    if (renderer_ == nullptr || local.w <= 0 || local.h <= 0) return;
+    const Color c = effective(color);
+    if (c.a8() == 0) return;
+    const Transform2D m = full_transform();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (m.x.y == 0 && m.y.x == 0) {
+        const Rect r = transformed_bounds(m, local);
+        SDL_SetRenderDrawColor(renderer_, c.r8(), c.g8(), c.b8(), c.a8());
+        const SDL_FRect fr{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                           static_cast<float>(r.h)};
+        SDL_RenderFillRectF(renderer_, &fr);
+        return;
+    }
+    const SDL_Color sc = to_sdl(c);
+    const std::array<SDL_Vertex, 4> v{
+        SDL_Vertex{to_fpoint(m.xform({local.x, local.y})), sc, {0, 0}},
+        SDL_Vertex{to_fpoint(m.xform({local.x + local.w, local.y})), sc, {0, 0}},
+        SDL_Vertex{to_fpoint(m.xform({local.x + local.w, local.y + local.h})), sc, {0, 0}},
+        SDL_Vertex{to_fpoint(m.xform({local.x, local.y + local.h})), sc, {0, 0}},
+    };
+    static constexpr std::array<int, 6> kQuad{0, 1, 2, 2, 3, 0};
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), 4, kQuad.data(), 6);
+}
+
+void Canvas::draw_rect(const Rect& r, Color color, double width) {
+    if (r.w <= 0 || r.h <= 0 || width <= 0) return;
+    const double t = std::min({width, r.w / 2, r.h / 2});
+    fill_rect({r.x, r.y, r.w, t}, color);
+    fill_rect({r.x, r.bottom() - t, r.w, t}, color);
+    fill_rect({r.x, r.y + t, t, r.h - 2 * t}, color);
+    fill_rect({r.right() - t, r.y + t, t, r.h - 2 * t}, color);
+}
+
+void Canvas::clear() {
+    if (renderer_ == nullptr) return;
+    SDL_SetRenderDrawColor(renderer_, clear_color_.r8(), clear_color_.g8(), clear_color_.b8(), clear_color_.a8());
+    SDL_RenderClear(renderer_);
+}
+
+void Canvas::visit(const Node& node, const Transform2D& parent, int parent_z, bool drawable, bool world,
+                   std::vector<Item>& out) {
+    Transform2D t;  // a plain node starts its Node2D children afresh, as Node2D::global_transform does
+    int z = 0;
+    if (const Node2D* n = node.as_node2d()) {
+        t = parent * n->transform();
+        z = parent_z + n->z_index;
+        drawable = drawable && n->visible;
+        if (drawable) out.push_back({n, t, z, order_++});
+        // The view's camera is looked for also under hidden nodes: hiding a body does not blind it.
+        if (world) {
+            if (const auto* cam = dynamic_cast<const Camera*>(n); cam != nullptr && cam->is_current()) {
+                if (frame_camera_ == nullptr || cam->current_serial() > frame_camera_->current_serial()) {
+                    frame_camera_ = cam;
+                    frame_camera_center_ = t.origin + cam->offset;
+                }
+            }
+        }
+    } else if (world) {
+        if (const auto* layer = dynamic_cast<const ScreenLayer*>(&node)) {
+            layers_.push_back({layer, order_++});
+            return;
+        }
+        if (const auto* tint = dynamic_cast<const WorldTint*>(&node)) {
+            if (frame_world_tint_ == nullptr && tint->visible) frame_world_tint_ = tint;
+        }
+    }
+    for (const auto& child : node.children()) visit(*child, t, z, drawable, world, out);
+}
+
+void Canvas::draw_items(std::vector<Item>& items, bool world) {
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.z < b.z; });
+    const Rect seen = world ? visible_world_rect() : Rect{};
+    for (const Item& item : items) {
+        if (world) {
+            if (const auto bounds = item.node->draw_bounds(); bounds && !bounds->intersects(seen)) {
+                ++stats_.culled;
+                continue;
+            }
+            ++stats_.world_drawn;
+        } else {
+            ++stats_.screen_drawn;
+        }
+        set_transform(item.transform, world);
+        item.node->draw(*this);
+    }
+}
+
+void Canvas::draw_tree(Node& root) {
+    stats_ = {};
+    world_items_.clear();
+    layers_.clear();
+    frame_camera_ = nullptr;
+    frame_world_tint_ = nullptr;
+    order_ = 0;
+    visit(root, Transform2D{}, 0, true, true, world_items_);
+
+    if (frame_camera_ != nullptr) {
+        set_view(frame_camera_center_, frame_camera_->zoom);
+    } else {
+        clear_view();
+    }
+    frame_tint_ = world_tint_ * (frame_world_tint_ != nullptr ? frame_world_tint_->color : Color::white());
+    draw_items(world_items_, true);
+
+    std::stable_sort(layers_.begin(), layers_.end(),
+                     [](const Layer& a, const Layer& b) { return a.layer->layer < b.layer->layer; });
+    for (const Layer& l : layers_) {
+        screen_items_.clear();
+        for (const auto& child : l.layer->children()) visit(*child, Transform2D{}, 0, true, false, screen_items_);
+        draw_items(screen_items_, false);
+    }
+    set_transform(Transform2D{}, true);
+    frame_camera_ = nullptr;
+    frame_world_tint_ = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#pragma once
+// Canvas: drawing on an SDL renderer, and the walk that draws a scene (world, then screen layers).
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/color.h"
+#include "engine/node.h"
+#include "engine/node2d.h"
+#include "engine/rect.h"
+#include "engine/texture_cache.h"
+#include "engine/vec2.h"
+
+namespace engine {
+
+class Camera;
+
+/// The axis-aligned box around a local rectangle once mapped by `t`.
+Rect transformed_bounds(const Transform2D& t, const Rect& local);
+
+/// Marks a subtree drawn in screen pixels above the world, untouched by the camera and the world
+/// tint (the HUD). Layers draw in order of `layer`, then tree order.
+class ScreenLayer : public Node {
+public:
+    using Node::Node;
+    int layer = 1;
+};
+
+/// A colour that multiplies everything the world layer draws (the scene tint). The first visible one
+/// met in tree order counts.
+class WorldTint : public Node {
+public:
+    using Node::Node;
+    Color color = Color::white();
+    bool visible = true;
+};
+
+/// Draws textures and shapes through an SDL renderer, in the local space of the node being drawn.
+/// The renderer must outlive the canvas.
+class Canvas {
+public:
+    explicit Canvas(SDL_Renderer* renderer, TextureCache::Resolver resolver = {});
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    TextureCache& textures() { return textures_; }
+    /// An owned texture made from a surface (text, generated pictures); null on failure.
+    std::unique_ptr<Texture> make_texture(SDL_Surface& surface) const;
+    /// The renderer's output in pixels.
+    Vec2 output_size() const;
+
+    /// Widget scale for this screen (1 at a 720-pixel-high output), set by the app.
+    double ui_scale() const { return ui_scale_; }
+    void set_ui_scale(double s) { ui_scale_ = s > 0 ? s : 1.0; }
+    void set_clear_color(Color c) { clear_color_ = c; }
+    Color clear_color() const { return clear_color_; }
+
+    // --- the view of the world ---
+    /// Centres the view on a world point; zoom is a view scale (2 shows twice the width and height).
+    void set_view(Vec2 center, Vec2 zoom);
+    /// No camera: world (0, 0) at the top-left corner of the output, one world pixel per pixel.
+    void clear_view();
+    Vec2 view_center() const { return view_center_; }
+    Vec2 view_zoom() const { return view_zoom_; }
+    /// World to output pixels under the current view.
+    const Transform2D& view() const { return view_; }
+    Vec2 world_to_screen(Vec2 p) const { return view_.xform(p); }
+    Vec2 screen_to_world(Vec2 p) const { return view_.affine_inverse().xform(p); }
+    /// The part of the world the view shows.
+    Rect visible_world_rect() const;
+
+    /// A base tint for the world layer (multiplied with any WorldTint of the scene).
+    void set_world_tint(Color c) { world_tint_ = c; }
+    Color world_tint() const { return world_tint_; }
+
+    // --- drawing, in the local space of the current node ---
+    /// Where local coordinates go: `node_to_layer` places them in the world (world layer, seen through
+    /// the view and the world tint) or in screen pixels (screen layer).
+    void set_transform(const Transform2D& node_to_layer, bool world_layer);
+    const Transform2D& node_transform() const { return node_to_layer_; }
+    bool in_world_layer() const { return world_layer_; }
+
+    /// Draws `region` of the texture (all of it when empty) stretched over the local rectangle `dest`.
+    void draw_texture(const Texture& texture, const std::optional<Rect>& region, const Rect& dest,
+                      Color tint = Color::white(), bool flip_h = false, bool flip_v = false);
+    /// The whole texture with its top-left corner at a local point, at its own size.
+    void draw_texture(const Texture& texture, Vec2 top_left, Color tint = Color::white());
+    void fill_rect(const Rect& local, Color color);
+    /// An outline of `width` pixels drawn inside the local rectangle.
+    void draw_rect(const Rect& local, Color color, double width = 1.0);
+
+    // --- frames ---
+    /// Fills the whole output with the clear colour.
+    void clear();
+    /// Draws a scene: the world through the current camera (tinted, culled, by z_index then tree order),
+    /// then each ScreenLayer in screen pixels.
+    void draw_tree(Node& root);
+
+    /// What the last draw_tree did.
+    struct Stats {
+        int world_drawn = 0;  // world nodes whose draw() ran
+        int culled = 0;       // world nodes skipped as out of view
+        int screen_drawn = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct Item {
+        const Node2D* node;
+        Transform2D transform;
+        int z;
+        std::uint32_t order;
+    };
+    struct Layer {
+        const ScreenLayer* layer;
+        std::uint32_t order;
+    };
+    void visit(const Node& node, const Transform2D& parent, int parent_z, bool drawable, bool world,
+               std::vector<Item>& out);
+    void draw_items(std::vector<Item>& items, bool world);
+    void apply_color(SDL_Texture* t, Color c) const;
+    Color effective(Color c) const { return world_layer_ ? c * frame_tint_ : c; }
+    Transform2D full_transform() const { return world_layer_ ? view_ * node_to_layer_ : node_to_layer_; }
+
+    SDL_Renderer* renderer_;
+    std::shared_ptr<const void> alive_;  // textures test this before freeing themselves
+    TextureCache textures_;
+    double ui_scale_ = 1.0;
+    Color clear_color_ = Color::black();
+    Color world_tint_ = Color::white();
+    Color frame_tint_ = Color::white();
+    Vec2 view_center_{0, 0};
+    Vec2 view_zoom_{1, 1};
+    bool has_view_ = false;
+    Transform2D view_;
+    Transform2D node_to_layer_;
+    bool world_layer_ = true;
+    Stats stats_;
+    // Reused between frames so a frame allocates nothing once warm.
+    std::vector<Item> world_items_;
+    std::vector<Item> screen_items_;
+    std::vector<Layer> layers_;
+    const Camera* frame_camera_ = nullptr;
+    Vec2 frame_camera_center_{0, 0};
+    std::uint32_t order_ = 0;
+    const WorldTint* frame_world_tint_ = nullptr;
+};
+
+}  // namespace engine
