@@ -1,0 +1,340 @@
+#include "engine/animation.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "engine/asset_root.h"
+#include "engine/node2d.h"
+#include "engine/sprite.h"
+#include "engine/widgets.h"
+
+namespace engine {
+namespace {
+
+struct PropertyInfo {
+    AnimProperty property;
+    std::string_view name;
+};
+constexpr PropertyInfo kProperties[] = {
+    {AnimProperty::Position, "position"}, {AnimProperty::Rotation, "rotation"},
+    {AnimProperty::Scale, "scale"},       {AnimProperty::Offset, "offset"},
+    {AnimProperty::Tint, "tint"},         {AnimProperty::Visible, "visible"},
+    {AnimProperty::Region, "region"},     {AnimProperty::ZIndex, "z_index"},
+};
+
+template <class T>
+T lerp(const T& a, const T& b, double f) {
+    return a + (b - a) * f;
+}
+Color lerp(const Color& a, const Color& b, double f) {
+    const auto mix = [f](float x, float y) { return static_cast<float>(x + (y - x) * f); };
+    return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
+}
+
+// Values of the same kind that can be blended; the rest step.
+std::optional<AnimValue> blend(const AnimValue& a, const AnimValue& b, double f) {
+    if (a.index() != b.index()) return std::nullopt;
+    if (auto* x = std::get_if<double>(&a)) return AnimValue{lerp(*x, std::get<double>(b), f)};
+    if (auto* x = std::get_if<Vec2>(&a)) return AnimValue{lerp(*x, std::get<Vec2>(b), f)};
+    if (auto* x = std::get_if<Color>(&a)) return AnimValue{lerp(*x, std::get<Color>(b), f)};
+    return std::nullopt;
+}
+
+bool steps(AnimProperty p) {
+    return p == AnimProperty::Visible || p == AnimProperty::Region || p == AnimProperty::ZIndex;
+}
+
+// Reads one key's value for a property; nullopt when it has the wrong shape.
+std::optional<AnimValue> read_value(AnimProperty property, const nlohmann::json& v) {
+    const auto numbers = [&v](std::size_t lo, std::size_t hi) -> std::optional<std::vector<double>> {
+        if (!v.is_array() || v.size() < lo || v.size() > hi) return std::nullopt;
+        std::vector<double> out;
+        for (const auto& e : v) {
+            if (!e.is_number()) return std::nullopt;
+            const double d = e.get<double>();
+            if (!std::isfinite(d)) return std::nullopt;
+            out.push_back(d);
+        }
+        return out;
+    };
+    switch (property) {
+        case AnimProperty::Position:
+        case AnimProperty::Scale:
+        case AnimProperty::Offset:
+            if (auto n = numbers(2, 2)) return AnimValue{Vec2{(*n)[0], (*n)[1]}};
+            return std::nullopt;
+        case AnimProperty::Rotation:
+        case AnimProperty::ZIndex:
+            if (v.is_number() && std::isfinite(v.get<double>())) return AnimValue{v.get<double>()};
+            return std::nullopt;
+        case AnimProperty::Tint:
+            if (auto n = numbers(3, 4)) {
+                const auto c = [&](std::size_t i) { return static_cast<float>((*n)[i]); };
+                return AnimValue{Color{c(0), c(1), c(2), n->size() == 4 ? c(3) : 1.0f}};
+            }
+            return std::nullopt;
+        case AnimProperty::Visible:
+            if (v.is_boolean()) return AnimValue{v.get<bool>()};
+            return std::nullopt;
+        case AnimProperty::Region:
+            if (auto n = numbers(4, 4)) {
+                if ((*n)[2] < 0 || (*n)[3] < 0) return std::nullopt;
+                return AnimValue{Rect{(*n)[0], (*n)[1], (*n)[2], (*n)[3]}};
+            }
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void set_property(Node& node, AnimProperty property, const AnimValue& value) {
+    Node2D* n2 = node.as_node2d();
+    if (!n2) return;
+    auto* sprite = dynamic_cast<Sprite*>(n2);
+    switch (property) {
+        case AnimProperty::Position:
+            if (auto* v = std::get_if<Vec2>(&value)) n2->position = *v;
+            break;
+        case AnimProperty::Rotation:
+            if (auto* v = std::get_if<double>(&value)) n2->rotation = *v;
+            break;
+        case AnimProperty::Scale:
+            if (auto* v = std::get_if<Vec2>(&value)) n2->scale = *v;
+            break;
+        case AnimProperty::Offset:
+            if (auto* v = std::get_if<Vec2>(&value); v && sprite) sprite->offset = *v;
+            break;
+        case AnimProperty::Tint:
+            if (auto* v = std::get_if<Color>(&value)) {
+                if (sprite) sprite->tint = *v;
+                if (auto* w = dynamic_cast<Widget*>(n2)) w->tint = *v;
+            }
+            break;
+        case AnimProperty::Visible:
+            if (auto* v = std::get_if<bool>(&value)) n2->visible = *v;
+            break;
+        case AnimProperty::Region:
+            if (auto* v = std::get_if<Rect>(&value); v && sprite) sprite->region = *v;
+            break;
+        case AnimProperty::ZIndex:
+            if (auto* v = std::get_if<double>(&value)) n2->z_index = static_cast<int>(std::lround(*v));
+            break;
+    }
+}
+
+}  // namespace
+
+std::string_view property_name(AnimProperty property) {
+    for (const auto& p : kProperties)
+        if (p.property == property) return p.name;
+    return {};
+}
+
+std::optional<AnimProperty> property_from_name(std::string_view name) {
+    for (const auto& p : kProperties)
+        if (p.name == name) return p.property;
+    return std::nullopt;
+}
+
+Track& Track::key(double time, AnimValue value) {
+    auto it = std::lower_bound(keys.begin(), keys.end(), time,
+                               [](const Keyframe& k, double t) { return k.time < t; });
+    if (it != keys.end() && it->time == time) {
+        it->value = std::move(value);
+    } else {
+        keys.insert(it, Keyframe{time, std::move(value)});
+    }
+    return *this;
+}
+
+std::optional<AnimValue> Track::sample(double time) const {
+    if (keys.empty()) return std::nullopt;
+    if (time <= keys.front().time) return keys.front().value;
+    if (time >= keys.back().time) return keys.back().value;
+    // The first key after `time`; the one before it is where the step or blend starts.
+    auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                 [](double t, const Keyframe& k) { return t < k.time; });
+    auto prev = next - 1;
+    if (steps(property)) return prev->value;
+    const double span = next->time - prev->time;
+    const double f = span > 0 ? (time - prev->time) / span : 1.0;
+    if (auto v = blend(prev->value, next->value, f)) return v;
+    return prev->value;
+}
+
+Track& Animation::track(std::string node, AnimProperty property) {
+    tracks.push_back(Track{std::move(node), property, {}});
+    return tracks.back();
+}
+
+void Animation::fit_length() {
+    double last = 0.0;
+    for (const auto& t : tracks)
+        if (!t.keys.empty()) last = std::max(last, t.keys.back().time);
+    length = last;
+}
+
+std::optional<AnimationLibrary> parse_animations(const nlohmann::json& data, std::string* error) {
+    const auto fail = [error](std::string what) -> std::optional<AnimationLibrary> {
+        if (error) *error = std::move(what);
+        return std::nullopt;
+    };
+    if (!data.is_object()) return fail("an animation file holds one object of animations by name");
+    AnimationLibrary out;
+    for (const auto& [name, a] : data.items()) {
+        const std::string where = "animation \"" + name + "\"";
+        if (!a.is_object()) return fail(where + " is not an object");
+        Animation anim;
+        if (a.contains("loop")) {
+            if (!a["loop"].is_boolean()) return fail(where + ": \"loop\" is not true or false");
+            anim.loop = a["loop"].get<bool>();
+        }
+        if (!a.contains("tracks") || !a["tracks"].is_array()) return fail(where + ": no \"tracks\" list");
+        for (const auto& t : a["tracks"]) {
+            if (!t.is_object()) return fail(where + ": a track is not an object");
+            if (!t.contains("property") || !t["property"].is_string())
+                return fail(where + ": a track has no \"property\"");
+            const auto prop = property_from_name(t["property"].get<std::string>());
+            if (!prop) return fail(where + ": unknown property \"" + t["property"].get<std::string>() + "\"");
+            std::string node;
+            if (t.contains("node")) {
+                if (!t["node"].is_string()) return fail(where + ": a track's \"node\" is not a path");
+                node = t["node"].get<std::string>();
+            }
+            if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty())
+                return fail(where + ": a track has no keys");
+            Track& track = anim.track(node, *prop);
+            for (const auto& k : t["keys"]) {
+                if (!k.is_object() || !k.contains("time") || !k["time"].is_number() || !k.contains("value"))
+                    return fail(where + ": a key needs a \"time\" and a \"value\"");
+                const double time = k["time"].get<double>();
+                if (!std::isfinite(time) || time < 0) return fail(where + ": a key's time is negative");
+                const auto value = read_value(*prop, k["value"]);
+                if (!value)
+                    return fail(where + ": a key's value does not fit \"" + std::string(property_name(*prop)) +
+                                "\"");
+                track.key(time, *value);
+            }
+        }
+        anim.fit_length();
+        if (a.contains("length")) {
+            if (!a["length"].is_number() || !std::isfinite(a["length"].get<double>()) ||
+                a["length"].get<double>() < 0)
+                return fail(where + ": \"length\" is not a time");
+            anim.length = a["length"].get<double>();
+        }
+        out.emplace(name, std::move(anim));
+    }
+    return out;
+}
+
+std::optional<AnimationLibrary> load_animation_file(const std::filesystem::path& file, std::string* error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot be read";
+        return std::nullopt;
+    }
+    nlohmann::json data = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    if (data.is_discarded()) {
+        if (error) *error = "is not JSON";
+        return std::nullopt;
+    }
+    return parse_animations(data, error);
+}
+
+Animation& AnimationPlayer::add_animation(std::string name, Animation animation) {
+    auto [it, inserted] = animations_.insert_or_assign(std::move(name), std::move(animation));
+    (void)inserted;
+    return it->second;
+}
+
+bool AnimationPlayer::load(std::string_view asset) {
+    auto lib = load_animation_file(asset_path(asset));
+    if (!lib) return false;
+    for (auto& [name, anim] : *lib) animations_.insert_or_assign(name, std::move(anim));
+    return true;
+}
+
+bool AnimationPlayer::has_animation(std::string_view name) const { return animations_.find(name) != animations_.end(); }
+
+const Animation* AnimationPlayer::animation(std::string_view name) const {
+    auto it = animations_.find(name);
+    return it == animations_.end() ? nullptr : &it->second;
+}
+
+const Animation* AnimationPlayer::current_animation_data() const { return animation(current_); }
+
+void AnimationPlayer::play(std::string_view name) {
+    if (name.empty()) name = current_;
+    const Animation* anim = animation(name);
+    if (!anim) return;
+    if (name == current_) {
+        if (playing_) return;
+        // One that ran to its end (either way) starts over; one merely stopped resumes.
+        const bool at_end = speed >= 0 ? position_ >= anim->length : position_ <= 0.0;
+        if (at_end && !anim->loop) position_ = speed >= 0 ? 0.0 : anim->length;
+    } else {
+        current_ = std::string(name);
+        position_ = speed >= 0 ? 0.0 : anim->length;
+    }
+    playing_ = true;
+    apply();
+}
+
+void AnimationPlayer::stop() { playing_ = false; }
+
+void AnimationPlayer::seek(double seconds) {
+    const Animation* anim = current_animation_data();
+    position_ = anim ? std::clamp(seconds, 0.0, anim->length) : 0.0;
+    apply();
+}
+
+void AnimationPlayer::ready() {
+    if (!autoplay.empty()) play(autoplay);
+}
+
+void AnimationPlayer::process(double delta) {
+    if (!playing_) return;
+    const Animation* anim = current_animation_data();
+    if (!anim) {
+        playing_ = false;
+        return;
+    }
+    const double length = anim->length;
+    position_ += delta * speed;
+    bool finished = false;
+    if (anim->loop) {
+        if (length > 0) {
+            position_ = std::fmod(position_, length);
+            if (position_ < 0) position_ += length;
+        } else {
+            position_ = 0.0;
+        }
+    } else if (position_ >= length && speed >= 0) {
+        position_ = length;
+        finished = true;
+    } else if (position_ <= 0.0 && speed < 0) {
+        position_ = 0.0;
+        finished = true;
+    }
+    apply();
+    if (finished) {
+        playing_ = false;
+        animation_finished.emit(current_);
+    }
+}
+
+void AnimationPlayer::apply() const {
+    const Animation* anim = current_animation_data();
+    Node* base = parent();
+    if (!anim || !base) return;
+    for (const Track& track : anim->tracks) {
+        Node* target = (track.node.empty() || track.node == ".") ? base : base->get_node(track.node);
+        if (!target) continue;
+        if (auto value = track.sample(position_)) set_property(*target, track.property, *value);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,254 @@
+#include "engine/widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/canvas.h"
+#include "engine/input.h"
+#include "engine/screen.h"
+#include "engine/texture_cache.h"
+
+namespace engine {
+namespace {
+
+double g_fixed_ui_scale = 0.0;
+
+// Widgets drawn from an image that may be missing draw nothing rather than failing.
+const Texture* texture_of(Canvas& canvas, const std::string& asset) {
+    return asset.empty() ? nullptr : canvas.textures().get(asset);
+}
+
+int to_pixels(double ui, double scale) { return static_cast<int>(std::lround(std::max(ui * scale, 0.0))); }
+
+// The text of a label or caption placed inside a box by alignment.
+Rect place(Vec2 block, Vec2 box, HAlign h, VAlign v) {
+    const double x = h == HAlign::Left ? 0.0 : h == HAlign::Center ? (box.x - block.x) * 0.5 : box.x - block.x;
+    const double y = v == VAlign::Top ? 0.0 : v == VAlign::Center ? (box.y - block.y) * 0.5 : box.y - block.y;
+    return {x, y, block.x, block.y};
+}
+
+}  // namespace
+
+double ui_scale_for(Vec2 screen) {
+    if (!(screen.x > 0) || !(screen.y > 0)) return 1.0;
+    const double s = std::min(screen.x / kUiDesignSize.x, screen.y / kUiDesignSize.y);
+    return std::clamp(s, 0.25, 8.0);
+}
+
+double ui_scale() { return g_fixed_ui_scale > 0 ? g_fixed_ui_scale : ui_scale_for(visible_screen_size()); }
+
+void set_ui_scale(double scale) { g_fixed_ui_scale = (scale > 0 && std::isfinite(scale)) ? scale : 0.0; }
+
+Vec2 UiRoot::size() const { return visible_screen_size() / ui_scale(); }
+
+void UiRoot::update() {
+    const double s = ui_scale();
+    scale = {s, s};
+}
+
+// --- Widget ---
+
+Color Widget::effective_tint() const {
+    Color c = tint;
+    for (const Node* n = parent(); n && n->as_node2d(); n = n->parent()) {
+        if (const auto* w = dynamic_cast<const Widget*>(n)) c = c * w->tint;
+    }
+    return c;
+}
+
+bool Widget::contains_screen_point(Vec2 screen) const {
+    if (!is_visible_in_tree()) return false;
+    return local_rect().contains(to_local(screen));
+}
+
+// --- Panel ---
+
+void Panel::draw(Canvas& canvas) const {
+    const Color t = effective_tint();
+    if (const Texture* tex = texture_of(canvas, texture)) {
+        canvas.draw_texture(*tex, std::nullopt, local_rect(), t);
+    } else if (!texture.empty()) {
+        // A missing image falls back to the plain colour so the panel is still there.
+        canvas.fill_rect(local_rect(), color * t);
+    } else {
+        canvas.fill_rect(local_rect(), color * t);
+    }
+    if (border_width > 0 && border_color.a > 0) canvas.draw_rect(local_rect(), border_color * t, border_width);
+}
+
+// --- TextCache ---
+
+TextCache::TextCache() = default;
+TextCache::~TextCache() = default;
+
+void TextCache::rebuild(const Key& key) {
+    key_ = key;
+    texture_.reset();
+    texture_canvas_ = nullptr;
+    surface_ = render_text(key.text, key.pixel_size, key.wrap, key.align);
+    size_ = surface_ ? Vec2{double(surface_->w), double(surface_->h)} : Vec2{0, 0};
+    ++builds_;
+}
+
+Vec2 TextCache::pixel_size(const Key& key) {
+    if (!key_ || !(*key_ == key)) rebuild(key);
+    return size_;
+}
+
+const Texture* TextCache::texture(const Key& key, Canvas& canvas) {
+    if (!key_ || !(*key_ == key)) rebuild(key);
+    if (texture_ && texture_canvas_ == &canvas) return texture_.get();
+    if (!surface_ && size_.x > 0) {
+        // The surface was let go after upload; a new canvas needs it again.
+        surface_ = render_text(key.text, key.pixel_size, key.wrap, key.align);
+    }
+    if (!surface_) return nullptr;
+    texture_ = canvas.make_texture(*surface_);
+    texture_canvas_ = &canvas;
+    if (texture_) surface_.reset();
+    return texture_.get();
+}
+
+// --- Label ---
+
+Label::Label() : Widget("Label"), cache_(std::make_unique<TextCache>()) {}
+Label::Label(std::string name, std::string text_) : Widget(std::move(name)), text(std::move(text_)),
+                                                     cache_(std::make_unique<TextCache>()) {}
+Label::~Label() = default;
+
+TextCache::Key Label::key(double scale) const {
+    const bool wrapping = wrap && size.x > 0;
+    return {text, std::max(1, to_pixels(font_size, scale)), wrapping ? std::max(1, to_pixels(size.x, scale)) : 0,
+            h_align};
+}
+
+Vec2 Label::text_size() const { return cache_->pixel_size(key(scale_)) / scale_; }
+
+Rect Label::text_rect() const {
+    const Vec2 block = text_size();
+    if (size.x <= 0 && size.y <= 0) return {0, 0, block.x, block.y};
+    return place(block, size, h_align, v_align);
+}
+
+void Label::draw(Canvas& canvas) const {
+    const double s = std::abs(global_scale().y);
+    scale_ = s > 0 ? s : 1.0;
+    if (text.empty()) return;
+    const Texture* tex = cache_->texture(key(scale_), canvas);
+    if (!tex) return;
+    canvas.draw_texture(*tex, std::nullopt, text_rect(), effective_tint());
+}
+
+// --- BaseButton ---
+
+bool BaseButton::hit(Vec2 screen) const {
+    if (!is_visible_in_tree()) return false;
+    const Vec2 s = hit_size();
+    return Rect{0, 0, s.x, s.y}.contains(to_local(screen));
+}
+
+void BaseButton::input(const InputEvent& event) {
+    std::optional<int> pointer;
+    if (event.type == InputType::TouchPress || event.type == InputType::TouchRelease) {
+        pointer = event.index;
+    } else if (event.is_mouse_button() && event.button == kMouseLeft) {
+        pointer = -1;
+    }
+    if (!pointer) return;
+    if (event.is_pressed()) {
+        if (down_pointer_ || disabled || !hit(event.position)) return;
+        down_pointer_ = pointer;
+        if (action_on_press) pressed.emit();
+    } else if (down_pointer_ == pointer) {
+        down_pointer_.reset();
+        if (!action_on_press && !disabled && hit(event.position)) pressed.emit();
+    }
+}
+
+// --- ImageButton ---
+
+const std::string& ImageButton::current_face() const {
+    if (disabled && !texture_disabled.empty()) return texture_disabled;
+    if (is_down() && !texture_pressed.empty()) return texture_pressed;
+    return texture_normal;
+}
+
+Vec2 ImageButton::hit_size() const { return (size.x > 0 || size.y > 0) ? size : texture_size_; }
+
+void ImageButton::draw(Canvas& canvas) const {
+    const std::string& face = current_face();
+    const Texture* tex = texture_of(canvas, face);
+    if (!tex) return;
+    if (&face == &texture_normal) texture_size_ = tex->size();
+    else if (const Texture* normal = texture_of(canvas, texture_normal)) texture_size_ = normal->size();
+    Color t = effective_tint();
+    if (disabled && texture_disabled.empty()) t = t * Color{0.5f, 0.5f, 0.5f, 1.0f};
+    else if (is_down() && texture_pressed.empty()) t = t * Color{0.7f, 0.7f, 0.7f, 1.0f};
+    const Vec2 s = hit_size();
+    canvas.draw_texture(*tex, std::nullopt, Rect{0, 0, s.x, s.y}, t);
+}
+
+// --- TextButton ---
+
+TextButton::TextButton() : BaseButton("TextButton"), cache_(std::make_unique<TextCache>()) {}
+TextButton::TextButton(std::string name, std::string text_)
+    : BaseButton(std::move(name)), text(std::move(text_)), cache_(std::make_unique<TextCache>()) {}
+TextButton::~TextButton() = default;
+
+void TextButton::draw(Canvas& canvas) const {
+    const Color t = effective_tint();
+    const Color back = disabled ? disabled_color : is_down() ? pressed_color : color;
+    canvas.fill_rect(local_rect(), back * t);
+    if (text.empty()) return;
+    const double gs = std::abs(global_scale().y);
+    const double s = gs > 0 ? gs : 1.0;
+    const TextCache::Key key{text, std::max(1, to_pixels(font_size, s)), 0, HAlign::Center};
+    const Texture* tex = cache_->texture(key, canvas);
+    if (!tex) return;
+    const Vec2 block = cache_->pixel_size(key) / s;
+    canvas.draw_texture(*tex, std::nullopt, place(block, size, HAlign::Center, VAlign::Center), text_color * t);
+}
+
+// --- ProgressBar ---
+
+double ProgressBar::fraction() const {
+    const double range = max_value - min_value;
+    if (!(range > 0) || !std::isfinite(range)) return 0.0;
+    const double f = (value - min_value) / range;
+    if (std::isnan(f)) return 0.0;
+    return std::clamp(f, 0.0, 1.0);
+}
+
+Rect ProgressBar::fill_rect() const {
+    const double f = fraction();
+    const double w = size.x, h = size.y;
+    switch (fill) {
+        case Fill::LeftToRight: return {0, 0, w * f, h};
+        case Fill::RightToLeft: return {w * (1 - f), 0, w * f, h};
+        case Fill::TopToBottom: return {0, 0, w, h * f};
+        case Fill::BottomToTop: return {0, h * (1 - f), w, h * f};
+    }
+    return {};
+}
+
+void ProgressBar::draw(Canvas& canvas) const {
+    const Color t = effective_tint();
+    if (const Texture* back = texture_of(canvas, back_texture)) {
+        canvas.draw_texture(*back, std::nullopt, local_rect(), t);
+    } else {
+        canvas.fill_rect(local_rect(), back_color * t);
+    }
+    const Rect part = fill_rect();
+    if (part.w <= 0 || part.h <= 0) return;
+    if (const Texture* tex = texture_of(canvas, fill_texture)) {
+        // The image covers the whole bar; only the filled part of it shows.
+        const double kx = size.x > 0 ? tex->width() / size.x : 0.0;
+        const double ky = size.y > 0 ? tex->height() / size.y : 0.0;
+        const Rect region{part.x * kx, part.y * ky, part.w * kx, part.h * ky};
+        canvas.draw_texture(*tex, region, part, t);
+    } else {
+        canvas.fill_rect(part, fill_color * t);
+    }
+}
+
+}  // namespace engine

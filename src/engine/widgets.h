@@ -1,0 +1,234 @@
+#pragma once
+// Screen widgets drawn above the world: panels, labels, buttons and progress bars.
+//
+// Widgets live under an engine::ScreenLayer and are laid out in ui pixels: a layout made for a
+// 1280x720 screen. A UiRoot between the layer and the widgets scales ui pixels to screen pixels
+// (ui_scale()), so the same layout stays usable on a small phone and on a 4K monitor; input positions
+// are screen pixels and are mapped back through the same transform.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/color.h"
+#include "engine/font.h"
+#include "engine/node2d.h"
+#include "engine/rect.h"
+#include "engine/signal.h"
+#include "engine/vec2.h"
+
+namespace engine {
+
+class Texture;
+struct InputEvent;
+
+/// The layout size widgets are designed for.
+inline constexpr Vec2 kUiDesignSize{1280, 720};
+
+/// Screen pixels per ui pixel for a screen of `screen` pixels: the design fits whole on it.
+double ui_scale_for(Vec2 screen);
+/// The scale in use: the one set by set_ui_scale, else ui_scale_for(visible_screen_size()).
+double ui_scale();
+/// Fixes the scale (a player's choice, a test); 0 or less returns to the automatic one.
+void set_ui_scale(double scale);
+
+/// The top of a screen's widgets: scales them by ui_scale() and tells how much room they have.
+class UiRoot : public Node2D {
+public:
+    using Node2D::Node2D;
+    /// The visible screen in ui pixels: at least the design size in one direction, more in the other
+    /// when the screen's shape differs (a wide phone gives a wider layout).
+    Vec2 size() const;
+    void ready() override { update(); }
+    void process(double) override { update(); }
+
+private:
+    void update();
+};
+
+/// A rectangle of the screen layer at `position` (its top-left corner) of `size` ui pixels.
+class Widget : public Node2D {
+public:
+    using Node2D::Node2D;
+
+    Vec2 size{0, 0};
+    /// Multiplies what the widget draws, and what the widgets inside it draw.
+    Color tint = Color::white();
+
+    Rect local_rect() const { return {0, 0, size.x, size.y}; }
+    /// Own tint times that of every widget it sits in.
+    Color effective_tint() const;
+    /// True when a screen-pixel point falls on the widget and the widget is shown.
+    bool contains_screen_point(Vec2 screen) const;
+};
+
+/// A filled box, optionally a stretched image, optionally outlined: the back of a group of widgets.
+class Panel : public Widget {
+public:
+    using Widget::Widget;
+    Color color{0.0f, 0.0f, 0.0f, 0.5f};
+    /// An image stretched over the panel instead of the fill colour (asset path); empty: the colour.
+    std::string texture;
+    Color border_color = Color::transparent();
+    double border_width = 0.0;
+
+    void draw(Canvas& canvas) const override;
+};
+
+/// Text laid out once and kept as a texture until its text, size or wrap width changes.
+class TextCache {
+public:
+    struct Key {
+        std::string text;
+        int pixel_size = 0;
+        int wrap = 0;
+        HAlign align = HAlign::Left;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    TextCache();
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    /// Size in pixels of the text laid out for `key` (lays it out when the key changed).
+    Vec2 pixel_size(const Key& key);
+    /// The texture for `key` on this canvas, or null for empty text or without a font.
+    const Texture* texture(const Key& key, Canvas& canvas);
+    /// How many times the text was laid out; stays put while nothing changes.
+    std::uint64_t builds() const { return builds_; }
+
+private:
+    void rebuild(const Key& key);
+
+    std::optional<Key> key_;
+    SurfacePtr surface_;
+    Vec2 size_{0, 0};
+    std::unique_ptr<Texture> texture_;
+    const Canvas* texture_canvas_ = nullptr;
+    std::uint64_t builds_ = 0;
+};
+
+/// A line or block of text. With a size, the text is aligned inside that box; without one (0, 0), the
+/// box is the text's own size.
+class Label : public Widget {
+public:
+    Label();
+    ~Label() override;
+    explicit Label(std::string name, std::string text = {});
+
+    std::string text;
+    /// Height of the letters in ui pixels.
+    int font_size = 20;
+    HAlign h_align = HAlign::Left;
+    VAlign v_align = VAlign::Top;
+    /// Breaks lines between words to fit the width of `size`.
+    bool wrap = false;
+
+    /// The text block's size in ui pixels.
+    Vec2 text_size() const;
+    /// Where the text block sits, in the label's local ui pixels.
+    Rect text_rect() const;
+    /// How often the text was laid out (for checking the cache).
+    std::uint64_t text_builds() const { return cache_->builds(); }
+
+    void draw(Canvas& canvas) const override;
+
+private:
+    TextCache::Key key(double scale) const;
+    std::unique_ptr<TextCache> cache_;
+    mutable double scale_ = 1.0;  // screen pixels per ui pixel at the last draw
+};
+
+/// What buttons share: pressed by a mouse click or a touch that starts and ends inside them.
+class BaseButton : public Widget {
+public:
+    using Widget::Widget;
+
+    /// A press that ended on the button (or began on it, with `action_on_press`).
+    Signal<> pressed;
+    /// No presses while disabled.
+    bool disabled = false;
+    /// Fires `pressed` as the finger comes down rather than when it lifts.
+    bool action_on_press = false;
+    /// Held down right now by a finger or the mouse.
+    bool is_down() const { return down_pointer_.has_value(); }
+
+    void input(const InputEvent& event) override;
+
+protected:
+    /// The box that takes presses; the widget's size unless a subclass knows better.
+    virtual Vec2 hit_size() const { return size; }
+
+private:
+    bool hit(Vec2 screen) const;
+    std::optional<int> down_pointer_;  // touch index, or -1 for the mouse
+};
+
+/// A button shown as an image (its face), with another image while held down.
+class ImageButton : public BaseButton {
+public:
+    using BaseButton::BaseButton;
+    /// Asset paths. Without a pressed image the face darkens while held; without a disabled one it greys.
+    std::string texture_normal;
+    std::string texture_pressed;
+    std::string texture_disabled;
+
+    /// The face drawn right now.
+    const std::string& current_face() const;
+    /// Tells the button its image size before the first draw (a size of (0, 0) takes the image's).
+    void set_texture_size(Vec2 s) { texture_size_ = s; }
+
+    void draw(Canvas& canvas) const override;
+
+protected:
+    Vec2 hit_size() const override;
+
+private:
+    mutable Vec2 texture_size_{0, 0};
+};
+
+/// A button with a caption on a coloured box.
+class TextButton : public BaseButton {
+public:
+    TextButton();
+    ~TextButton() override;
+    explicit TextButton(std::string name, std::string text = {});
+
+    std::string text;
+    int font_size = 22;
+    Color color = Color::from_rgba8(40, 70, 110, 230);
+    Color pressed_color = Color::from_rgba8(25, 45, 75, 240);
+    Color disabled_color = Color::from_rgba8(70, 70, 70, 200);
+    Color text_color = Color::white();
+
+    void draw(Canvas& canvas) const override;
+
+private:
+    std::unique_ptr<TextCache> cache_;
+};
+
+/// A bar filled in proportion to `value` between `min_value` and `max_value`.
+class ProgressBar : public Widget {
+public:
+    enum class Fill { LeftToRight, RightToLeft, TopToBottom, BottomToTop };
+    using Widget::Widget;
+
+    double min_value = 0.0;
+    double max_value = 100.0;
+    double value = 0.0;
+    Fill fill = Fill::LeftToRight;
+    Color back_color{0.0f, 0.0f, 0.0f, 0.5f};
+    Color fill_color = Color::from_rgba8(60, 200, 90);
+    /// Optional images (asset paths): the back stretched over the bar, the fill cut to the filled part.
+    std::string back_texture;
+    std::string fill_texture;
+
+    /// 0 to 1; 0 when the range is empty or the value is not a number.
+    double fraction() const;
+    /// The filled part in local ui pixels.
+    Rect fill_rect() const;
+
+    void draw(Canvas& canvas) const override;
+};
+
+}  // namespace engine
