@@ -1,0 +1,287 @@
+#include "game/sandbox.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/prefab.h"
+#include "engine/random.h"
+#include "engine/screen.h"
+#include "global/global.h"
+#include "object/grass/grass.h"
+
+namespace sandbox {
+
+namespace {
+
+constexpr double kTile = 512.0;
+constexpr int kCausticPatches = 140;
+constexpr int kMeadows = 70;
+
+// Draw orders of the floor's layers; the seaweed and its shadow sit between the stones and the diver.
+constexpr int kSandZ = -100;
+constexpr int kLightZ = -90;
+constexpr int kStoneZ = -15;
+constexpr int kDiverShadowZ = 5;
+constexpr int kDiverZ = 10;
+
+struct StoneLook {
+    const char* texture;
+    Vec2 size;      // image pixels
+    double radius;  // of the solid part, at scale 1
+};
+constexpr std::array<StoneLook, 4> kStones{{
+    {"sandbox/stone1.png", {112, 92}, 34},
+    {"sandbox/stone2.png", {84, 76}, 27},
+    {"sandbox/stone3.png", {132, 104}, 42},
+    {"sandbox/stone4.png", {60, 52}, 15},
+}};
+
+double uniform(double lo, double hi) { return engine::rng().uniform(lo, hi); }
+
+// A point of the floor away from the walls and out of the start clearing.
+Vec2 random_floor_point(double margin) {
+    for (;;) {
+        const Vec2 p{uniform(-kHalfSize + margin, kHalfSize - margin), uniform(-kHalfSize + margin, kHalfSize - margin)};
+        if (p.length() > kClearing + margin) return p;
+    }
+}
+
+// A normally distributed offset (Box-Muller), for seaweed growing in meadows.
+Vec2 spread(double sigma) {
+    const double u = std::max(uniform(0.0, 1.0), 1e-9);
+    const double r = sigma * std::sqrt(-2.0 * std::log(u));
+    const double a = uniform(0.0, 2.0 * std::numbers::pi);
+    return Vec2::from_angle(a) * r;
+}
+
+bool on_floor(Vec2 p, double margin) {
+    return std::abs(p.x) < kHalfSize - margin && std::abs(p.y) < kHalfSize - margin && p.length() > kClearing;
+}
+
+// Patches of sunlight focused by the waves, drifting slowly over the floor and shimmering.
+class CausticLight : public engine::Node2D {
+public:
+    CausticLight() : engine::Node2D("light") {
+        for (int i = 0; i < kCausticPatches; ++i) {
+            auto& patch = emplace_child<engine::Sprite>("patch", "sandbox/caustics.png");
+            patch.set_texture_size({256, 256});
+            patch.position = {uniform(-kHalfSize, kHalfSize), uniform(-kHalfSize, kHalfSize)};
+            const double k = uniform(1.4, 2.8);
+            patch.scale = {k, k * uniform(0.8, 1.2)};
+            patch.rotation = uniform(0.0, 2.0 * std::numbers::pi);
+            patch.z_index = kLightZ;
+            phases_.push_back(uniform(0.0, 2.0 * std::numbers::pi));
+        }
+    }
+
+    void process(double delta) override {
+        time_ += delta;
+        const Vec2 drift = Vec2{9, 5} * delta;
+        std::size_t i = 0;
+        for (const auto& child : children()) {
+            auto* patch = static_cast<engine::Sprite*>(child.get());
+            patch->position += drift;
+            // Patches that drift off one edge come back at the other.
+            if (patch->position.x > kHalfSize) patch->position.x -= 2 * kHalfSize;
+            if (patch->position.y > kHalfSize) patch->position.y -= 2 * kHalfSize;
+            const double shimmer = 0.55 + 0.3 * std::sin(time_ * 0.9 + phases_[i++]);
+            patch->tint.a = static_cast<float>(shimmer);
+        }
+    }
+
+private:
+    std::vector<double> phases_;
+    double time_ = 0.0;
+};
+
+std::unique_ptr<engine::Node2D> make_floor() {
+    auto floor = std::make_unique<engine::Node2D>("floor");
+    for (double y = -kHalfSize - kTile / 2; y < kHalfSize + kTile; y += kTile) {
+        for (double x = -kHalfSize - kTile / 2; x < kHalfSize + kTile; x += kTile) {
+            auto& tile = floor->emplace_child<engine::Sprite>("sand", "sandbox/sand.png");
+            tile.set_texture_size({kTile, kTile});
+            tile.centered = false;
+            tile.position = {x, y};
+            tile.z_index = kSandZ;
+        }
+    }
+    return floor;
+}
+
+std::unique_ptr<engine::Node2D> make_stones(int count) {
+    auto stones = std::make_unique<engine::Node2D>("stones");
+    for (int i = 0; i < count; ++i) {
+        const StoneLook& look = kStones[static_cast<std::size_t>(engine::rng().uniform_int(0, 3))];
+        const double k = uniform(0.7, 1.4);
+        auto& stone = stones->emplace_child<engine::StaticBody>("stone");
+        stone.position = random_floor_point(look.radius * k + 20);
+        stone.kind = "stone";
+        stone.add_circle(look.radius * k);
+        // Stones are not turned: their shadow is painted in and must keep falling away from the sun.
+        auto& picture = stone.emplace_child<engine::Sprite>("picture", look.texture);
+        picture.set_texture_size(look.size);
+        picture.scale = {k, k};
+        picture.z_index = kStoneZ;
+    }
+    return stones;
+}
+
+std::unique_ptr<engine::Node2D> make_seaweed(int count) {
+    register_grass_prefab();
+    auto meadow = std::make_unique<engine::Node2D>("seaweed");
+    std::vector<Vec2> centres;
+    for (int i = 0; i < kMeadows; ++i) centres.push_back(random_floor_point(100));
+    for (int i = 0; i < count; ++i) {
+        Vec2 at;
+        if (i < count / 20) {
+            // A ring of plants around the clearing greets the diver at the start.
+            at = Vec2::from_angle(uniform(0.0, 2.0 * std::numbers::pi)) * uniform(kClearing + 40, 560);
+        } else if (i % 5 == 0) {
+            at = random_floor_point(60);
+        } else {
+            const Vec2 centre = centres[static_cast<std::size_t>(engine::rng().uniform_int(0, kMeadows - 1))];
+            do {
+                at = centre + spread(170);
+            } while (!on_floor(at, 60));
+        }
+        std::unique_ptr<engine::Node> piece = engine::PrefabRegistry::shared().instance(grass::kPrefab);
+        auto* plant = dynamic_cast<grass*>(piece.get());
+        if (!plant) continue;
+        plant->position = at;
+        // The whole piece turns, plant and shadow alike, so the meadow does not look combed.
+        plant->rotation = uniform(0.0, 2.0 * std::numbers::pi);
+        meadow->add_child(std::move(piece));
+    }
+    return meadow;
+}
+
+std::unique_ptr<engine::Node2D> make_walls() {
+    auto walls = std::make_unique<engine::Node2D>("walls");
+    const double thick = 200.0;
+    const double span = 2 * kHalfSize + 2 * thick;
+    const std::array<std::pair<Vec2, Vec2>, 4> sides{{
+        {{0, -kHalfSize - thick / 2}, {span, thick}},
+        {{0, kHalfSize + thick / 2}, {span, thick}},
+        {{-kHalfSize - thick / 2, 0}, {thick, span}},
+        {{kHalfSize + thick / 2, 0}, {thick, span}},
+    }};
+    for (const auto& [at, size] : sides) {
+        auto& wall = walls->emplace_child<engine::StaticBody>("wall");
+        wall.kind = "wall";
+        wall.position = at;
+        wall.add_box(size);
+    }
+    return walls;
+}
+
+// The profile the diver writes its position into.
+Profile& signed_in_profile() {
+    if (auto it = global.players.find(global.player_name); it != global.players.end() && it->second) {
+        if (!global.self_data) global.self_data = it->second;
+        return *it->second;
+    }
+    if (!global.self_data) global.load_first_game();
+    if (!global.self_data) {
+        global.self_data = std::make_shared<Profile>();
+        global.players[global.player_name] = global.self_data;
+    }
+    return *global.self_data;
+}
+
+// The root of the scene; sizes the shadow distance to the screen once it is shown.
+class Scene : public engine::Node2D {
+public:
+    Scene() : engine::Node2D("sandbox") {}
+    // The window may be resized at any time; the shadow distance follows the visible screen.
+    void process(double) override { global.screen_detect(); }
+};
+
+}  // namespace
+
+Swimmer::Swimmer() : engine::Node2D("diver") {
+    auto& shadow = emplace_child<engine::Sprite>("shadow", "sandbox/swimmer_shadow.png");
+    shadow.set_texture_size({128, 72});
+    shadow.z_index = kDiverShadowZ;
+    auto& body = emplace_child<engine::Body>("body");
+    body.kind = "diver";
+    body.add_circle(26);
+    auto& skin = body.emplace_child<engine::Sprite>("skin", "sandbox/swimmer.png");
+    skin.set_texture_size({128, 72});
+    skin.z_index = kDiverZ;
+    auto& camera = body.emplace_child<engine::Camera>("camera");
+    shadow_ = shadow.handle<engine::Sprite>();
+    body_ = body.handle<engine::Body>();
+    skin_ = skin.handle<engine::Sprite>();
+    camera_ = camera.handle<engine::Camera>();
+}
+
+void Swimmer::ready() {
+    camera().make_current();
+    signed_in_profile().position = body().global_position();
+    if (global.set_shadow) {
+        global.shadow_process(shadow(), skin(), global.space_sun_pos, kShadowOffset, true);
+    } else {
+        shadow().visible = false;
+    }
+}
+
+Vec2 Swimmer::steering() const {
+    if (touching_) return touch_at_ - engine::visible_screen_size() * 0.5;
+    const engine::Input& in = engine::Input::shared();
+    Vec2 d{};
+    if (in.is_action_pressed("ui_left")) d.x -= 1;
+    if (in.is_action_pressed("ui_right")) d.x += 1;
+    if (in.is_action_pressed("ui_up")) d.y -= 1;
+    if (in.is_action_pressed("ui_down")) d.y += 1;
+    return d;
+}
+
+void Swimmer::input(const engine::InputEvent& event) {
+    if (!event.is_touch() || event.index != 0) return;
+    switch (event.type) {
+        case engine::InputType::TouchPress:
+        case engine::InputType::TouchDrag:
+            touching_ = true;
+            touch_at_ = event.position;
+            break;
+        case engine::InputType::TouchRelease:
+            touching_ = false;
+            break;
+        default:
+            break;
+    }
+}
+
+void Swimmer::process(double) {
+    engine::Body& b = body();
+    Profile& profile = signed_in_profile();
+    const Vec2 here = b.global_position();
+    profile.position = here;
+
+    const Vec2 wanted = steering();
+    if (wanted.length() > 0) {
+        global.move_and_rotation(b, here + wanted.normalized() * kSteerReach, kSwimSpeed, kSwimTurn);
+    }
+    if (global.set_shadow) {
+        global.shadow_process(shadow(), skin(), global.space_sun_pos, kShadowOffset, true);
+    } else {
+        shadow().visible = false;
+    }
+}
+
+}  // namespace sandbox
+
+std::unique_ptr<engine::Node> make_sandbox_scene() {
+    global.screen_detect();
+    auto scene = std::make_unique<sandbox::Scene>();
+    scene->add_child(sandbox::make_floor());
+    scene->emplace_child<sandbox::CausticLight>();
+    scene->add_child(sandbox::make_walls());
+    scene->add_child(sandbox::make_stones(global.space_stone_max));
+    scene->add_child(sandbox::make_seaweed(global.space_grass_max));
+    scene->emplace_child<sandbox::Swimmer>();
+    return scene;
+}
