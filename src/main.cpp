@@ -1,17 +1,55 @@
 // Deep Haul: the thin entry point. Everything else lives in deephaul_game.
 #include <cstdio>
-#include <cstring>
+#include <memory>
+
+#include "engine/app.h"
+#include "engine/asset_root.h"
+#include "global/global.h"
+
+#if __has_include("engine/check_data.h")
+#include "engine/check_data.h"
+#define DEEPHAUL_HAS_CHECK_DATA 1
+#endif
+#if __has_include("game/sandbox.h")
+#include "game/sandbox.h"
+#define DEEPHAUL_HAS_SANDBOX 1
+#endif
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::puts("usage: deephaul [--help] [--version]");
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::puts("Deep Haul 1.05");
-            return 0;
-        }
+    engine::CommandLine cl = engine::parse_command_line(argc, argv);
+    if (!cl.error.empty()) {
+        std::fprintf(stderr, "deephaul: %s\n\n%s", cl.error.c_str(), engine::usage_text().c_str());
+        return 2;
     }
-    return 0;
+    if (cl.help) {
+        std::fputs(engine::usage_text().c_str(), stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("Deep Haul %s\n", engine::version());
+        return 0;
+    }
+    if (cl.check_data) {
+#ifdef DEEPHAUL_HAS_CHECK_DATA
+        return engine::check_data(engine::asset_root());
+#else
+        std::fputs("deephaul: --check-data is not available in this build\n", stderr);
+        return 1;
+#endif
+    }
+
+    global.load_settings();
+    cl.app.fullscreen = cl.fullscreen.value_or(global.set_fullscreen);
+    engine::App app(cl.app);
+    if (!app.ok()) {
+        std::fprintf(stderr, "deephaul: %s\n", app.error().c_str());
+        return 1;
+    }
+    // Until the front screens exist, the sandbox is the first scene (with or without --sandbox).
+#ifdef DEEPHAUL_HAS_SANDBOX
+    app.open_scene(make_sandbox_scene());
+#else
+    app.open_scene(std::make_unique<engine::Node>("main"));
+#endif
+    return app.run();
 }

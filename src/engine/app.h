@@ -45,6 +45,9 @@ struct CommandLine {
     std::string error;               // non-empty: the line could not be understood
 };
 
+/// The game's version, as the build names it ("1.05").
+const char* version();
+
 /// Reads the options; an unknown option or a bad value fills `error`.
 CommandLine parse_command_line(int argc, const char* const* argv);
 /// The --help text, one line per option.

@@ -1,0 +1,415 @@
+#include "engine/app.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "engine/font.h"
+#include "engine/screen.h"
+#include "engine/sound.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------- command line
+
+namespace {
+
+struct OptionHelp {
+    const char* name;
+    const char* text;
+};
+
+constexpr OptionHelp kOptions[] = {
+    {"--headless", "run without a display: dummy video and audio, software renderer, 1280x720"},
+    {"--ticks N", "run N ticks (1/60 s each) and exit; headless runs go as fast as they can"},
+    {"--screenshot PATH", "write the last frame as a PNG image when the run ends"},
+    {"--sandbox", "open the sandbox sea: seaweed, stones and a diver to steer"},
+    {"--fullscreen", "start in fullscreen, whatever the settings say"},
+    {"--windowed", "start in a window, whatever the settings say"},
+    {"--check-data", "load every image, sound, animation, particle and locale file; exit with the error count"},
+    {"--version", "print the version and exit"},
+    {"--help", "print this help and exit"},
+};
+
+bool parse_count(std::string_view s, std::uint64_t& out) {
+    if (s.empty()) return false;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && end == s.data() + s.size();
+}
+
+}  // namespace
+
+const char* version() {
+#ifdef DEEPHAUL_VERSION
+    return DEEPHAUL_VERSION;
+#else
+    return "unknown";
+#endif
+}
+
+CommandLine parse_command_line(int argc, const char* const* argv) {
+    CommandLine cl;
+    for (int i = 1; i < argc && cl.error.empty(); ++i) {
+        const std::string_view arg = argv[i] != nullptr ? argv[i] : "";
+        auto value = [&](std::string_view name) -> std::optional<std::string_view> {
+            if (i + 1 >= argc || argv[i + 1] == nullptr) {
+                cl.error = std::string(name) + " needs a value";
+                return std::nullopt;
+            }
+            return std::string_view(argv[++i]);
+        };
+        if (arg == "--help" || arg == "-h") {
+            cl.help = true;
+        } else if (arg == "--version") {
+            cl.version = true;
+        } else if (arg == "--headless") {
+            cl.app.headless = true;
+        } else if (arg == "--sandbox") {
+            cl.sandbox = true;
+        } else if (arg == "--check-data") {
+            cl.check_data = true;
+        } else if (arg == "--fullscreen") {
+            cl.fullscreen = true;
+        } else if (arg == "--windowed") {
+            cl.fullscreen = false;
+        } else if (arg == "--ticks") {
+            if (auto v = value(arg)) {
+                std::uint64_t n = 0;
+                if (parse_count(*v, n)) {
+                    cl.app.ticks = n;
+                } else {
+                    cl.error = "--ticks wants a whole number of ticks, not \"" + std::string(*v) + "\"";
+                }
+            }
+        } else if (arg == "--screenshot") {
+            if (auto v = value(arg)) {
+                if (v->empty()) {
+                    cl.error = "--screenshot needs a file path";
+                } else {
+                    cl.app.screenshot = std::filesystem::path(std::string(*v));
+                }
+            }
+        } else {
+            cl.error = "unknown option \"" + std::string(arg) + "\"";
+        }
+    }
+    return cl;
+}
+
+std::string usage_text() {
+    std::string out = "usage: deephaul [options]\n\noptions:\n";
+    for (const auto& o : kOptions) {
+        char line[200];
+        std::snprintf(line, sizeof line, "  %-20s %s\n", o.name, o.text);
+        out += line;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- input
+
+void InputTranslator::set_screen(Vec2 output_pixels, Vec2 window_size) {
+    output_ = output_pixels;
+    window_ = window_size;
+}
+
+void InputTranslator::reset() {
+    fingers_.clear();
+    left_down_ = false;
+}
+
+Vec2 InputTranslator::from_window(int x, int y) const {
+    const double sx = window_.x > 0 ? output_.x / window_.x : 1.0;
+    const double sy = window_.y > 0 ? output_.y / window_.y : 1.0;
+    return {x * sx, y * sy};
+}
+
+Vec2 InputTranslator::from_window_delta(int dx, int dy) const { return from_window(dx, dy); }
+
+int InputTranslator::finger_index(SDL_FingerID finger, bool allocate) {
+    if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+    if (!allocate) return -1;
+    // The lowest index no other finger holds, so a lone finger is always touch 0.
+    int index = 0;
+    for (bool taken = true; taken; ) {
+        taken = false;
+        for (const auto& [id, i] : fingers_) {
+            if (i == index) {
+                taken = true;
+                ++index;
+                break;
+            }
+        }
+    }
+    fingers_.emplace(finger, index);
+    return index;
+}
+
+void InputTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            out.push_back(InputEvent::key_press(e.key.keysym.sym, e.key.repeat != 0));
+            break;
+        case SDL_KEYUP:
+            out.push_back(InputEvent::key_release(e.key.keysym.sym));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the touch itself comes as finger events
+            const Vec2 p = from_window(e.button.x, e.button.y);
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            out.push_back(down ? InputEvent::mouse_press(e.button.button, p)
+                               : InputEvent::mouse_release(e.button.button, p));
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                // The desktop's stand-in for the first finger.
+                if (down && !left_down_) out.push_back(InputEvent::touch_press(0, p));
+                if (!down && left_down_) out.push_back(InputEvent::touch_release(0, p));
+                left_down_ = down;
+            }
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            const Vec2 p = from_window(e.motion.x, e.motion.y);
+            const Vec2 rel = from_window_delta(e.motion.xrel, e.motion.yrel);
+            out.push_back(InputEvent::mouse_motion(p, rel));
+            if (left_down_) out.push_back(InputEvent::touch_drag(0, p, rel));
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // made from the mouse, which speaks for itself
+            const Vec2 p{e.tfinger.x * output_.x, e.tfinger.y * output_.y};
+            if (e.type == SDL_FINGERDOWN) {
+                out.push_back(InputEvent::touch_press(finger_index(e.tfinger.fingerId, true), p));
+            } else if (e.type == SDL_FINGERUP) {
+                const int index = finger_index(e.tfinger.fingerId, false);
+                if (index < 0) break;  // its press went elsewhere (before a focus loss)
+                fingers_.erase(e.tfinger.fingerId);
+                out.push_back(InputEvent::touch_release(index, p));
+            } else {
+                const int index = finger_index(e.tfinger.fingerId, false);
+                if (index < 0) break;
+                const Vec2 rel{e.tfinger.dx * output_.x, e.tfinger.dy * output_.y};
+                out.push_back(InputEvent::touch_drag(index, p, rel));
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// ---------------------------------------------------------------- app
+
+App::App(AppOptions options) : options_(std::move(options)) {
+    if (options_.headless) {
+        // Chosen explicitly: without a display SDL would otherwise pick an offscreen GL driver.
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = std::string("SDL video: ") + SDL_GetError();
+        tree_ = std::make_unique<SceneTree>();
+        return;
+    }
+    sdl_started_ = true;
+    IMG_Init(IMG_INIT_PNG);
+    // Smooth scaling on a GPU; the software renderer keeps the cheaper nearest-pixel scaling.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, options_.headless ? "0" : "1");
+
+    const int w = std::max(1, options_.width), h = std::max(1, options_.height);
+    Uint32 flags = 0;
+    if (!options_.headless) {
+        flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (window_ == nullptr) {
+        error_ = std::string("window: ") + SDL_GetError();
+    } else if (options_.headless) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (window_ != nullptr && renderer_ == nullptr) error_ = std::string("renderer: ") + SDL_GetError();
+    if (renderer_ != nullptr) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    fullscreen_ = options_.fullscreen && !options_.headless && window_ != nullptr;
+    canvas_ = std::make_unique<Canvas>(renderer_);
+    tree_ = std::make_unique<SceneTree>();
+    if (ok()) update_screen_size();
+}
+
+App::~App() {
+    // Nodes first (their sounds and textures), then the devices they used.
+    tree_.reset();
+    canvas_.reset();
+    close_audio();
+    close_fonts();
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (sdl_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void App::open_scene(std::unique_ptr<Node> scene) { tree_->change_scene(std::move(scene)); }
+
+void App::update_screen_size() {
+    if (!ok()) return;
+    const Vec2 out = canvas_->output_size();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    translator_.set_screen(out, {static_cast<double>(ww), static_cast<double>(wh)});
+    if (out.x > 0 && out.y > 0) {
+        set_visible_screen_size(out);
+        canvas_->set_ui_scale(out.y / kUiReferenceHeight);
+    }
+}
+
+void App::handle_window_event(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            update_screen_size();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // A headless window never has focus, so it must never pause.
+            if (!options_.headless) {
+                paused_ = true;
+                // Keys released while away would never be seen: nothing stays held.
+                Input::shared().release_all();
+                translator_.reset();
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            paused_ = false;
+            break;
+        default:
+            break;
+    }
+}
+
+void App::pump_events() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                continue;
+            case SDL_WINDOWEVENT:
+                handle_window_event(e.window);
+                continue;
+            case SDL_RENDER_DEVICE_RESET:
+            case SDL_RENDER_TARGETS_RESET:
+                // The renderer lost its textures; they load again on their next draw.
+                if (canvas_) canvas_->textures().clear();
+                continue;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11) {
+                    if (e.key.repeat == 0) set_fullscreen(!fullscreen_);
+                    continue;
+                }
+                break;
+            case SDL_KEYUP:
+                if (e.key.keysym.sym == SDLK_F11) continue;
+                break;
+            default:
+                break;
+        }
+        pending_.clear();
+        translator_.translate(e, pending_);
+        for (const InputEvent& ev : pending_) tree_->push_input(ev);
+    }
+}
+
+void App::set_fullscreen(bool on) {
+    if (window_ == nullptr || options_.headless) return;  // the headless surface keeps its size
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+    update_screen_size();
+}
+
+void App::render() {
+    if (!ok()) return;
+    canvas_->clear();
+    canvas_->draw_tree(tree_->root());
+}
+
+void App::present() {
+    if (ok()) SDL_RenderPresent(renderer_);
+}
+
+bool App::save_screenshot(const std::filesystem::path& file) {
+    if (!ok()) return false;
+    render();
+    const Vec2 out = canvas_->output_size();
+    const int w = static_cast<int>(out.x), h = static_cast<int>(out.y);
+    bool saved = false;
+    if (SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)) {
+        // Read before presenting: afterwards the back buffer's contents are undefined.
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0) {
+            saved = IMG_SavePNG(shot, file.string().c_str()) == 0;
+        }
+        SDL_FreeSurface(shot);
+    }
+    present();
+    return saved;
+}
+
+int App::run() {
+    if (!ok()) return 1;
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    const bool flat_out = options_.headless && options_.ticks.has_value();
+    // A headless run that nobody watches draws now and then, keeping the drawing code exercised.
+    constexpr std::uint64_t kHeadlessDrawEvery = 60;
+    while (!quit_) {
+        pump_events();
+        if (quit_) break;
+        if (options_.ticks && ticks_run_ >= *options_.ticks) break;
+        if (flat_out) {
+            tree_->tick();
+            ++ticks_run_;
+            if (ticks_run_ % kHeadlessDrawEvery == 0) {
+                render();
+                present();
+            }
+            continue;
+        }
+        const Uint64 frame_start = SDL_GetPerformanceCounter();
+        double dt = static_cast<double>(frame_start - last) / static_cast<double>(freq);
+        last = frame_start;
+        if (!paused_) {
+            if (options_.ticks) {
+                // Never past the tick count asked for.
+                dt = std::min(dt, static_cast<double>(*options_.ticks - ticks_run_) * kTickSeconds);
+            }
+            ticks_run_ += static_cast<std::uint64_t>(tree_->advance(dt));
+        }
+        render();
+        present();
+        if (!vsync_ || paused_) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frame_start) / freq;
+            const double wait = (paused_ ? 0.1 : kTickSeconds) - spent;
+            if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        }
+    }
+    if (!options_.screenshot.empty() && !save_screenshot(options_.screenshot)) {
+        std::fprintf(stderr, "deephaul: could not write the screenshot %s: %s\n", options_.screenshot.string().c_str(),
+                     SDL_GetError());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace engine
