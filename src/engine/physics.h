@@ -68,7 +68,7 @@ protected:
 private:
     friend class PhysicsWorld;
     struct Shape {
-        enum class Type { Circle, Box, Polygon } type;
+        enum class Type { Circle, Box, Polygon } type = Type::Circle;
         double radius = 0.0;
         Vec2 offset{};
         Vec2 size{};
@@ -85,6 +85,8 @@ private:
     b2Body* body_ = nullptr;  // owned by the Box2D world
     PhysicsWorld* world_ = nullptr;
     std::size_t world_slot_ = 0;
+    Vec2 fixture_scale_{1.0, 1.0};  // the node's world scale when its body was made
+    bool moving_body_ = false;      // a Body: velocity in, position out
     // The world transform last given to or taken from Box2D; a difference means the node was moved.
     Vec2 synced_position_{};
     double synced_rotation_ = 0.0;
@@ -228,7 +230,10 @@ private:
     };
 
     void add_object(CollisionObject& obj);
-    void remove_object(CollisionObject& obj);
+    /// Takes the object's body out of the world; `report` sends the leave notices (not from a destructor).
+    void remove_object(CollisionObject& obj, bool report);
+    /// Wakes sleeping bodies around a body so they notice it (a new or moved static object).
+    void wake_around(b2Body* body);
     void add_ray(RayCast& ray);
     void remove_ray(RayCast& ray);
     void sync_to_box2d();

@@ -1,0 +1,170 @@
+#include "engine/node.h"
+
+#include <algorithm>
+
+#include "engine/scene_tree.h"
+
+namespace engine {
+
+namespace {
+
+// Slot table of live nodes. A slot's generation moves on when its node goes, so old ids never match again.
+struct Slot {
+    Node* node = nullptr;
+    uint32_t generation = 1;
+};
+struct Registry {
+    std::vector<Slot> slots;
+    std::vector<uint32_t> free_slots;
+    std::size_t live = 0;
+};
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+}  // namespace
+
+Node* NodeRegistry::find(NodeId id) {
+    if (id.generation == 0) return nullptr;
+    const Registry& r = registry();
+    if (id.index >= r.slots.size()) return nullptr;
+    const Slot& s = r.slots[id.index];
+    return s.generation == id.generation ? s.node : nullptr;
+}
+
+std::size_t NodeRegistry::live_count() { return registry().live; }
+
+NodeId NodeRegistry::add(Node* node) {
+    Registry& r = registry();
+    uint32_t index;
+    if (!r.free_slots.empty()) {
+        index = r.free_slots.back();
+        r.free_slots.pop_back();
+    } else {
+        index = static_cast<uint32_t>(r.slots.size());
+        r.slots.push_back({});
+    }
+    r.slots[index].node = node;
+    ++r.live;
+    return {index, r.slots[index].generation};
+}
+
+void NodeRegistry::remove(NodeId id) {
+    Registry& r = registry();
+    if (id.generation == 0 || id.index >= r.slots.size()) return;
+    Slot& s = r.slots[id.index];
+    if (s.generation != id.generation) return;
+    s.node = nullptr;
+    if (++s.generation == 0) s.generation = 1;  // 0 means "no node"
+    r.free_slots.push_back(id.index);
+    --r.live;
+}
+
+Node::Node() : id_(NodeRegistry::add(this)) {}
+
+Node::Node(std::string name) : name_(std::move(name)), id_(NodeRegistry::add(this)) {}
+
+Node::~Node() {
+    // Children go first, while this node still exists for them.
+    while (!children_.empty()) children_.pop_back();
+    NodeRegistry::remove(id_);
+}
+
+void Node::attach(std::unique_ptr<Node> child) {
+    if (!child) return;
+    if (child->parent_) {
+        // Already owned elsewhere: ownership is single, so this is a caller bug; refuse quietly.
+        child.release();
+        return;
+    }
+    Node& c = *child;
+    c.parent_ = this;
+    children_.push_back(std::move(child));
+    if (tree_) {
+        c.propagate_enter(tree_);
+        c.propagate_ready();
+    }
+}
+
+std::unique_ptr<Node> Node::take_child(Node& child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& p) { return p.get() == &child; });
+    if (it == children_.end()) return nullptr;
+    if (child.tree_) child.propagate_exit();
+    std::unique_ptr<Node> owned = std::move(*it);
+    children_.erase(it);
+    owned->parent_ = nullptr;
+    return owned;
+}
+
+Node* Node::find_child(std::string_view name) const {
+    for (const auto& c : children_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+Node* Node::get_node(std::string_view path) const {
+    const Node* cur = this;
+    while (cur && !path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        cur = part == ".." ? cur->parent_ : cur->find_child(part);
+    }
+    return const_cast<Node*>(cur);
+}
+
+bool Node::is_descendant_of(const Node& other) const {
+    for (const Node* p = parent_; p; p = p->parent_)
+        if (p == &other) return true;
+    return false;
+}
+
+void Node::queue_free() {
+    if (queued_free_) return;
+    queued_free_ = true;
+    if (tree_) tree_->queue_free(*this);
+}
+
+void Node::add_to_group(std::string group) {
+    if (!is_in_group(group)) groups_.push_back(std::move(group));
+}
+
+void Node::remove_from_group(std::string_view group) {
+    std::erase_if(groups_, [&](const std::string& g) { return g == group; });
+}
+
+bool Node::is_in_group(std::string_view group) const {
+    return std::find(groups_.begin(), groups_.end(), group) != groups_.end();
+}
+
+void Node::propagate_enter(SceneTree* tree) {
+    tree_ = tree;
+    first_tick_ = tree->first_tick_for_new_node();
+    on_enter_tree();
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->propagate_enter(tree);
+    if (queued_free_) tree->queue_free(*this);  // marked while outside the tree
+}
+
+void Node::propagate_ready() {
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->propagate_ready();
+    if (!ready_done_ && tree_) {
+        ready_done_ = true;
+        ready();
+    }
+}
+
+void Node::invalidate_ids() {
+    for (auto& c : children_) c->invalidate_ids();
+    NodeRegistry::remove(id_);
+}
+
+void Node::propagate_exit() {
+    for (std::size_t i = children_.size(); i-- > 0;) children_[i]->propagate_exit();
+    exit_tree();
+    on_exit_tree();
+    tree_ = nullptr;
+}
+
+}  // namespace engine

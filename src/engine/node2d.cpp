@@ -1,0 +1,88 @@
+#include "engine/node2d.h"
+
+#include <cmath>
+
+namespace engine {
+
+Transform2D Transform2D::from(Vec2 position, double rotation, Vec2 scale) {
+    const double c = std::cos(rotation), s = std::sin(rotation);
+    Transform2D t;
+    t.x = {c * scale.x, s * scale.x};
+    t.y = {-s * scale.y, c * scale.y};
+    t.origin = position;
+    return t;
+}
+
+Transform2D Transform2D::operator*(const Transform2D& child) const {
+    Transform2D t;
+    t.x = basis_xform(child.x);
+    t.y = basis_xform(child.y);
+    t.origin = xform(child.origin);
+    return t;
+}
+
+Transform2D Transform2D::affine_inverse() const {
+    const double det = x.x * y.y - y.x * x.y;
+    if (det == 0.0) {
+        // A zero scale has no inverse; undo only the translation rather than divide by zero.
+        Transform2D t;
+        t.origin = -origin;
+        return t;
+    }
+    const double inv = 1.0 / det;
+    Transform2D t;
+    t.x = {y.y * inv, -x.y * inv};
+    t.y = {-y.x * inv, x.x * inv};
+    t.origin = t.basis_xform(-origin);
+    return t;
+}
+
+Vec2 Transform2D::scale() const {
+    const double det = x.x * y.y - y.x * x.y;
+    return {x.length(), (det < 0 ? -1.0 : 1.0) * y.length()};
+}
+
+Node2D* Node2D::parent_2d() const { return parent() ? parent()->as_node2d() : nullptr; }
+
+Transform2D Node2D::global_transform() const {
+    const Node2D* p = parent_2d();
+    return p ? p->global_transform() * transform() : transform();
+}
+
+Vec2 Node2D::global_position() const {
+    const Node2D* p = parent_2d();
+    return p ? p->global_transform().xform(position) : position;
+}
+
+void Node2D::set_global_position(Vec2 g) {
+    const Node2D* p = parent_2d();
+    position = p ? p->global_transform().affine_inverse().xform(g) : g;
+}
+
+double Node2D::global_rotation() const {
+    const Node2D* p = parent_2d();
+    if (!p) return rotation;
+    // Sum of turns while scales stay positive; the matrix tells the truth when a mirror is involved.
+    const Vec2 ps = p->global_scale();
+    if (ps.x > 0 && ps.y > 0) return p->global_rotation() + rotation;
+    return global_transform().rotation();
+}
+
+void Node2D::set_global_rotation(double r) {
+    const Node2D* p = parent_2d();
+    rotation = p ? r - p->global_rotation() : r;
+}
+
+Vec2 Node2D::global_scale() const { return parent_2d() ? global_transform().scale() : scale; }
+
+Vec2 Node2D::to_global(Vec2 local) const { return global_transform().xform(local); }
+
+Vec2 Node2D::to_local(Vec2 global) const { return global_transform().affine_inverse().xform(global); }
+
+bool Node2D::is_visible_in_tree() const {
+    for (const Node2D* n = this; n; n = n->parent_2d())
+        if (!n->visible) return false;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,574 @@
+#include "engine/physics.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/scene_tree.h"
+
+namespace engine {
+
+namespace {
+
+constexpr double kMetersPerPixel = 1.0 / kPixelsPerMeter;
+
+b2Vec2 to_b2(Vec2 p) { return {float(p.x * kMetersPerPixel), float(p.y * kMetersPerPixel)}; }
+Vec2 from_b2(b2Vec2 p) { return {double(p.x) * kPixelsPerMeter, double(p.y) * kPixelsPerMeter}; }
+
+NodeId id_of(b2Body* b) { return NodeId::unpack(b->GetUserData().pointer); }
+NodeId id_of(b2Fixture* f) { return id_of(f->GetBody()); }
+
+// Convex hull (monotone chain), counter-clockwise; used to refuse polygons Box2D would silently replace.
+std::vector<Vec2> convex_hull(std::vector<Vec2> pts) {
+    std::sort(pts.begin(), pts.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+    if (pts.size() < 3) return pts;
+    auto cross = [](Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    std::vector<Vec2> h(2 * pts.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross(h[k - 2], h[k - 1], pts[i]) <= 0) --k;
+        h[k++] = pts[i];
+    }
+    for (std::size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(h[k - 2], h[k - 1], pts[i - 1]) <= 0) --k;
+        h[k++] = pts[i - 1];
+    }
+    h.resize(k - 1);
+    return h;
+}
+
+double polygon_area(const std::vector<Vec2>& p) {
+    double a = 0.0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const Vec2& u = p[i];
+        const Vec2& v = p[(i + 1) % p.size()];
+        a += u.x * v.y - v.x * u.y;
+    }
+    return std::abs(a) * 0.5;
+}
+
+}  // namespace
+
+// Records contact begins and ends during the step (no game code runs inside Box2D), and decides which
+// fixture pairs may touch at all.
+class PhysicsWorld::Listener final : public b2ContactListener, public b2ContactFilter {
+public:
+    explicit Listener(std::vector<ContactEvent>& events) : events_(events) {}
+
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        const b2Filter& fa = a->GetFilterData();
+        const b2Filter& fb = b->GetFilterData();
+        const bool sa = a->IsSensor(), sb = b->IsSensor();
+        if (!sa && !sb) return (fa.maskBits & fb.categoryBits) && (fb.maskBits & fa.categoryBits);
+        return sees(a, b) || sees(b, a);
+    }
+
+    void BeginContact(b2Contact* c) override {
+        b2Fixture* a = c->GetFixtureA();
+        b2Fixture* b = c->GetFixtureB();
+        const uint8_t flags = uint8_t((sees(a, b) ? 1 : 0) | (sees(b, a) ? 2 : 0));
+        if (!flags) return;
+        flags_[c] = flags;
+        push(true, flags, a, b);
+    }
+
+    void EndContact(b2Contact* c) override {
+        auto it = flags_.find(c);
+        if (it == flags_.end()) return;
+        const uint8_t flags = it->second;
+        flags_.erase(it);
+        push(false, flags, c->GetFixtureA(), c->GetFixtureB());
+    }
+
+private:
+    // An area fixture notices another when its mask meets the other's layer.
+    static bool sees(const b2Fixture* area, const b2Fixture* other) {
+        return area->IsSensor() && (area->GetFilterData().maskBits & other->GetFilterData().categoryBits);
+    }
+    void push(bool begin, uint8_t flags, b2Fixture* a, b2Fixture* b) {
+        if (flags & 1) events_.push_back({begin, id_of(a), id_of(b), b->IsSensor()});
+        if (flags & 2) events_.push_back({begin, id_of(b), id_of(a), a->IsSensor()});
+    }
+
+    std::vector<ContactEvent>& events_;
+    std::unordered_map<b2Contact*, uint8_t> flags_;  // which sides of a touching pair were told
+};
+
+// ---------------------------------------------------------------- CollisionObject
+
+CollisionObject::~CollisionObject() {
+    if (world_) world_->remove_object(*this, false);
+}
+
+bool CollisionObject::add_circle(double radius, Vec2 offset) {
+    if (!(radius > 0.0) || !std::isfinite(radius)) return false;
+    Shape s;
+    s.type = Shape::Type::Circle;
+    s.radius = radius;
+    s.offset = offset;
+    shapes_.push_back(s);
+    if (body_) create_fixture(shapes_.back());
+    return true;
+}
+
+bool CollisionObject::add_box(Vec2 size, Vec2 offset, double angle) {
+    if (!(size.x > 0.0) || !(size.y > 0.0) || !std::isfinite(size.x) || !std::isfinite(size.y)) return false;
+    Shape s;
+    s.type = Shape::Type::Box;
+    s.size = size;
+    s.offset = offset;
+    s.angle = angle;
+    shapes_.push_back(s);
+    if (body_) create_fixture(shapes_.back());
+    return true;
+}
+
+bool CollisionObject::add_polygon(const std::vector<Vec2>& points) {
+    if (points.size() < 3 || points.size() > std::size_t(b2_maxPolygonVertices)) return false;
+    for (const Vec2& p : points)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    std::vector<Vec2> hull = convex_hull(points);
+    if (hull.size() < 3 || polygon_area(hull) < 1.0) return false;
+    // Box2D merges points closer than a quarter pixel; such a polygon may collapse.
+    for (std::size_t i = 0; i < hull.size(); ++i)
+        if (hull[i].distance_to(hull[(i + 1) % hull.size()]) < 0.5) return false;
+    Shape s;
+    s.type = Shape::Type::Polygon;
+    s.points = std::move(hull);
+    shapes_.push_back(std::move(s));
+    if (body_) create_fixture(shapes_.back());
+    return true;
+}
+
+void CollisionObject::clear_shapes() {
+    shapes_.clear();
+    if (body_) rebuild_fixtures();
+}
+
+void CollisionObject::set_collision_layer(uint32_t bits) {
+    layer_ = bits & 0xffffu;
+    refilter();
+}
+
+void CollisionObject::set_collision_mask(uint32_t bits) {
+    mask_ = bits & 0xffffu;
+    refilter();
+}
+
+void CollisionObject::set_collision_layer_bit(int bit, bool on) {
+    if (bit < 0 || bit >= 16) return;
+    set_collision_layer(on ? (layer_ | (1u << bit)) : (layer_ & ~(1u << bit)));
+}
+
+void CollisionObject::set_collision_mask_bit(int bit, bool on) {
+    if (bit < 0 || bit >= 16) return;
+    set_collision_mask(on ? (mask_ | (1u << bit)) : (mask_ & ~(1u << bit)));
+}
+
+void CollisionObject::create_fixture(const Shape& s) {
+    const Vec2 k = fixture_scale_;
+    const double kr = std::max(std::abs(k.x), std::abs(k.y));
+    b2FixtureDef def;
+    def.density = 1.0f;
+    def.friction = 0.0f;  // slide along walls
+    def.restitution = 0.0f;
+    def.isSensor = is_sensor();
+    def.filter.categoryBits = uint16_t(layer_);
+    def.filter.maskBits = uint16_t(mask_);
+    const Vec2 off{s.offset.x * k.x, s.offset.y * k.y};
+    switch (s.type) {
+        case Shape::Type::Circle: {
+            b2CircleShape c;
+            c.m_radius = float(s.radius * kr * kMetersPerPixel);
+            c.m_p = to_b2(off);
+            def.shape = &c;
+            body_->CreateFixture(&def);
+            break;
+        }
+        case Shape::Type::Box: {
+            b2PolygonShape p;
+            p.SetAsBox(float(std::abs(s.size.x * k.x) * 0.5 * kMetersPerPixel),
+                       float(std::abs(s.size.y * k.y) * 0.5 * kMetersPerPixel), to_b2(off), float(s.angle));
+            def.shape = &p;
+            body_->CreateFixture(&def);
+            break;
+        }
+        case Shape::Type::Polygon: {
+            std::vector<b2Vec2> pts;
+            for (const Vec2& v : s.points) pts.push_back(to_b2({v.x * k.x, v.y * k.y}));
+            b2PolygonShape p;
+            p.Set(pts.data(), int32(pts.size()));
+            def.shape = &p;
+            body_->CreateFixture(&def);
+            break;
+        }
+    }
+}
+
+void CollisionObject::rebuild_fixtures() {
+    if (!body_) return;
+    // Leaves are reported by the normal contact path when the fixtures go.
+    while (b2Fixture* f = body_->GetFixtureList()) body_->DestroyFixture(f);
+    for (const Shape& s : shapes_) create_fixture(s);
+}
+
+void CollisionObject::refilter() {
+    if (!body_) return;
+    b2Filter f;
+    f.categoryBits = uint16_t(layer_);
+    f.maskBits = uint16_t(mask_);
+    for (b2Fixture* fx = body_->GetFixtureList(); fx; fx = fx->GetNext()) fx->SetFilterData(f);
+    // Sleeping pairs are not updated; wake whoever must notice the change.
+    if (body_->GetType() == b2_staticBody) {
+        if (world_) world_->wake_around(body_);
+    } else {
+        body_->SetAwake(true);
+    }
+}
+
+void CollisionObject::on_enter_tree() {
+    Node2D::on_enter_tree();
+    if (tree()) tree()->physics().add_object(*this);
+}
+
+void CollisionObject::on_exit_tree() {
+    if (world_) world_->remove_object(*this, true);
+    Node2D::on_exit_tree();
+}
+
+int Body::body_type() const { return b2_dynamicBody; }
+int StaticBody::body_type() const { return b2_staticBody; }
+// Dynamic (with only sensor shapes, so nothing pushes it): Box2D pairs two sensors only when one is dynamic.
+int Area::body_type() const { return b2_dynamicBody; }
+
+void Area::on_exit_tree() { CollisionObject::on_exit_tree(); }
+
+std::vector<Node2D*> Area::overlapping_bodies() const {
+    std::vector<Node2D*> out;
+    for (const Overlap& o : overlaps_)
+        if (!o.is_area)
+            if (Node* n = NodeRegistry::find(o.id)) out.push_back(static_cast<CollisionObject*>(n));
+    return out;
+}
+
+std::vector<Area*> Area::overlapping_areas() const {
+    std::vector<Area*> out;
+    for (const Overlap& o : overlaps_)
+        if (o.is_area)
+            if (Node* n = NodeRegistry::find(o.id)) out.push_back(static_cast<Area*>(n));
+    return out;
+}
+
+bool Area::overlaps(const Node& node) const {
+    return std::any_of(overlaps_.begin(), overlaps_.end(), [&](const Overlap& o) { return o.id == node.id(); });
+}
+
+// ---------------------------------------------------------------- RayCast
+
+RayCast::~RayCast() {
+    if (world_) world_->remove_ray(*this);
+}
+
+void RayCast::set_collision_mask_bit(int bit, bool on) {
+    if (bit < 0 || bit >= 16) return;
+    collision_mask = on ? (collision_mask | (1u << bit)) : (collision_mask & ~(1u << bit));
+}
+
+Vec2 RayCast::cast_to_global() const { return to_global({length, 0.0}); }
+
+void RayCast::force_update() {
+    hit_ = false;
+    hit_id_ = {};
+    if (!world_ || !enabled) return;
+    std::vector<NodeId> exclude = exceptions_;
+    if (exclude_parent) {
+        for (Node* p = parent(); p; p = p->parent()) {
+            if (auto* co = dynamic_cast<CollisionObject*>(p)) {
+                exclude.push_back(co->id());
+                break;
+            }
+        }
+    }
+    auto hit = world_->cast_ray(global_position(), cast_to_global(), collision_mask, collide_with_bodies,
+                                collide_with_areas, exclude);
+    if (hit) {
+        hit_ = true;
+        hit_id_ = hit->collider.id();
+        hit_point_ = hit->point;
+        hit_normal_ = hit->normal;
+    }
+}
+
+void RayCast::on_enter_tree() {
+    Node2D::on_enter_tree();
+    if (tree()) tree()->physics().add_ray(*this);
+}
+
+void RayCast::on_exit_tree() {
+    if (world_) world_->remove_ray(*this);
+    hit_ = false;
+    Node2D::on_exit_tree();
+}
+
+// ---------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld::PhysicsWorld()
+    : world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))), listener_(std::make_unique<Listener>(events_)) {
+    world_->SetContactListener(listener_.get());
+    world_->SetContactFilter(listener_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Objects still registered (their tree is going) forget this world; the b2World frees the bodies.
+    for (auto& h : objects_)
+        if (CollisionObject* o = h.get()) {
+            o->world_ = nullptr;
+            o->body_ = nullptr;
+        }
+    for (auto& h : rays_)
+        if (RayCast* r = h.get()) r->world_ = nullptr;
+    world_->SetContactListener(nullptr);
+    world_->SetContactFilter(nullptr);
+}
+
+void PhysicsWorld::add_object(CollisionObject& obj) {
+    if (obj.world_) return;
+    b2BodyDef def;
+    def.type = b2BodyType(obj.body_type());
+    const Vec2 gp = obj.global_position();
+    const double gr = obj.global_rotation();
+    def.position = to_b2(gp);
+    def.angle = float(gr);
+    def.fixedRotation = true;  // the heading is the node's rotation, never spun by contacts
+    def.linearDamping = 0.0f;
+    def.userData.pointer = uintptr_t(obj.id().packed());
+    obj.body_ = world_->CreateBody(&def);
+    if (!obj.body_) return;  // a locked world: cannot happen outside callbacks
+    obj.world_ = this;
+    obj.fixture_scale_ = obj.global_scale();
+    obj.moving_body_ = def.type == b2_dynamicBody && !obj.is_sensor();
+    obj.synced_position_ = gp;
+    obj.synced_rotation_ = gr;
+    for (const auto& s : obj.shapes_) obj.create_fixture(s);
+    obj.world_slot_ = objects_.size();
+    objects_.push_back(obj.handle<CollisionObject>());
+    if (def.type == b2_staticBody) wake_around(obj.body_);
+}
+
+void PhysicsWorld::remove_object(CollisionObject& obj, bool report) {
+    if (obj.world_ != this) return;
+    if (report) report_leaves_of(obj);
+    if (obj.body_) world_->DestroyBody(obj.body_);  // outside the step: Box2D's end notices are ignored later
+    obj.body_ = nullptr;
+    obj.world_ = nullptr;
+    // Swap-remove from the object list.
+    const std::size_t slot = obj.world_slot_;
+    if (slot < objects_.size()) {
+        objects_[slot] = objects_.back();
+        objects_.pop_back();
+        if (slot < objects_.size())
+            if (CollisionObject* moved = objects_[slot].get()) moved->world_slot_ = slot;
+    }
+    if (auto* area = dynamic_cast<Area*>(&obj)) area->overlaps_.clear();
+}
+
+void PhysicsWorld::add_ray(RayCast& ray) {
+    if (ray.world_) return;
+    ray.world_ = this;
+    ray.world_slot_ = rays_.size();
+    rays_.push_back(ray.handle<RayCast>());
+}
+
+void PhysicsWorld::remove_ray(RayCast& ray) {
+    if (ray.world_ != this) return;
+    ray.world_ = nullptr;
+    const std::size_t slot = ray.world_slot_;
+    if (slot < rays_.size()) {
+        rays_[slot] = rays_.back();
+        rays_.pop_back();
+        if (slot < rays_.size())
+            if (RayCast* moved = rays_[slot].get()) moved->world_slot_ = slot;
+    }
+}
+
+void PhysicsWorld::wake_around(b2Body* body) {
+    if (!body) return;
+    struct Waker : b2QueryCallback {
+        const b2Body* self;
+        bool ReportFixture(b2Fixture* f) override {
+            if (f->GetBody() != self) f->GetBody()->SetAwake(true);
+            return true;
+        }
+    } waker;
+    waker.self = body;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) world_->QueryAABB(&waker, f->GetAABB(i));
+}
+
+void PhysicsWorld::report_leaves_of(CollisionObject& obj) {
+    const NodeId me = obj.id();
+    // Areas that count this object: found through its touching contacts.
+    std::vector<NodeId> watchers;
+    if (obj.body_) {
+        for (b2ContactEdge* e = obj.body_->GetContactList(); e; e = e->next) {
+            if (!e->contact->IsTouching()) continue;
+            const NodeId other = id_of(e->other);
+            if (std::find(watchers.begin(), watchers.end(), other) == watchers.end()) watchers.push_back(other);
+        }
+    }
+    const bool me_is_area = dynamic_cast<Area*>(&obj) != nullptr;
+    for (const NodeId w : watchers) {
+        auto* area = dynamic_cast<Area*>(NodeRegistry::find(w));
+        if (!area) continue;
+        auto it = std::find_if(area->overlaps_.begin(), area->overlaps_.end(),
+                               [&](const Area::Overlap& o) { return o.id == me; });
+        if (it == area->overlaps_.end()) continue;
+        area->overlaps_.erase(it);
+        if (me_is_area)
+            area->area_exited.emit(static_cast<Area&>(obj));
+        else
+            area->body_exited.emit(obj);
+    }
+    if (auto* self = dynamic_cast<Area*>(&obj)) {
+        std::vector<Area::Overlap> mine;
+        mine.swap(self->overlaps_);
+        for (const Area::Overlap& o : mine) {
+            Node* n = NodeRegistry::find(o.id);
+            if (!n) continue;
+            if (o.is_area)
+                self->area_exited.emit(*static_cast<Area*>(n));
+            else
+                self->body_exited.emit(*static_cast<CollisionObject*>(n));
+        }
+    }
+}
+
+void PhysicsWorld::sync_to_box2d() {
+    for (const Handle<CollisionObject>& h : objects_) {
+        CollisionObject* o = h.get();
+        if (!o || !o->body_) continue;
+        b2Body* b = o->body_;
+        const Vec2 gp = o->global_position();
+        const double gr = o->global_rotation();
+        if (std::abs(gp.x - o->synced_position_.x) > 1e-4 || std::abs(gp.y - o->synced_position_.y) > 1e-4 ||
+            std::abs(gr - o->synced_rotation_) > 1e-9) {
+            b->SetTransform(to_b2(gp), float(gr));
+            o->synced_position_ = gp;
+            o->synced_rotation_ = gr;
+            if (b->GetType() == b2_staticBody)
+                wake_around(b);
+            else
+                b->SetAwake(true);
+        }
+        if (b->GetType() == b2_dynamicBody) {
+            Vec2 v{};
+            if (o->moving_body_) {
+                auto* body = static_cast<Body*>(o);
+                v = body->pending_velocity_;
+                body->pending_velocity_ = {};
+            }
+            const b2Vec2 bv = to_b2(v);
+            const b2Vec2 cur = b->GetLinearVelocity();
+            if (bv.x != cur.x || bv.y != cur.y) b->SetLinearVelocity(bv);
+        }
+    }
+}
+
+void PhysicsWorld::sync_from_box2d() {
+    for (const Handle<CollisionObject>& h : objects_) {
+        CollisionObject* o = h.get();
+        if (!o || !o->body_) continue;
+        if (!o->moving_body_) continue;  // areas and static bodies go where their node goes
+        auto* body = static_cast<Body*>(o);
+        b2Body* b = o->body_;
+        if (!b->IsAwake()) {
+            body->last_velocity_ = {};
+            continue;
+        }
+        const Vec2 p = from_b2(b->GetPosition());
+        body->set_global_position(p);
+        body->synced_position_ = body->global_position();
+        body->last_velocity_ = from_b2(b->GetLinearVelocity());
+    }
+}
+
+void PhysicsWorld::update_rays() {
+    for (std::size_t i = 0; i < rays_.size(); ++i)
+        if (RayCast* r = rays_[i].get()) r->force_update();
+}
+
+std::optional<PhysicsWorld::RayHit> PhysicsWorld::cast_ray(Vec2 from, Vec2 to, uint32_t mask, bool bodies,
+                                                          bool areas, const std::vector<NodeId>& exclude) const {
+    const b2Vec2 p1 = to_b2(from), p2 = to_b2(to);
+    if ((p2 - p1).LengthSquared() <= 0.0f) return std::nullopt;  // Box2D refuses an empty ray
+    struct Nearest : b2RayCastCallback {
+        uint32_t mask;
+        bool bodies, areas;
+        const std::vector<NodeId>* exclude;
+        b2Fixture* fixture = nullptr;
+        b2Vec2 point, normal;
+        float ReportFixture(b2Fixture* f, const b2Vec2& pt, const b2Vec2& n, float fraction) override {
+            if (f->IsSensor() ? !areas : !bodies) return -1.0f;
+            if (!(f->GetFilterData().categoryBits & mask)) return -1.0f;
+            const NodeId id = id_of(f);
+            if (std::find(exclude->begin(), exclude->end(), id) != exclude->end()) return -1.0f;
+            if (!NodeRegistry::find(id)) return -1.0f;
+            fixture = f;
+            point = pt;
+            normal = n;
+            return fraction;  // clip the ray here: only nearer hits follow
+        }
+    } cb;
+    cb.mask = mask;
+    cb.bodies = bodies;
+    cb.areas = areas;
+    cb.exclude = &exclude;
+    world_->RayCast(&cb, p1, p2);
+    if (!cb.fixture) return std::nullopt;
+    return RayHit{Handle<Node2D>(id_of(cb.fixture)), from_b2(cb.point), Vec2{cb.normal.x, cb.normal.y}};
+}
+
+void PhysicsWorld::deliver_contacts() {
+    if (events_.empty()) return;
+    delivering_.swap(events_);
+    for (const ContactEvent& e : delivering_) {
+        auto* area = static_cast<Area*>(NodeRegistry::find(e.area));
+        Node* other = NodeRegistry::find(e.other);
+        if (!area || !other || !area->world_) continue;  // a side left already; its leave was told then
+        auto it = std::find_if(area->overlaps_.begin(), area->overlaps_.end(),
+                               [&](const Area::Overlap& o) { return o.id == e.other; });
+        if (e.begin) {
+            if (it != area->overlaps_.end()) {
+                ++it->count;
+                continue;
+            }
+            area->overlaps_.push_back({e.other, 1, e.other_is_area});
+            if (e.other_is_area)
+                area->area_entered.emit(*static_cast<Area*>(other));
+            else
+                area->body_entered.emit(*static_cast<CollisionObject*>(other));
+        } else {
+            if (it == area->overlaps_.end()) continue;
+            if (--it->count > 0) continue;
+            area->overlaps_.erase(it);
+            if (e.other_is_area)
+                area->area_exited.emit(*static_cast<Area*>(other));
+            else
+                area->body_exited.emit(*static_cast<CollisionObject*>(other));
+        }
+    }
+    delivering_.clear();
+}
+
+void PhysicsWorld::step() {
+    sync_to_box2d();
+    world_->Step(float(kTickSeconds), 8, 3);
+    sync_from_box2d();
+    update_rays();
+    deliver_contacts();
+}
+
+}  // namespace engine

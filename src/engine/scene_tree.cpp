@@ -1,0 +1,173 @@
+#include "engine/scene_tree.h"
+
+#include <cmath>
+
+#include "engine/physics.h"
+#include "engine/prefab.h"
+
+namespace engine {
+
+SceneTree::SceneTree() : physics_(std::make_unique<PhysicsWorld>()), root_(std::make_unique<Node>("root")) {
+    root_->propagate_enter(this);
+    root_->propagate_ready();
+}
+
+SceneTree::~SceneTree() {
+    // Everything leaves the tree (bodies go back to the world) before the world itself goes.
+    if (root_) {
+        root_->propagate_exit();
+        root_->invalidate_ids();
+        root_.reset();
+    }
+    pending_scene_.reset();
+    deferred_.clear();
+    deferred_running_.clear();
+}
+
+void SceneTree::push_input(const InputEvent& event) { input_queue_.push_back(event); }
+
+void SceneTree::call_deferred(std::function<void()> fn) {
+    if (fn) deferred_.push_back(std::move(fn));
+}
+
+void SceneTree::call_deferred(Node& receiver, std::function<void()> fn) {
+    if (!fn) return;
+    Handle<Node> h = receiver.handle();
+    deferred_.push_back([h, fn = std::move(fn)] {
+        if (h) fn();
+    });
+}
+
+void SceneTree::change_scene(std::unique_ptr<Node> scene) {
+    pending_scene_ = std::move(scene);
+    scene_change_pending_ = true;
+}
+
+bool SceneTree::change_scene_to_prefab(std::string_view name) {
+    std::unique_ptr<Node> scene = PrefabRegistry::shared().instance(name);
+    if (!scene) return false;
+    change_scene(std::move(scene));
+    return true;
+}
+
+void SceneTree::queue_free(Node& node) {
+    if (&node == root_.get()) return;  // the tree's own root stays
+    removals_.push_back(node.handle());
+}
+
+std::vector<Node*> SceneTree::nodes_in_group(std::string_view group) {
+    std::vector<Node*> out;
+    std::vector<Node*> stack{root_.get()};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (n->is_in_group(group)) out.push_back(n);
+        const auto& ch = n->children();
+        for (std::size_t i = ch.size(); i-- > 0;) stack.push_back(ch[i].get());
+    }
+    return out;
+}
+
+int SceneTree::advance(double seconds) {
+    if (!(seconds > 0.0) || !std::isfinite(seconds)) seconds = 0.0;
+    accumulator_ += seconds;
+    const int cap = max_catch_up_ticks > 0 ? max_catch_up_ticks : 1;
+    int run = 0;
+    // A hair of slack so that exactly 1/60 s of real time gives one tick despite rounding.
+    while (accumulator_ + 1e-9 >= kTickSeconds && run < cap) {
+        accumulator_ -= kTickSeconds;
+        tick();
+        ++run;
+    }
+    if (accumulator_ + 1e-9 >= kTickSeconds) accumulator_ = 0.0;  // behind: drop the backlog
+    if (accumulator_ < 0.0) accumulator_ = 0.0;
+    return run;
+}
+
+void SceneTree::tick() {
+    deliver_input();
+    in_process_ = true;
+    process_node(*root_, kTickSeconds);
+    in_process_ = false;
+    physics_->step();
+    flush_deferred();
+    flush_removals();
+    apply_scene_change();
+    ++ticks_;
+}
+
+void SceneTree::deliver_input() {
+    if (input_queue_.empty()) return;
+    input_delivering_.swap(input_queue_);
+    for (const InputEvent& e : input_delivering_) {
+        Input::shared().apply(e);
+        input_handled_ = false;
+        input_node(*root_, e);
+    }
+    input_handled_ = false;
+    input_delivering_.clear();
+}
+
+void SceneTree::input_node(Node& node, const InputEvent& event) {
+    if (input_handled_) return;
+    if (node.first_tick_ <= ticks_) node.input(event);
+    // By index: a handler may add children.
+    for (std::size_t i = 0; i < node.children_.size() && !input_handled_; ++i) input_node(*node.children_[i], event);
+}
+
+void SceneTree::process_node(Node& node, double delta) {
+    // Nodes that entered during this pass start with the next tick, after their creator's update.
+    if (node.first_tick_ > ticks_) return;
+    if (node.process_enabled_) node.process(delta);
+    for (std::size_t i = 0; i < node.children_.size(); ++i) process_node(*node.children_[i], delta);
+}
+
+void SceneTree::flush_deferred() {
+    if (deferred_.empty()) return;
+    deferred_running_.swap(deferred_);
+    for (std::size_t i = 0; i < deferred_running_.size(); ++i) {
+        std::function<void()> fn = std::move(deferred_running_[i]);
+        fn();
+    }
+    deferred_running_.clear();
+}
+
+void SceneTree::flush_removals() {
+    // By index: an exit_tree() may queue more removals, which go in this same pass.
+    for (std::size_t i = 0; i < removals_.size(); ++i) {
+        Node* n = removals_[i].get();
+        if (!n || n->tree_ != this) continue;  // gone with a parent already, or moved out of the tree
+        free_node(*n);
+    }
+    removals_.clear();
+}
+
+void SceneTree::free_node(Node& node) {
+    Node* parent = node.parent_;
+    if (!parent) return;
+    node.propagate_exit();
+    auto& ch = parent->children_;
+    for (auto it = ch.begin(); it != ch.end(); ++it) {
+        if (it->get() == &node) {
+            std::unique_ptr<Node> owned = std::move(*it);
+            ch.erase(it);
+            owned->parent_ = nullptr;
+            owned->invalidate_ids();  // handles see the removal before any destructor runs
+            owned.reset();
+            return;
+        }
+    }
+}
+
+void SceneTree::apply_scene_change() {
+    if (!scene_change_pending_) return;
+    scene_change_pending_ = false;
+    if (Node* old = current_scene_.get(); old && old->parent_ == root_.get()) free_node(*old);
+    current_scene_.reset();
+    if (pending_scene_) {
+        Node& scene = root_->add_child(std::move(pending_scene_));
+        current_scene_ = scene.handle();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/timer.h"
+
+#include "engine/scene_tree.h"
+
+namespace engine {
+
+namespace {
+// Ticks add up 1/60 s in floating point; a countdown that lands a hair above zero is done all the same.
+constexpr double kEpsilon = 1e-9;
+}  // namespace
+
+void Timer::start(double seconds) {
+    if (seconds > 0.0) wait_time = seconds;
+    time_left_ = wait_time > 0.0 ? wait_time : 0.0;
+    stopped_ = false;
+}
+
+void Timer::stop() {
+    stopped_ = true;
+    time_left_ = 0.0;
+}
+
+void Timer::ready() {
+    if (autostart) start();
+}
+
+void Timer::process(double delta) {
+    if (stopped_) return;
+    time_left_ -= delta;
+    if (time_left_ > kEpsilon) return;
+    if (one_shot || wait_time <= 0.0) {
+        stopped_ = true;
+        time_left_ = 0.0;
+    } else {
+        time_left_ += wait_time;
+    }
+    timeout.emit();
+}
+
+void Task::resume(const std::weak_ptr<State>& weak) {
+    std::shared_ptr<State> s = weak.lock();
+    if (!s || !s->alive || s->done || !s->handle) return;
+    s->handle.resume();
+}
+
+void Task::destroy() {
+    if (!state_) return;
+    std::shared_ptr<State> s = std::move(state_);
+    s->alive = false;
+    if (s->handle) {
+        std::coroutine_handle<> h = s->handle;
+        s->handle = {};
+        h.destroy();  // the promise's own reference to the state goes with it
+    }
+}
+
+void TimerAwaiter::await_suspend(std::coroutine_handle<Task::promise_type> h) {
+    std::weak_ptr<Task::State> weak = h.promise().state;
+    Timer* t = timer;
+    auto conn = std::make_shared<Connection>();
+    *conn = t->timeout.connect(*t, [weak, conn, t]() {
+        conn->disconnect();
+        SceneTree* tree = t->tree();
+        if (tree) {
+            tree->call_deferred([weak] { Task::resume(weak); });
+        } else {
+            Task::resume(weak);
+        }
+    });
+}
+
+void TickAwaiter::await_suspend(std::coroutine_handle<Task::promise_type> h) {
+    std::weak_ptr<Task::State> weak = h.promise().state;
+    tree->call_deferred([weak] { Task::resume(weak); });
+}
+
+}  // namespace engine
