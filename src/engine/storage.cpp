@@ -1,0 +1,224 @@
+#include "engine/storage.h"
+
+#include <SDL.h>
+#include <sodium.h>
+
+#include <array>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <system_error>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<WriteFault> g_write_fault{WriteFault::none};
+
+std::mutex g_machine_id_mutex;
+std::optional<std::vector<fs::path>> g_machine_id_files;
+
+bool fault_at(WriteFault where) { return g_write_fault.load() == where; }
+
+// The machine identifier is confidential, so it only ever leaves this file hashed under our own key.
+constexpr std::string_view kMachineIdKey = "Deep Haul device identifier, v1";
+constexpr std::string_view kInstallationIdFile = "installation.id";
+constexpr std::size_t kInstallationIdBytes = 16;
+
+std::string trim(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+std::string to_hex(const unsigned char* bytes, std::size_t size) {
+    std::string hex(size * 2 + 1, '\0');
+    sodium_bin2hex(hex.data(), hex.size(), bytes, size);
+    hex.pop_back();
+    return hex;
+}
+
+bool is_hex_id(std::string_view text) {
+    if (text.size() != kInstallationIdBytes * 2) return false;
+    for (char c : text) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> hashed_machine_id() {
+    std::vector<fs::path> files;
+    {
+        std::lock_guard lock(g_machine_id_mutex);
+        files = g_machine_id_files.value_or(std::vector<fs::path>{"/etc/machine-id", "/var/lib/dbus/machine-id"});
+    }
+    for (const auto& file : files) {
+        auto raw = read_file(file, 4096);
+        if (!raw) continue;
+        std::string id = trim(*raw);
+        if (id.empty() || id == "uninitialized") continue;
+        std::array<unsigned char, 32> digest{};
+        crypto_generichash(digest.data(), digest.size(), reinterpret_cast<const unsigned char*>(id.data()),
+                           id.size(), reinterpret_cast<const unsigned char*>(kMachineIdKey.data()),
+                           kMachineIdKey.size());
+        sodium_memzero(id.data(), id.size());
+        return to_hex(digest.data(), digest.size());
+    }
+    return std::nullopt;
+}
+
+std::string installation_id() {
+    std::array<unsigned char, kInstallationIdBytes> bytes{};
+    const fs::path dir = data_dir();
+    if (!dir.empty()) {
+        if (auto stored = read_file(dir / kInstallationIdFile, 4096)) {
+            std::string id = trim(*stored);
+            if (is_hex_id(id)) return id;
+        }
+    }
+    randombytes_buf(bytes.data(), bytes.size());
+    std::string id = to_hex(bytes.data(), bytes.size());
+    if (!dir.empty()) write_file_atomic(dir / kInstallationIdFile, id + "\n");
+    return id;
+}
+
+#ifndef _WIN32
+// Writes all of `bytes`, retrying short writes and interruptions.
+bool write_all(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    const std::size_t stop_at = fault_at(WriteFault::half_written) ? bytes.size() / 2 : bytes.size();
+    while (done < stop_at) {
+        ssize_t n = ::write(fd, bytes.data() + done, stop_at - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return stop_at == bytes.size();
+}
+
+void sync_directory(const fs::path& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+#endif
+
+}  // namespace
+
+bool sodium_ready() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+void set_write_fault(WriteFault fault) { g_write_fault.store(fault); }
+
+void set_machine_id_files(std::optional<std::vector<fs::path>> files) {
+    std::lock_guard lock(g_machine_id_mutex);
+    g_machine_id_files = std::move(files);
+}
+
+fs::path data_dir() {
+    std::error_code ec;
+    if (const char* env = std::getenv("DEEPHAUL_DATA_DIR"); env && *env) {
+        fs::path dir(env);
+        fs::create_directories(dir, ec);
+        return fs::is_directory(dir, ec) ? dir : fs::path{};
+    }
+    std::unique_ptr<char, decltype(&SDL_free)> pref(SDL_GetPrefPath("DeepHaul", "deephaul"), &SDL_free);
+    if (!pref) return {};
+    fs::path dir(pref.get());
+    return fs::is_directory(dir, ec) ? dir : fs::path{};
+}
+
+std::optional<std::string> read_file(const fs::path& path, std::size_t max_bytes) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes;
+    std::array<char, 64 * 1024> chunk{};
+    while (in) {
+        in.read(chunk.data(), chunk.size());
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (bytes.size() + got > max_bytes) return std::nullopt;
+        bytes.append(chunk.data(), got);
+    }
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+bool write_file_atomic(const fs::path& target, std::string_view bytes) {
+    const fs::path name = target.filename();
+    if (name.empty() || name == "." || name == "..") return false;
+    fs::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+
+    static std::atomic<unsigned> counter{0};
+#ifndef _WIN32
+    // The temporary sits in the target's own directory so the rename cannot cross file systems.
+    fs::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = dir / ("." + name.string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                      std::to_string(counter.fetch_add(1)));
+        if (fault_at(WriteFault::create_temp)) return false;
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+
+    bool ok = write_all(fd, bytes);
+    ok = ok && !fault_at(WriteFault::sync) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && !fault_at(WriteFault::rename) && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    sync_directory(dir);
+    return true;
+#else
+    std::error_code ec;
+    const fs::path temp = dir / ("." + name.string() + ".tmp-" + std::to_string(counter.fetch_add(1)));
+    if (fault_at(WriteFault::create_temp)) return false;
+    bool ok;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        ok = static_cast<bool>(out);
+        const std::size_t count = fault_at(WriteFault::half_written) ? bytes.size() / 2 : bytes.size();
+        ok = ok && out.write(bytes.data(), static_cast<std::streamsize>(count)) && count == bytes.size();
+        ok = ok && !fault_at(WriteFault::sync) && out.flush();
+    }
+    ok = ok && !fault_at(WriteFault::rename);
+    if (ok) fs::rename(temp, target, ec);
+    if (!ok || ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+#endif
+}
+
+std::string device_identifier() {
+    if (const char* env = std::getenv("DEEPHAUL_DEVICE_ID"); env && *env) return env;
+    if (!sodium_ready()) return {};
+    if (auto id = hashed_machine_id()) return *id;
+    return installation_id();
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// The user's data directory, crash-safe file replacement and the device identifier that locks the
+// player's files to this machine.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// The per-user data directory, created when missing: DEEPHAUL_DATA_DIR when set, else SDL's
+/// preference directory for the game. Empty when no such directory can be had.
+std::filesystem::path data_dir();
+
+/// Replaces `target` whole with `bytes`: a temporary file beside it is written, synced and renamed
+/// over it, so a crash or a full disk leaves either the old or the new file, never a torn one.
+/// False on any failure; the old file is then untouched and no temporary is left behind.
+bool write_file_atomic(const std::filesystem::path& target, std::string_view bytes);
+
+/// Reads a whole file; nullopt when it cannot be read or is larger than `max_bytes`.
+std::optional<std::string> read_file(const std::filesystem::path& path, std::size_t max_bytes);
+
+/// The password that binds saved files to this device: DEEPHAUL_DEVICE_ID when set; else the machine
+/// identifier under an application-keyed hash (never the raw identifier); else a random installation
+/// identifier kept in the data directory. Asked afresh at every call.
+std::string device_identifier();
+
+/// True once libsodium is initialised (done on first call, thread-safe).
+bool sodium_ready();
+
+/// Where a write_file_atomic call can be made to fail, for tests of crash safety.
+enum class WriteFault {
+    none,
+    create_temp,   // the temporary file cannot be created
+    half_written,  // the disk fills up after half of the bytes
+    sync,          // flushing to the disk fails
+    rename,        // the final rename fails
+};
+
+/// Makes every following write_file_atomic fail at `fault` until reset with WriteFault::none.
+void set_write_fault(WriteFault fault);
+
+/// Replaces the machine identifier files device_identifier consults (for tests); nullopt restores
+/// the system's own (/etc/machine-id, then /var/lib/dbus/machine-id).
+void set_machine_id_files(std::optional<std::vector<std::filesystem::path>> files);
+
+}  // namespace engine

@@ -1,0 +1,244 @@
+// The player file: the saved fields of the profile, one JSON line in a password-protected file named
+// after the player's mail address, readable only on the device that wrote it.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+#include "engine/device.h"
+#include "engine/protected_file.h"
+#include "engine/storage.h"
+#include "global/global.h"
+#include "global/save_detail.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace save_detail;
+
+using Member = std::variant<double Profile::*, std::string Profile::*, bool Profile::*,
+                            std::vector<std::string> Profile::*>;
+
+struct Field {
+    std::string_view key;
+    Member member;
+};
+
+#define DH_FIELD(name) Field{#name, &Profile::name}
+
+// The saved fields in the order the file holds them; the key of each is its field's name.
+const std::array<Field, 95> kFields = {
+    DH_FIELD(save_version),       DH_FIELD(ad_limit),          DH_FIELD(noad_day),
+    DH_FIELD(last_day),           DH_FIELD(review),            DH_FIELD(auto_auth),
+    DH_FIELD(nickname),           DH_FIELD(password),          DH_FIELD(mail),
+    DH_FIELD(weekly_score),       DH_FIELD(weekly_code),       DH_FIELD(all_score),
+    DH_FIELD(rules),              DH_FIELD(referal_yes),       DH_FIELD(promocode),
+    DH_FIELD(love),               DH_FIELD(skin),              DH_FIELD(skin0),
+    DH_FIELD(skin1),              DH_FIELD(skin2),             DH_FIELD(skin3),
+    DH_FIELD(skin4),              DH_FIELD(skin5),             DH_FIELD(skin6),
+    DH_FIELD(skin7),              DH_FIELD(skin8),             DH_FIELD(zoom),
+    DH_FIELD(speed_under_water),  DH_FIELD(speed_above_water), DH_FIELD(speed_diving),
+    DH_FIELD(angle_water),        DH_FIELD(heath_take),        DH_FIELD(oxy_add),
+    DH_FIELD(oxy_take),           DH_FIELD(bankscore),         DH_FIELD(day),
+    DH_FIELD(coin_find_radius),   DH_FIELD(ship_attack_pause), DH_FIELD(ship_attack_radius),
+    DH_FIELD(item1),              DH_FIELD(item2),             DH_FIELD(item3),
+    DH_FIELD(item4),              DH_FIELD(item5),             DH_FIELD(item6),
+    DH_FIELD(bandage),            DH_FIELD(heath_box),         DH_FIELD(meat),
+    DH_FIELD(bullet),             DH_FIELD(network),           DH_FIELD(anchor),
+    DH_FIELD(star_fish),          DH_FIELD(shell),             DH_FIELD(pearl),
+    DH_FIELD(rec_data),           DH_FIELD(rec_shest),         DH_FIELD(rec_leave_zone),
+    DH_FIELD(rec_win_dive),       DH_FIELD(rec_spend_dive),    DH_FIELD(rec_shark_kill),
+    DH_FIELD(rec_use_health_box), DH_FIELD(rec_use_bandage),   DH_FIELD(rec_use_meat),
+    DH_FIELD(rec_use_anchor),     DH_FIELD(rec_use_network),   DH_FIELD(rec_dead),
+    DH_FIELD(rec_dead_face),      DH_FIELD(rec_day0_time),     DH_FIELD(rec_day0_dive),
+    DH_FIELD(rec_day1_time),      DH_FIELD(rec_day1_dive),     DH_FIELD(rec_day2_time),
+    DH_FIELD(rec_day2_dive),      DH_FIELD(rec_day3_time),     DH_FIELD(rec_day3_dive),
+    DH_FIELD(rec_day4_time),      DH_FIELD(rec_day4_dive),     DH_FIELD(rec_day5_time),
+    DH_FIELD(rec_day5_dive),      DH_FIELD(rec_day6_time),     DH_FIELD(rec_day6_dive),
+    DH_FIELD(rec_day7_time),      DH_FIELD(rec_day7_dive),     DH_FIELD(rec_day8_time),
+    DH_FIELD(rec_day8_dive),      DH_FIELD(rec_day9_time),     DH_FIELD(rec_day9_dive),
+    DH_FIELD(last_place),         DH_FIELD(last_all_achiv),    DH_FIELD(warning1),
+    DH_FIELD(warning2),           DH_FIELD(warning3),          DH_FIELD(warning4),
+    DH_FIELD(warning5),           DH_FIELD(warning6),
+};
+
+#undef DH_FIELD
+
+// Longest file name common file systems accept, in bytes.
+constexpr std::size_t kMaxNameBytes = 255;
+
+bool acceptable_file_name(const std::string& name) {
+    if (name.empty() || name.size() > kMaxNameBytes || name == "." || name == "..") return false;
+    for (unsigned char c : name) {
+        // Control characters (NUL above all) are refused: no mail address holds one.
+        if (c < 0x20 || c == 0x7f) return false;
+#ifdef _WIN32
+        if (std::string_view("<>:\"|?*").find(static_cast<char>(c)) != std::string_view::npos) return false;
+#endif
+    }
+#ifdef _WIN32
+    // Device names are reserved whatever the extension ("CON.diver" opens the console).
+    std::string stem = name.substr(0, name.find('.'));
+    std::transform(stem.begin(), stem.end(), stem.begin(), [](unsigned char c) { return std::toupper(c); });
+    static const std::array<std::string_view, 6> kReserved = {"CON", "PRN", "AUX", "NUL", "COM", "LPT"};
+    for (auto r : kReserved) {
+        if (stem == r || (stem.size() == 4 && (r == "COM" || r == "LPT") && stem.starts_with(r) &&
+                          std::isdigit(static_cast<unsigned char>(stem[3])))) {
+            return false;
+        }
+    }
+#endif
+    const fs::path path(name);
+    return path.filename() == path && !path.has_parent_path() && !path.has_root_path();
+}
+
+// The player's file in the data directory, or nullopt when the name is refused.
+std::optional<fs::path> player_file(const std::string& mail) {
+    std::string name = mail;
+    std::replace(name.begin(), name.end(), '/', '_');
+    std::replace(name.begin(), name.end(), '\\', '_');
+    name += ".diver";
+    if (!acceptable_file_name(name)) return std::nullopt;
+    const fs::path dir = engine::data_dir();
+    if (dir.empty()) return std::nullopt;
+    return dir / name;
+}
+
+// The unsaved fields hold the state of a dive; every profile starts without one.
+void reset_unsaved(Profile& p) {
+    p.position = Vec2{0, -100};
+    p.under_water = false;
+    p.lock_diving = false;
+    p.anim_stat.clear();
+    p.anim_stat2.clear();
+    p.heath = 100;
+    p.bleeding = 0;
+    p.oxy = 100;
+    p.shipscore = 0;
+    p.selfscore = 0;
+    p.self_star_fish = 0;
+    p.ship_star_fish = 0;
+    p.self_shell = 0;
+    p.ship_shell = 0;
+    p.self_pearl = 0;
+    p.ship_pearl = 0;
+    p.progress_upgrade = 0;
+}
+
+// What a file lacking a key gives; old files lack some keys and some of these differ from a new
+// profile's values.
+Profile missing_key_defaults(const Global& g) {
+    Profile p;
+    p.save_version = g.game_version;
+    p.noad_day = 0;
+    p.last_day = 0;
+    p.nickname = g.player_name;
+    p.password.clear();
+    p.mail.clear();
+    p.angle_water = 0.15;
+    p.heath_take = 0.4;
+    p.oxy_add = 0.2;
+    p.oxy_take = 0.04;
+    return p;
+}
+
+void install(Global& g, std::shared_ptr<Profile> profile) {
+    std::map<std::string, std::shared_ptr<Profile>> players;
+    players.emplace(g.player_name, profile);
+    g.players = std::move(players);
+    g.self_data = std::move(profile);
+}
+
+std::string profile_line(const Profile& p) {
+    OrderedJson object = OrderedJson::object();
+    for (const auto& field : kFields) {
+        const std::string key(field.key);
+        std::visit(
+            [&](auto member) {
+                using T = std::decay_t<decltype(p.*member)>;
+                if constexpr (std::is_same_v<T, double>) {
+                    object[key] = number(p.*member);
+                } else {
+                    object[key] = p.*member;
+                }
+            },
+            field.member);
+    }
+    return line(object);
+}
+
+void fill_from(Profile& p, const nlohmann::json& object) {
+    for (const auto& field : kFields) {
+        std::visit(
+            [&](auto member) {
+                using T = std::decay_t<decltype(p.*member)>;
+                std::optional<T> value;
+                if constexpr (std::is_same_v<T, double>) {
+                    value = read_number(object, field.key);
+                } else if constexpr (std::is_same_v<T, std::string>) {
+                    value = read_text(object, field.key);
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    value = read_flag(object, field.key);
+                } else {
+                    value = read_texts(object, field.key);
+                }
+                if (value) p.*member = std::move(*value);
+            },
+            field.member);
+    }
+}
+
+}  // namespace
+
+void Global::save_game() {
+    auto it = players.find(player_name);
+    if (it == players.end() || !it->second) return;
+    Profile& p = *it->second;
+    p.last_day = engine::day_of_month();
+    p.save_version = game_version;
+    try {
+        const std::string text = profile_line(p);
+        const auto path = player_file(player_mail);
+        if (!path) return;
+        write_protected_file(*path, engine::device_identifier(), text);
+    } catch (...) {
+        // A save that cannot be made leaves the previous file as it was, and says nothing.
+    }
+}
+
+void Global::load_game() {
+    screen_detect();
+    try {
+        const auto path = player_file(player_mail);
+        if (!path) return;
+        std::error_code ec;
+        if (!fs::exists(*path, ec)) return;
+        const auto text = read_protected_file(*path, engine::device_identifier());
+        if (!text) return;
+        const auto object = parse_object(*text);
+        if (!object) return;
+        auto profile = std::make_shared<Profile>(missing_key_defaults(*this));
+        fill_from(*profile, *object);
+        reset_unsaved(*profile);
+        install(*this, std::move(profile));
+    } catch (...) {
+        // Anything unreadable is treated as no file at all: the store keeps what it held.
+    }
+}
+
+void Global::load_first_game() {
+    screen_detect();
+    auto profile = std::make_shared<Profile>();
+    profile->save_version = game_version;
+    profile->nickname = player_name;
+    profile->password = player_password;
+    profile->mail = player_mail;
+    reset_unsaved(*profile);
+    install(*this, std::move(profile));
+}

@@ -1,0 +1,91 @@
+#pragma once
+// JSON helpers shared by the player file and the settings file: how numbers are written, how a saved
+// line is read back, and how a stored value is taken only when it has the type its field needs.
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace save_detail {
+
+using OrderedJson = nlohmann::ordered_json;
+
+/// A number as the files hold it: whole values as JSON integers so they print without a fraction
+/// (15, not 15.0); others stay doubles, which print as the shortest text that reads back the same.
+inline OrderedJson number(double value) {
+    // Inside this range every whole double converts to int64 exactly.
+    constexpr double kIntRange = 9.2e18;
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < kIntRange) {
+        return static_cast<std::int64_t>(value);
+    }
+    return value;
+}
+
+/// One line of JSON without spaces. A text that is not valid UTF-8 has its bad bytes replaced
+/// rather than making the write fail.
+inline std::string line(const OrderedJson& object) {
+    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+/// The first line of `text` as a JSON object; nullopt for anything else.
+inline std::optional<nlohmann::json> parse_object(std::string_view text) {
+    if (auto end = text.find('\n'); end != std::string_view::npos) text = text.substr(0, end);
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!doc.is_object()) return std::nullopt;
+    return doc;
+}
+
+// Each reader returns the stored value when `object` holds `key` with the right JSON type, else
+// nullopt, so a value of the wrong type falls back to the key's default like a missing one.
+inline const nlohmann::json* find(const nlohmann::json& object, std::string_view key) {
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+inline std::optional<double> read_number(const nlohmann::json& object, std::string_view key) {
+    const auto* v = find(object, key);
+    if (!v || !v->is_number()) return std::nullopt;
+    return v->get<double>();
+}
+
+inline std::optional<std::string> read_text(const nlohmann::json& object, std::string_view key) {
+    const auto* v = find(object, key);
+    if (!v || !v->is_string()) return std::nullopt;
+    return v->get<std::string>();
+}
+
+inline std::optional<bool> read_flag(const nlohmann::json& object, std::string_view key) {
+    const auto* v = find(object, key);
+    if (!v || !v->is_boolean()) return std::nullopt;
+    return v->get<bool>();
+}
+
+inline std::optional<std::vector<std::string>> read_texts(const nlohmann::json& object, std::string_view key) {
+    const auto* v = find(object, key);
+    if (!v || !v->is_array()) return std::nullopt;
+    std::vector<std::string> texts;
+    texts.reserve(v->size());
+    for (const auto& item : *v) {
+        if (!item.is_string()) return std::nullopt;
+        texts.push_back(item.get<std::string>());
+    }
+    return texts;
+}
+
+/// A number written as text the way the files write it ("1.05", "2").
+inline std::string number_text(double value) { return number(value).dump(); }
+
+/// The number a text holds in full ("1.05"); nullopt for "" or anything else.
+inline std::optional<double> text_number(std::string_view text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace save_detail
