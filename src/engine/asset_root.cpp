@@ -33,6 +33,8 @@ std::filesystem::path asset_root() {
     return executable_dir() / "assets";
 }
 
-std::filesystem::path asset_path(std::string_view relative) { return asset_root() / std::filesystem::path(relative); }
+std::filesystem::path asset_path(std::string_view relative) {
+    return asset_root() / std::filesystem::path(relative);
+}
 
 }  // namespace engine

@@ -16,8 +16,8 @@ constexpr std::string_view kEnglish = "en";
 bool plain_name(std::string_view name) {
     if (name.empty() || name.size() > 32) return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;
@@ -27,7 +27,9 @@ bool plain_name(std::string_view name) {
 
 Catalogue::Catalogue(std::filesystem::path locale_dir) : locale_dir_(std::move(locale_dir)) {}
 
-std::filesystem::path Catalogue::dir() const { return locale_dir_ ? *locale_dir_ : asset_path("locale"); }
+std::filesystem::path Catalogue::dir() const {
+    return locale_dir_ ? *locale_dir_ : asset_path("locale");
+}
 
 std::optional<Catalogue::Table> Catalogue::read(std::string_view name) const {
     if (!plain_name(name)) return std::nullopt;

@@ -11,7 +11,7 @@ namespace engine {
 // The text catalogue: tr(key) in the current locale, English where the locale lacks a key, the key itself
 // where English lacks it too. A locale whose file is missing or unreadable keeps English.
 class Catalogue {
-public:
+  public:
     // Reads the catalogue files from `locale_dir`; by default the asset root's "locale" folder at the time
     // of each load.
     Catalogue() = default;
@@ -24,7 +24,7 @@ public:
     // Reads the files again (after the asset root has moved).
     void reload();
 
-private:
+  private:
     using Table = std::unordered_map<std::string, std::string>;
 
     std::filesystem::path dir() const;

@@ -58,7 +58,8 @@ double Random::uniform(double lo, double hi) {
     ensure_seeded();
     if (hi < lo) std::swap(lo, hi);
     if (!(lo < hi)) return lo;  // equal bounds, or a NaN
-    std::uniform_real_distribution<double> dist(lo, std::nextafter(hi, std::numeric_limits<double>::infinity()));
+    std::uniform_real_distribution<double> dist(lo,
+                                                std::nextafter(hi, std::numeric_limits<double>::infinity()));
     const double v = dist(engine_);
     return v > hi ? hi : v;
 }

@@ -7,7 +7,7 @@ namespace engine {
 
 // A clock-seeded generator; DEEPHAUL_SEED fixes the seed so a run can be repeated.
 class Random {
-public:
+  public:
     void seed(uint64_t value);
     // Seeds from DEEPHAUL_SEED when it is set to a number, else from the clock.
     void seed_from_clock();
@@ -16,7 +16,7 @@ public:
     // A whole number drawn uniformly from [lo, hi] (the bounds may come in either order).
     int uniform_int(int lo, int hi);
 
-private:
+  private:
     void ensure_seeded();
 
     std::mt19937_64 engine_;

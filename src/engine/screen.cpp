@@ -6,8 +6,12 @@ namespace {
 Vec2 g_visible_size{1280, 720};
 }
 
-Vec2 visible_screen_size() { return g_visible_size; }
+Vec2 visible_screen_size() {
+    return g_visible_size;
+}
 
-void set_visible_screen_size(Vec2 size) { g_visible_size = size; }
+void set_visible_screen_size(Vec2 size) {
+    g_visible_size = size;
+}
 
 }  // namespace engine

@@ -84,14 +84,20 @@ const std::array<SlotMembers, 11> kSlots = {{
     {&Global::sp2d2_n, &Global::sp2d2_i},
 }};
 
-std::string dialog_key_text(int n) { return tr("LC_SP_DIALOG" + std::to_string(n)); }
+std::string dialog_key_text(int n) {
+    return tr("LC_SP_DIALOG" + std::to_string(n));
+}
 
 std::string resolve(const DialogText& t, const std::string& player) {
     switch (t.kind) {
-        case DialogText::Kind::key: return dialog_key_text(t.key);
-        case DialogText::Kind::player: return player + ":";
-        case DialogText::Kind::player_key: return "- " + player + dialog_key_text(t.key);
-        case DialogText::Kind::fixed: return std::string(t.text);
+        case DialogText::Kind::key:
+            return dialog_key_text(t.key);
+        case DialogText::Kind::player:
+            return player + ":";
+        case DialogText::Kind::player_key:
+            return "- " + player + dialog_key_text(t.key);
+        case DialogText::Kind::fixed:
+            return std::string(t.text);
     }
     return {};
 }
@@ -103,15 +109,20 @@ void set_if(const std::optional<T>& cell, T& value) {
 
 }  // namespace
 
-const std::array<DayWorld, kDayCount>& day_world_table() { return kWorld; }
-const std::array<DayDialog, kStoryDays>& day_dialog_table() { return kDialog; }
+const std::array<DayWorld, kDayCount>& day_world_table() {
+    return kWorld;
+}
+const std::array<DayDialog, kStoryDays>& day_dialog_table() {
+    return kDialog;
+}
 
 void Global::day_change(int day) {
     const int d = debag_day >= 0 ? debag_day : day;
     if (d < 0 || d >= kDayCount) return;
 
     const DayWorld& w = kWorld[static_cast<size_t>(d)];
-    sp_coin_target = (d < kStoryDays && debag_min_coin_target != 0) ? debag_min_coin_target : w.sp_coin_target;
+    sp_coin_target =
+        (d < kStoryDays && debag_min_coin_target != 0) ? debag_min_coin_target : w.sp_coin_target;
     space_storm = w.space_storm;
     space_wave_i = w.space_wave_i;
     set_if(w.space_wave_speed, space_wave_speed);

@@ -10,11 +10,14 @@
 
 Global global;
 
-std::string tr(std::string_view key) { return engine::catalogue().tr(key); }
+std::string tr(std::string_view key) {
+    return engine::catalogue().tr(key);
+}
 
 void Global::screen_detect() {
     game_screen_size = engine::visible_screen_size();
-    game_screen_view = std::sqrt(game_screen_size.x * game_screen_size.x + game_screen_size.y * game_screen_size.y);
+    game_screen_view =
+        std::sqrt(game_screen_size.x * game_screen_size.x + game_screen_size.y * game_screen_size.y);
 }
 
 void Global::clear_global() {

@@ -180,7 +180,8 @@ struct Global {
 
     // Steering, shadows and vibration (body_helpers.cpp).
     void move_and_rotation(engine::Body& base_object, Vec2 target, double speedvel, double speedang);
-    void shadow_process(engine::Node2D& shadow, const engine::Node2D& obj, Vec2 sun, Vec2 offsetval, bool scl);
+    void shadow_process(engine::Node2D& shadow, const engine::Node2D& obj, Vec2 sun, Vec2 offsetval,
+                        bool scl);
     void shadow_process_position(engine::Node2D& shadow, const engine::Node2D& obj, Vec2 sun, Vec2 offsetval,
                                  bool scl);
     void start_vibrate(double time = 250);
