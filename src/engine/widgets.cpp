@@ -5,6 +5,7 @@
 
 #include "engine/canvas.h"
 #include "engine/input.h"
+#include "engine/scene_tree.h"
 #include "engine/screen.h"
 #include "engine/texture_cache.h"
 
@@ -158,6 +159,7 @@ void BaseButton::input(const InputEvent& event) {
     if (event.is_pressed()) {
         if (down_pointer_ || disabled || !hit(event.position)) return;
         down_pointer_ = pointer;
+        if (consume_press && tree()) tree()->set_input_as_handled();
         if (action_on_press) pressed.emit();
     } else if (down_pointer_ == pointer) {
         down_pointer_.reset();

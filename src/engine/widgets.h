@@ -150,6 +150,8 @@ public:
     bool disabled = false;
     /// Fires `pressed` as the finger comes down rather than when it lifts.
     bool action_on_press = false;
+    /// A press that lands on the button goes no further, so what lies under the button does not see it.
+    bool consume_press = false;
     /// Held down right now by a finger or the mouse.
     bool is_down() const { return down_pointer_.has_value(); }
 

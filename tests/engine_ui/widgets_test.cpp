@@ -1,0 +1,418 @@
+// Screen widgets: text layout, buttons under mouse and touch, progress bars, scaling and drawing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/canvas.h"
+#include "engine/font.h"
+#include "engine/input.h"
+#include "engine/scene_tree.h"
+#include "engine/screen.h"
+#include "engine/widgets.h"
+#include "ui_fixtures.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kSentence = "The diver counts every coin twice before the boat comes back";
+
+// Leaves the automatic ui scale and a 1280x720 screen behind, whatever a test set.
+class WidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        set_ui_scale(0);
+        set_visible_screen_size({1280, 720});
+    }
+    void TearDown() override { SetUp(); }
+};
+
+// --- Label ---
+
+class LabelTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        if (!font_available()) GTEST_SKIP() << "no DejaVu Sans font on this machine";
+    }
+};
+
+struct AlignCase {
+    HAlign h;
+    VAlign v;
+    const char* name;
+};
+
+TEST_F(LabelTest, TextBlockSitsWhereTheAlignmentPutsItInsideTheBox) {
+    const Vec2 box{300, 100};
+    const std::vector<AlignCase> cases = {
+        {HAlign::Left, VAlign::Top, "left top"},         {HAlign::Center, VAlign::Center, "centre"},
+        {HAlign::Right, VAlign::Bottom, "right bottom"}, {HAlign::Right, VAlign::Top, "right top"},
+        {HAlign::Left, VAlign::Bottom, "left bottom"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Label label("l", "Oxygen");
+        label.size = box;
+        label.h_align = c.h;
+        label.v_align = c.v;
+        const Rect r = label.text_rect();
+        ASSERT_GT(r.w, 0);
+        ASSERT_LT(r.w, box.x);
+        const double left_gap = r.x, right_gap = box.x - r.right();
+        const double top_gap = r.y, bottom_gap = box.y - r.bottom();
+        switch (c.h) {
+            case HAlign::Left: EXPECT_DOUBLE_EQ(left_gap, 0); break;
+            case HAlign::Center: EXPECT_NEAR(left_gap, right_gap, 1e-9); break;
+            case HAlign::Right: EXPECT_NEAR(right_gap, 0, 1e-9); break;
+        }
+        switch (c.v) {
+            case VAlign::Top: EXPECT_DOUBLE_EQ(top_gap, 0); break;
+            case VAlign::Center: EXPECT_NEAR(top_gap, bottom_gap, 1e-9); break;
+            case VAlign::Bottom: EXPECT_NEAR(bottom_gap, 0, 1e-9); break;
+        }
+    }
+}
+
+TEST_F(LabelTest, WrappingKeepsTextInsideTheWidthOverSeveralLines) {
+    Label one_line("a", kSentence);
+    one_line.size = {200, 0};
+    Label wrapped("b", kSentence);
+    wrapped.size = {200, 0};
+    wrapped.wrap = true;
+
+    const double line = font_line_height(one_line.font_size);
+    ASSERT_GT(line, 0);
+    EXPECT_GT(one_line.text_size().x, 200);
+    EXPECT_NEAR(one_line.text_size().y, line, 1);
+
+    EXPECT_LE(wrapped.text_size().x, 200);
+    EXPECT_GE(wrapped.text_size().y, 3 * line);
+}
+
+TEST_F(LabelTest, LineBreaksMakeLinesWithoutWrapping) {
+    Label label("l", "first\nsecond\nthird");
+    const double line = font_line_height(label.font_size);
+    EXPECT_NEAR(label.text_size().y, 3 * line, 1);
+}
+
+TEST_F(LabelTest, EmptyTextHasNoSizeAndWithoutABoxTheBoxIsTheText) {
+    Label empty("e");
+    EXPECT_EQ(empty.text_size(), (Vec2{0, 0}));
+
+    Label free_label("f", "Depth");
+    free_label.h_align = HAlign::Right;  // nothing to align within
+    const Rect r = free_label.text_rect();
+    EXPECT_EQ(r.position(), (Vec2{0, 0}));
+    EXPECT_EQ(r.size(), free_label.text_size());
+}
+
+TEST_F(LabelTest, BiggerLettersMakeABiggerBlock) {
+    Label small("s", "Coins"), big("b", "Coins");
+    small.font_size = 14;
+    big.font_size = 40;
+    EXPECT_GT(big.text_size().x, small.text_size().x * 2);
+    EXPECT_GT(big.text_size().y, small.text_size().y * 2);
+}
+
+TEST_F(LabelTest, TextIsLaidOutAgainOnlyWhenTextSizeOrWrapChanges) {
+    ui_test::SoftwareCanvas out(320, 120);
+    ASSERT_TRUE(out.ok());
+    SceneTree tree;
+    auto& layer = tree.root().emplace_child<ScreenLayer>("hud");
+    auto& label = layer.emplace_child<Label>("l", "12 coins");
+    label.size = {300, 100};
+
+    const auto frame = [&] {
+        out.canvas().clear();
+        out.canvas().draw_tree(tree.root());
+    };
+    frame();
+    const auto base = label.text_builds();
+    frame();
+    label.tint = Color{1, 0, 0, 1};  // a tint is applied when drawing, not baked into the text
+    label.position = {5, 5};
+    frame();
+    EXPECT_EQ(label.text_builds(), base);
+
+    label.text = "13 coins";
+    frame();
+    EXPECT_EQ(label.text_builds(), base + 1);
+    label.font_size = 30;
+    frame();
+    EXPECT_EQ(label.text_builds(), base + 2);
+    label.wrap = true;
+    frame();
+    EXPECT_EQ(label.text_builds(), base + 3);
+    frame();
+    EXPECT_EQ(label.text_builds(), base + 3);
+}
+
+TEST_F(LabelTest, TintColoursTheDrawnText) {
+    ui_test::SoftwareCanvas out(200, 80);
+    ASSERT_TRUE(out.ok());
+    out.canvas().set_clear_color(Color::black());
+    SceneTree tree;
+    auto& layer = tree.root().emplace_child<ScreenLayer>("hud");
+    auto& label = layer.emplace_child<Label>("l", "\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88");  // full blocks
+    label.font_size = 40;
+    label.tint = Color{1, 0, 0, 1};
+    out.canvas().clear();
+    out.canvas().draw_tree(tree.root());
+    const Rect r = label.text_rect();
+    const SDL_Color mid = out.pixel(int(r.x + r.w / 2), int(r.y + r.h / 2));
+    EXPECT_GT(mid.r, 200);
+    EXPECT_LT(mid.g, 30);
+    EXPECT_LT(mid.b, 30);
+}
+
+// --- buttons ---
+
+struct PressCase {
+    const char* name;
+    InputEvent down;
+    InputEvent up;
+    bool shown;
+    bool disabled;
+    int expected;
+};
+
+TEST_F(WidgetTest, ButtonPressesCountOnlyWhenStartedAndEndedInsideAShownButton) {
+    // The button covers x 100..180, y 50..90 of the screen.
+    const Vec2 in{120, 60}, in2{170, 85}, out{200, 60}, edge{180, 60};
+    const std::vector<PressCase> cases = {
+        {"mouse click inside", InputEvent::mouse_press(kMouseLeft, in), InputEvent::mouse_release(kMouseLeft, in2),
+         true, false, 1},
+        {"touch inside", InputEvent::touch_press(0, in), InputEvent::touch_release(0, in), true, false, 1},
+        {"second finger inside", InputEvent::touch_press(1, in), InputEvent::touch_release(1, in2), true, false, 1},
+        {"dragged off before lifting", InputEvent::touch_press(0, in), InputEvent::touch_release(0, out), true,
+         false, 0},
+        {"started outside", InputEvent::touch_press(0, out), InputEvent::touch_release(0, in), true, false, 0},
+        {"right edge is outside", InputEvent::mouse_press(kMouseLeft, edge),
+         InputEvent::mouse_release(kMouseLeft, edge), true, false, 0},
+        {"right mouse button", InputEvent::mouse_press(kMouseRight, in), InputEvent::mouse_release(kMouseRight, in),
+         true, false, 0},
+        {"lifted by another finger", InputEvent::touch_press(0, in), InputEvent::touch_release(1, in), true, false,
+         0},
+        {"hidden", InputEvent::touch_press(0, in), InputEvent::touch_release(0, in), false, false, 0},
+        {"disabled", InputEvent::touch_press(0, in), InputEvent::touch_release(0, in), true, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneTree tree;
+        auto& layer = tree.root().emplace_child<ScreenLayer>("hud");
+        auto& button = layer.emplace_child<ImageButton>("dive");
+        button.position = {100, 50};
+        button.size = {80, 40};
+        button.visible = c.shown;
+        button.disabled = c.disabled;
+        int presses = 0;
+        button.pressed.connect([&] { ++presses; });
+        tree.push_input(c.down);
+        tree.tick();
+        EXPECT_EQ(presses, 0);  // a press waits for the lift
+        tree.push_input(c.up);
+        tree.tick();
+        EXPECT_EQ(presses, c.expected);
+    }
+}
+
+TEST_F(WidgetTest, ButtonHeldDownShowsItsPressedFaceUntilLifted) {
+    SceneTree tree;
+    auto& layer = tree.root().emplace_child<ScreenLayer>("hud");
+    auto& button = layer.emplace_child<ImageButton>("meat");
+    button.texture_normal = "GUI/resourse/meat.png";
+    button.texture_pressed = "GUI/resourse/meat_pressed.png";
+    button.size = {64, 64};
+    EXPECT_EQ(button.current_face(), button.texture_normal);
+    tree.push_input(InputEvent::touch_press(0, {10, 10}));
+    tree.tick();
+    EXPECT_TRUE(button.is_down());
+    EXPECT_EQ(button.current_face(), button.texture_pressed);
+    tree.push_input(InputEvent::touch_release(0, {300, 300}));
+    tree.tick();
+    EXPECT_FALSE(button.is_down());
+    EXPECT_EQ(button.current_face(), button.texture_normal);
+}
+
+TEST_F(WidgetTest, AMouseClickAlsoReportedAsTheFirstTouchPressesOnce) {
+    SceneTree tree;
+    auto& layer = tree.root().emplace_child<ScreenLayer>("hud");
+    auto& button = layer.emplace_child<TextButton>("ok", "OK");
+    button.size = {100, 40};
+    int presses = 0;
+    button.pressed.connect([&] { ++presses; });
+    tree.push_input(InputEvent::mouse_press(kMouseLeft, {50, 20}));
+    tree.push_input(InputEvent::touch_press(0, {50, 20}));
+    tree.push_input(InputEvent::touch_release(0, {50, 20}));
+    tree.push_input(InputEvent::mouse_release(kMouseLeft, {50, 20}));
+    tree.tick();
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(WidgetTest, ActionOnPressFiresAsTheFingerComesDown) {
+    SceneTree tree;
+    auto& layer = tree.root().emplace_child<ScreenLayer>("hud");
+    auto& button = layer.emplace_child<ImageButton>("anchor");
+    button.size = {50, 50};
+    button.action_on_press = true;
+    int presses = 0;
+    button.pressed.connect([&] { ++presses; });
+    tree.push_input(InputEvent::touch_press(0, {25, 25}));
+    tree.tick();
+    EXPECT_EQ(presses, 1);
+    tree.push_input(InputEvent::touch_release(0, {25, 25}));
+    tree.tick();
+    EXPECT_EQ(presses, 1);
+}
+
+// Sees every input event that reaches it.
+struct InputCounter : Node {
+    using Node::Node;
+    int seen = 0;
+    void input(const InputEvent&) override { ++seen; }
+};
+
+TEST_F(WidgetTest, AConsumingButtonKeepsItsPressFromWhatComesAfterIt) {
+    SceneTree tree;
+    auto& layer = tree.root().emplace_child<ScreenLayer>("hud");
+    auto& button = layer.emplace_child<ImageButton>("net");
+    button.size = {50, 50};
+    button.consume_press = true;
+    auto& world = tree.root().emplace_child<InputCounter>("world");
+    tree.push_input(InputEvent::touch_press(0, {25, 25}));   // on the button
+    tree.push_input(InputEvent::touch_press(1, {400, 400}));  // beside it
+    tree.tick();
+    EXPECT_EQ(world.seen, 1);
+}
+
+TEST_F(WidgetTest, UiRootScalesLayoutAndHitAreaWithTheScreen) {
+    struct Case {
+        Vec2 screen;
+        double scale;
+    };
+    const std::vector<Case> cases = {
+        {{1280, 720}, 1.0}, {{3840, 2160}, 3.0}, {{640, 360}, 0.5}, {{2400, 1080}, 1.5}, {{2048, 1536}, 1.6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen);
+        EXPECT_NEAR(ui_scale_for(c.screen), c.scale, 1e-9);
+    }
+    EXPECT_DOUBLE_EQ(ui_scale_for({0, 0}), 1.0);
+
+    set_visible_screen_size({3840, 2160});
+    SceneTree tree;
+    auto& layer = tree.root().emplace_child<ScreenLayer>("hud");
+    auto& ui = layer.emplace_child<UiRoot>("ui");
+    auto& button = ui.emplace_child<ImageButton>("dive");
+    button.position = {100, 50};
+    button.size = {80, 40};
+    int presses = 0;
+    button.pressed.connect([&] { ++presses; });
+    tree.tick();
+    EXPECT_NEAR(ui.size().x, 1280, 1e-9);
+    // (120, 60) is on the button in ui pixels but not on the screen, where it spans 300..540 x 150..270.
+    tree.push_input(InputEvent::touch_press(0, {120, 60}));
+    tree.push_input(InputEvent::touch_release(0, {120, 60}));
+    tree.tick();
+    EXPECT_EQ(presses, 0);
+    tree.push_input(InputEvent::touch_press(0, {500, 250}));
+    tree.push_input(InputEvent::touch_release(0, {500, 250}));
+    tree.tick();
+    EXPECT_EQ(presses, 1);
+
+    set_ui_scale(2.0);  // a fixed choice wins over the screen
+    tree.tick();
+    EXPECT_DOUBLE_EQ(ui.scale.x, 2.0);
+    EXPECT_NEAR(ui.size().x, 1920, 1e-9);
+}
+
+// --- progress bar ---
+
+TEST(ProgressBar, FractionOfTheRangeClampedAndSafeForOddRanges) {
+    struct Case {
+        double lo, hi, value, fraction;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<Case> cases = {
+        {0, 100, 50, 0.5}, {0, 100, 0, 0},   {0, 100, 100, 1},  {0, 100, 150, 1}, {0, 100, -5, 0},
+        {10, 20, 15, 0.5}, {5, 5, 5, 0},     {20, 10, 15, 0},   {0, 100, nan, 0}, {0, 100, inf, 1},
+        {0, inf, 5, 0},    {-50, 50, 0, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lo << ".." << c.hi << " at " << c.value);
+        ProgressBar bar("b");
+        bar.min_value = c.lo;
+        bar.max_value = c.hi;
+        bar.value = c.value;
+        EXPECT_DOUBLE_EQ(bar.fraction(), c.fraction);
+    }
+}
+
+TEST(ProgressBar, FilledPartGrowsFromTheChosenSide) {
+    struct Case {
+        ProgressBar::Fill fill;
+        Vec2 size;
+        Rect part;
+    };
+    const std::vector<Case> cases = {
+        {ProgressBar::Fill::LeftToRight, {200, 20}, {0, 0, 50, 20}},
+        {ProgressBar::Fill::RightToLeft, {200, 20}, {150, 0, 50, 20}},
+        {ProgressBar::Fill::TopToBottom, {20, 200}, {0, 0, 20, 50}},
+        {ProgressBar::Fill::BottomToTop, {20, 200}, {0, 150, 20, 50}},
+    };
+    for (const auto& c : cases) {
+        ProgressBar bar("b");
+        bar.fill = c.fill;
+        bar.size = c.size;
+        bar.value = 25;
+        EXPECT_EQ(bar.fill_rect(), c.part);
+    }
+}
+
+TEST_F(WidgetTest, ScaledProgressBarDrawsItsFillOverThatShareOfTheScreen) {
+    ui_test::SoftwareCanvas out(200, 100);
+    ASSERT_TRUE(out.ok());
+    out.canvas().set_clear_color(Color::black());
+    set_ui_scale(2.0);
+    SceneTree tree;
+    auto& layer = tree.root().emplace_child<ScreenLayer>("hud");
+    auto& ui = layer.emplace_child<UiRoot>("ui");
+    auto& bar = ui.emplace_child<ProgressBar>("oxy");
+    bar.position = {10, 10};
+    bar.size = {40, 20};  // screen 20..100 x 20..60
+    bar.value = 50;       // filled 20..60
+    bar.fill_color = Color{0, 1, 0, 1};
+    bar.back_color = Color{0, 0, 1, 1};
+    tree.tick();
+    out.canvas().clear();
+    out.canvas().draw_tree(tree.root());
+    EXPECT_TRUE(ui_test::near(out.pixel(30, 40), Color{0, 1, 0, 1}));
+    EXPECT_TRUE(ui_test::near(out.pixel(58, 58), Color{0, 1, 0, 1}));
+    EXPECT_TRUE(ui_test::near(out.pixel(62, 40), Color{0, 0, 1, 1}));
+    EXPECT_TRUE(ui_test::near(out.pixel(98, 22), Color{0, 0, 1, 1}));
+    EXPECT_TRUE(ui_test::near(out.pixel(150, 80), Color::black()));
+    EXPECT_TRUE(ui_test::near(out.pixel(10, 10), Color::black()));
+}
+
+TEST_F(WidgetTest, APanelTintFadesTheWidgetsInsideIt) {
+    ui_test::SoftwareCanvas out(100, 100);
+    ASSERT_TRUE(out.ok());
+    out.canvas().set_clear_color(Color::black());
+    SceneTree tree;
+    auto& layer = tree.root().emplace_child<ScreenLayer>("hud");
+    auto& panel = layer.emplace_child<Panel>("p");
+    panel.size = {100, 100};
+    panel.color = Color::transparent();
+    panel.tint = Color{1, 0, 0, 1};
+    auto& bar = panel.emplace_child<ProgressBar>("bar");
+    bar.size = {100, 100};
+    bar.value = 100;
+    bar.fill_color = Color::white();
+    out.canvas().clear();
+    out.canvas().draw_tree(tree.root());
+    EXPECT_TRUE(ui_test::near(out.pixel(50, 50), Color{1, 0, 0, 1}));
+}
+
+}  // namespace
