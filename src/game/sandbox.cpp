@@ -58,7 +58,7 @@ Vec2 spread(double sigma) {
 }
 
 bool on_floor(Vec2 p, double margin) {
-    return std::abs(p.x) < kHalfSize - margin && std::abs(p.y) < kHalfSize - margin && p.length() > kClearing;
+    return std::abs(p.x) < kHalfSize - margin && std::abs(p.y) < kHalfSize - margin && p.length() > kPlantClearing;
 }
 
 // Patches of sunlight focused by the waves, drifting slowly over the floor and shimmering.
@@ -138,9 +138,11 @@ std::unique_ptr<engine::Node2D> make_seaweed(int count) {
         Vec2 at;
         if (i < count / 20) {
             // A ring of plants around the clearing greets the diver at the start.
-            at = Vec2::from_angle(uniform(0.0, 2.0 * std::numbers::pi)) * uniform(kClearing + 40, 560);
+            at = Vec2::from_angle(uniform(0.0, 2.0 * std::numbers::pi)) * uniform(kPlantClearing, kPlantClearing + 300);
         } else if (i % 5 == 0) {
-            at = random_floor_point(60);
+            do {
+                at = random_floor_point(60);
+            } while (!on_floor(at, 60));
         } else {
             const Vec2 centre = centres[static_cast<std::size_t>(engine::rng().uniform_int(0, kMeadows - 1))];
             do {
