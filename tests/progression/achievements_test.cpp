@@ -20,6 +20,10 @@ struct LadderCase {
     std::vector<double> points;
 };
 
+void PrintTo(const LadderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 std::vector<LadderCase> ladder_cases() {
     std::vector<LadderCase> cases = {
         {"UpDiver",
@@ -175,6 +179,10 @@ struct RoundingCase {
     std::vector<std::string> want;
 };
 
+void PrintTo(const RoundingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CounterRounding : public ProgressionTest, public ::testing::WithParamInterface<RoundingCase> {};
 
 TEST_P(CounterRounding, HalvesRoundAwayFromZero) {
@@ -320,6 +328,10 @@ struct TimeCase {
     std::vector<std::string> want;
     double points;
 };
+
+void PrintTo(const TimeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TimeLadder : public ProgressionTest, public ::testing::WithParamInterface<TimeCase> {};
 

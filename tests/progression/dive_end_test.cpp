@@ -43,6 +43,10 @@ struct EndCase {
     double want_endless_dive, want_endless_time;
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Ending : public DiveEnd, public ::testing::WithParamInterface<EndCase> {};
 
 double& dive_record(Profile& p, int day) {

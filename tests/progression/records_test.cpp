@@ -28,6 +28,10 @@ struct RecordCase {
     int want_bonus;
 };
 
+void PrintTo(const RecordCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SaveRecordData : public ProgressionTest, public ::testing::WithParamInterface<RecordCase> {};
 
 TEST_P(SaveRecordData, BooksOnlyThatDay) {
