@@ -135,13 +135,13 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
         const SDL_Rect src{static_cast<int>(std::lround(src_r.x)), static_cast<int>(std::lround(src_r.y)),
                            static_cast<int>(std::lround(src_r.w)), static_cast<int>(std::lround(src_r.h))};
         const bool fh = p.flip_h != flip_h, fv = p.flip_v != flip_v;
-        if (std::abs(p.degrees) < 1e-7 && !fh && !fv) {
+        const auto flip = static_cast<SDL_RendererFlip>((fh ? SDL_FLIP_HORIZONTAL : 0) | (fv ? SDL_FLIP_VERTICAL : 0));
+        if (std::abs(p.degrees) < 1e-7 && flip == SDL_FLIP_NONE) {
             SDL_RenderCopyF(renderer_, texture.sdl(), &src, &p.dst);
         } else {
-            const int flip = (fh ? SDL_FLIP_HORIZONTAL : 0) | (fv ? SDL_FLIP_VERTICAL : 0);
-            SDL_RenderCopyExF(renderer_, texture.sdl(), &src, &p.dst, p.degrees, &p.pivot,
-                              static_cast<SDL_RendererFlip>(flip));
+            SDL_RenderCopyExF(renderer_, texture.sdl(), &src, &p.dst, p.degrees, &p.pivot, flip);
         }
+        if (record_ != nullptr) record_->push_back({texture.sdl(), src, p.dst, p.degrees, p.pivot, flip, to_sdl(color)});
         return;
     }
     // Sheared: two textured triangles carry any affine map exactly.

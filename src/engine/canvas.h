@@ -38,6 +38,17 @@ public:
     bool visible = true;
 };
 
+/// One texture copy as the canvas hands it to SDL (for replaying a frame's draws in measurements).
+struct DrawCommand {
+    SDL_Texture* texture;  // not owned
+    SDL_Rect src;
+    SDL_FRect dst;
+    double degrees;
+    SDL_FPoint pivot;
+    SDL_RendererFlip flip;
+    SDL_Color color;
+};
+
 /// Draws textures and shapes through an SDL renderer, in the local space of the node being drawn.
 /// The renderer must outlive the canvas.
 class Canvas {
@@ -108,6 +119,8 @@ public:
         int screen_drawn = 0;
     };
     const Stats& stats() const { return stats_; }
+    /// While set, every texture copy is also appended to `out` (null stops it).
+    void record_draws(std::vector<DrawCommand>* out) { record_ = out; }
 
 private:
     struct Item {
@@ -141,6 +154,7 @@ private:
     Transform2D node_to_layer_;
     bool world_layer_ = true;
     Stats stats_;
+    std::vector<DrawCommand>* record_ = nullptr;  // not owned
     // Reused between frames so a frame allocates nothing once warm.
     std::vector<Item> world_items_;
     std::vector<Item> screen_items_;
