@@ -26,20 +26,23 @@ constexpr std::string_view kKeyContext = "Deep Haul protected file key, v1";
 struct Key {
     std::array<unsigned char, crypto_aead_xchacha20poly1305_ietf_KEYBYTES> bytes{};
     explicit Key(std::string_view password) {
-        crypto_generichash(bytes.data(), bytes.size(), reinterpret_cast<const unsigned char*>(password.data()),
-                           password.size(), reinterpret_cast<const unsigned char*>(kKeyContext.data()),
-                           kKeyContext.size());
+        crypto_generichash(bytes.data(), bytes.size(),
+                           reinterpret_cast<const unsigned char*>(password.data()), password.size(),
+                           reinterpret_cast<const unsigned char*>(kKeyContext.data()), kKeyContext.size());
     }
     ~Key() { sodium_memzero(bytes.data(), bytes.size()); }
     Key(const Key&) = delete;
     Key& operator=(const Key&) = delete;
 };
 
-const unsigned char* as_bytes(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
+const unsigned char* as_bytes(std::string_view text) {
+    return reinterpret_cast<const unsigned char*>(text.data());
+}
 
 }  // namespace
 
-bool write_protected_file(const std::filesystem::path& path, std::string_view password, std::string_view text) {
+bool write_protected_file(const std::filesystem::path& path, std::string_view password,
+                          std::string_view text) {
     if (!engine::sodium_ready()) return false;
     std::string file(kHeaderBytes + text.size() + kTagBytes, '\0');
     auto* out = reinterpret_cast<unsigned char*>(file.data());
@@ -49,8 +52,9 @@ bool write_protected_file(const std::filesystem::path& path, std::string_view pa
 
     const Key key(password);
     unsigned long long cipher_size = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(out + kHeaderBytes, &cipher_size, as_bytes(text), text.size(), out,
-                                               kHeaderBytes, nullptr, out + kMagic.size() + 1, key.bytes.data());
+    crypto_aead_xchacha20poly1305_ietf_encrypt(out + kHeaderBytes, &cipher_size, as_bytes(text), text.size(),
+                                               out, kHeaderBytes, nullptr, out + kMagic.size() + 1,
+                                               key.bytes.data());
     file.resize(kHeaderBytes + static_cast<std::size_t>(cipher_size));
     return engine::write_file_atomic(path, file);
 }
@@ -60,14 +64,15 @@ std::optional<std::string> read_protected_file(const std::filesystem::path& path
     auto file = engine::read_file(path, kMaxFileBytes);
     if (!file || file->size() < kHeaderBytes + kTagBytes) return std::nullopt;
     const auto* in = as_bytes(*file);
-    if (std::memcmp(in, kMagic.data(), kMagic.size()) != 0 || in[kMagic.size()] != kVersion) return std::nullopt;
+    if (std::memcmp(in, kMagic.data(), kMagic.size()) != 0 || in[kMagic.size()] != kVersion)
+        return std::nullopt;
 
     const Key key(password);
     std::string text(file->size() - kHeaderBytes - kTagBytes, '\0');
     unsigned long long text_size = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(text.data()), &text_size,
-                                                   nullptr, in + kHeaderBytes, file->size() - kHeaderBytes, in,
-                                                   kHeaderBytes, in + kMagic.size() + 1, key.bytes.data()) != 0) {
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+            reinterpret_cast<unsigned char*>(text.data()), &text_size, nullptr, in + kHeaderBytes,
+            file->size() - kHeaderBytes, in, kHeaderBytes, in + kMagic.size() + 1, key.bytes.data()) != 0) {
         return std::nullopt;
     }
     text.resize(static_cast<std::size_t>(text_size));

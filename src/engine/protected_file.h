@@ -8,7 +8,8 @@
 
 /// Encrypts `text` under `password` and replaces the file at `path` crash-safely. False on failure,
 /// in which case the previous file is left as it was.
-bool write_protected_file(const std::filesystem::path& path, std::string_view password, std::string_view text);
+bool write_protected_file(const std::filesystem::path& path, std::string_view password,
+                          std::string_view text);
 
 /// The text of a file written by write_protected_file with the same password; nullopt for a missing
 /// file, a wrong password, or a file that is damaged, truncated or of another format.

@@ -28,7 +28,9 @@ std::atomic<WriteFault> g_write_fault{WriteFault::none};
 std::mutex g_machine_id_mutex;
 std::optional<std::vector<fs::path>> g_machine_id_files;
 
-bool fault_at(WriteFault where) { return g_write_fault.load() == where; }
+bool fault_at(WriteFault where) {
+    return g_write_fault.load() == where;
+}
 
 // The machine identifier is confidential, so it only ever leaves this file hashed under our own key.
 constexpr std::string_view kMachineIdKey = "Deep Haul device identifier, v1";
@@ -62,7 +64,8 @@ std::optional<std::string> hashed_machine_id() {
     std::vector<fs::path> files;
     {
         std::lock_guard lock(g_machine_id_mutex);
-        files = g_machine_id_files.value_or(std::vector<fs::path>{"/etc/machine-id", "/var/lib/dbus/machine-id"});
+        files =
+            g_machine_id_files.value_or(std::vector<fs::path>{"/etc/machine-id", "/var/lib/dbus/machine-id"});
     }
     for (const auto& file : files) {
         auto raw = read_file(file, 4096);
@@ -92,6 +95,19 @@ std::string installation_id() {
     std::string id = to_hex(bytes.data(), bytes.size());
     if (!dir.empty()) write_file_atomic(dir / kInstallationIdFile, id + "\n");
     return id;
+}
+
+// A hidden name beside the target, unique to this process and call.
+std::string temp_name(const fs::path& name, unsigned serial) {
+    std::string temp(".");
+    temp.append(name.string());
+    temp.append(".tmp-");
+#ifndef _WIN32
+    temp.append(std::to_string(::getpid()));
+    temp.push_back('-');
+#endif
+    temp.append(std::to_string(serial));
+    return temp;
 }
 
 #ifndef _WIN32
@@ -125,7 +141,9 @@ bool sodium_ready() {
     return ready;
 }
 
-void set_write_fault(WriteFault fault) { g_write_fault.store(fault); }
+void set_write_fault(WriteFault fault) {
+    g_write_fault.store(fault);
+}
 
 void set_machine_id_files(std::optional<std::vector<fs::path>> files) {
     std::lock_guard lock(g_machine_id_mutex);
@@ -174,8 +192,7 @@ bool write_file_atomic(const fs::path& target, std::string_view bytes) {
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = dir / ("." + name.string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                      std::to_string(counter.fetch_add(1)));
+        temp = dir / temp_name(name, counter.fetch_add(1));
         if (fault_at(WriteFault::create_temp)) return false;
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST) return false;
@@ -194,7 +211,7 @@ bool write_file_atomic(const fs::path& target, std::string_view bytes) {
     return true;
 #else
     std::error_code ec;
-    const fs::path temp = dir / ("." + name.string() + ".tmp-" + std::to_string(counter.fetch_add(1)));
+    const fs::path temp = dir / temp_name(name, counter.fetch_add(1));
     if (fault_at(WriteFault::create_temp)) return false;
     bool ok;
     {

@@ -64,7 +64,8 @@ inline std::optional<bool> read_flag(const nlohmann::json& object, std::string_v
     return v->get<bool>();
 }
 
-inline std::optional<std::vector<std::string>> read_texts(const nlohmann::json& object, std::string_view key) {
+inline std::optional<std::vector<std::string>> read_texts(const nlohmann::json& object,
+                                                          std::string_view key) {
     const auto* v = find(object, key);
     if (!v || !v->is_array()) return std::nullopt;
     std::vector<std::string> texts;
@@ -77,7 +78,9 @@ inline std::optional<std::vector<std::string>> read_texts(const nlohmann::json& 
 }
 
 /// A number written as text the way the files write it ("1.05", "2").
-inline std::string number_text(double value) { return number(value).dump(); }
+inline std::string number_text(double value) {
+    return number(value).dump();
+}
 
 /// The number a text holds in full ("1.05"); nullopt for "" or anything else.
 inline std::optional<double> text_number(std::string_view text) {

@@ -56,9 +56,9 @@ const std::array<Setting, 16> kSettings = {{
 void take_settings(Global& g, const nlohmann::json& object) {
     for (const auto& s : kSettings) {
         if (auto flag = std::get_if<bool Global::*>(&s.member)) {
-            g.**flag = read_flag(object, s.key).value_or(s.default_flag);
+            g.** flag = read_flag(object, s.key).value_or(s.default_flag);
         } else if (auto text = std::get_if<std::string Global::*>(&s.member)) {
-            g.**text = read_text(object, s.key).value_or(std::string());
+            g.** text = read_text(object, s.key).value_or(std::string());
         } else {
             g.set_version = number_text(read_number(object, s.key).value_or(g.game_version));
         }
@@ -98,7 +98,8 @@ void Global::load_settings() {
         const fs::path dir = engine::data_dir();
         std::optional<nlohmann::json> object;
         if (!dir.empty()) {
-            if (auto text = engine::read_file(dir / kSettingsFile, kMaxSettingsBytes)) object = parse_object(*text);
+            if (auto text = engine::read_file(dir / kSettingsFile, kMaxSettingsBytes))
+                object = parse_object(*text);
         }
         if (!object) {
             take_settings(*this, nlohmann::json::object());

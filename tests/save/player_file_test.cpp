@@ -21,28 +21,112 @@ using json = nlohmann::ordered_json;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const std::vector<std::string> kKeys = {
-    "save_version", "ad_limit", "noad_day", "last_day", "review", "auto_auth", "nickname", "password", "mail",
-    "weekly_score", "weekly_code", "all_score", "rules", "referal_yes", "promocode", "love", "skin", "skin0",
-    "skin1", "skin2", "skin3", "skin4", "skin5", "skin6", "skin7", "skin8", "zoom", "speed_under_water",
-    "speed_above_water", "speed_diving", "angle_water", "heath_take", "oxy_add", "oxy_take", "bankscore", "day",
-    "coin_find_radius", "ship_attack_pause", "ship_attack_radius", "item1", "item2", "item3", "item4", "item5",
-    "item6", "bandage", "heath_box", "meat", "bullet", "network", "anchor", "star_fish", "shell", "pearl",
-    "rec_data", "rec_shest", "rec_leave_zone", "rec_win_dive", "rec_spend_dive", "rec_shark_kill",
-    "rec_use_health_box", "rec_use_bandage", "rec_use_meat", "rec_use_anchor", "rec_use_network", "rec_dead",
-    "rec_dead_face", "rec_day0_time", "rec_day0_dive", "rec_day1_time", "rec_day1_dive", "rec_day2_time",
-    "rec_day2_dive", "rec_day3_time", "rec_day3_dive", "rec_day4_time", "rec_day4_dive", "rec_day5_time",
-    "rec_day5_dive", "rec_day6_time", "rec_day6_dive", "rec_day7_time", "rec_day7_dive", "rec_day8_time",
-    "rec_day8_dive", "rec_day9_time", "rec_day9_dive", "last_place", "last_all_achiv", "warning1", "warning2",
-    "warning3", "warning4", "warning5", "warning6"};
+const std::vector<std::string> kKeys = {"save_version",
+                                        "ad_limit",
+                                        "noad_day",
+                                        "last_day",
+                                        "review",
+                                        "auto_auth",
+                                        "nickname",
+                                        "password",
+                                        "mail",
+                                        "weekly_score",
+                                        "weekly_code",
+                                        "all_score",
+                                        "rules",
+                                        "referal_yes",
+                                        "promocode",
+                                        "love",
+                                        "skin",
+                                        "skin0",
+                                        "skin1",
+                                        "skin2",
+                                        "skin3",
+                                        "skin4",
+                                        "skin5",
+                                        "skin6",
+                                        "skin7",
+                                        "skin8",
+                                        "zoom",
+                                        "speed_under_water",
+                                        "speed_above_water",
+                                        "speed_diving",
+                                        "angle_water",
+                                        "heath_take",
+                                        "oxy_add",
+                                        "oxy_take",
+                                        "bankscore",
+                                        "day",
+                                        "coin_find_radius",
+                                        "ship_attack_pause",
+                                        "ship_attack_radius",
+                                        "item1",
+                                        "item2",
+                                        "item3",
+                                        "item4",
+                                        "item5",
+                                        "item6",
+                                        "bandage",
+                                        "heath_box",
+                                        "meat",
+                                        "bullet",
+                                        "network",
+                                        "anchor",
+                                        "star_fish",
+                                        "shell",
+                                        "pearl",
+                                        "rec_data",
+                                        "rec_shest",
+                                        "rec_leave_zone",
+                                        "rec_win_dive",
+                                        "rec_spend_dive",
+                                        "rec_shark_kill",
+                                        "rec_use_health_box",
+                                        "rec_use_bandage",
+                                        "rec_use_meat",
+                                        "rec_use_anchor",
+                                        "rec_use_network",
+                                        "rec_dead",
+                                        "rec_dead_face",
+                                        "rec_day0_time",
+                                        "rec_day0_dive",
+                                        "rec_day1_time",
+                                        "rec_day1_dive",
+                                        "rec_day2_time",
+                                        "rec_day2_dive",
+                                        "rec_day3_time",
+                                        "rec_day3_dive",
+                                        "rec_day4_time",
+                                        "rec_day4_dive",
+                                        "rec_day5_time",
+                                        "rec_day5_dive",
+                                        "rec_day6_time",
+                                        "rec_day6_dive",
+                                        "rec_day7_time",
+                                        "rec_day7_dive",
+                                        "rec_day8_time",
+                                        "rec_day8_dive",
+                                        "rec_day9_time",
+                                        "rec_day9_dive",
+                                        "last_place",
+                                        "last_all_achiv",
+                                        "warning1",
+                                        "warning2",
+                                        "warning3",
+                                        "warning4",
+                                        "warning5",
+                                        "warning6"};
 
-const std::set<std::string> kTextKeys = {"nickname", "password", "mail",  "promocode", "skin0", "skin1", "skin2",
-                                         "skin3",    "skin4",    "skin5", "skin6",     "skin7", "skin8"};
+const std::set<std::string> kTextKeys = {"nickname", "password", "mail",  "promocode", "skin0",
+                                         "skin1",    "skin2",    "skin3", "skin4",     "skin5",
+                                         "skin6",    "skin7",    "skin8"};
 
-bool is_flag_key(const std::string& key) { return key.rfind("warning", 0) == 0; }
+bool is_flag_key(const std::string& key) {
+    return key.rfind("warning", 0) == 0;
+}
 
 class PlayerFileTest : public SaveFixture {
-protected:
+  protected:
     void SetUp() override {
         SaveFixture::SetUp();
         sign_in("Nemo", "nemo@sea.org");
@@ -112,7 +196,7 @@ TEST_F(PlayerFileTest, FirstGameIsAFreshProfileWithTheSignInValues) {
     EXPECT_EQ(p.angle_water, 0.05);
     EXPECT_EQ(p.position, Vec2(0, -100));
     EXPECT_EQ(global.game_screen_size, Vec2(1280, 720));  // screen_detect ran
-    EXPECT_THAT(entries(), IsEmpty());                     // no file until the first save
+    EXPECT_THAT(entries(), IsEmpty());                    // no file until the first save
 }
 
 TEST_F(PlayerFileTest, SaveWritesTheKeysInOrderAsOneLineWithoutSpaces) {
@@ -132,9 +216,9 @@ TEST_F(PlayerFileTest, SaveWritesTheKeysInOrderAsOneLineWithoutSpaces) {
                          0),
               0u)
         << text;
-    for (const char* piece : {"\"bandage\":15,", "\"angle_water\":0.05,", "\"oxy_take\":0.1,",
-                              "\"rec_data\":[\"b\",\"a\"],", "\"rec_day0_time\":12.483333333333333,",
-                              "\"skin1\":\"yes\",", "\"warning6\":true}\n"}) {
+    for (const char* piece :
+         {"\"bandage\":15,", "\"angle_water\":0.05,", "\"oxy_take\":0.1,", "\"rec_data\":[\"b\",\"a\"],",
+          "\"rec_day0_time\":12.483333333333333,", "\"skin1\":\"yes\",", "\"warning6\":true}\n"}) {
         EXPECT_NE(text.find(piece), std::string::npos) << piece << " in " << text;
     }
 
@@ -270,14 +354,21 @@ INSTANTIATE_TEST_SUITE_P(
         WrongType{"null_for_number", "angle_water", nullptr,
                   [](const Profile& p) { EXPECT_EQ(p.angle_water, 0.15); }},
         WrongType{"flag_for_number", "rules", true, [](const Profile& p) { EXPECT_EQ(p.rules, 0); }},
-        WrongType{"object_for_number", "bankscore", {{"x", 1}}, [](const Profile& p) { EXPECT_EQ(p.bankscore, 0); }},
+        WrongType{"object_for_number",
+                  "bankscore",
+                  {{"x", 1}},
+                  [](const Profile& p) { EXPECT_EQ(p.bankscore, 0); }},
         WrongType{"number_for_text", "nickname", 42, [](const Profile& p) { EXPECT_EQ(p.nickname, "Nemo"); }},
         WrongType{"flag_for_text", "skin1", false, [](const Profile& p) { EXPECT_EQ(p.skin1, "yes"); }},
         WrongType{"number_for_flag", "warning3", 0, [](const Profile& p) { EXPECT_TRUE(p.warning3); }},
         WrongType{"text_for_flag", "warning4", "false", [](const Profile& p) { EXPECT_TRUE(p.warning4); }},
-        WrongType{"number_for_list", "rec_data", 5, [](const Profile& p) { EXPECT_THAT(p.rec_data, IsEmpty()); }},
-        WrongType{"text_for_list", "rec_data", "a,b", [](const Profile& p) { EXPECT_THAT(p.rec_data, IsEmpty()); }},
-        WrongType{"list_with_a_number", "rec_data", {"a", 3},
+        WrongType{"number_for_list", "rec_data", 5,
+                  [](const Profile& p) { EXPECT_THAT(p.rec_data, IsEmpty()); }},
+        WrongType{"text_for_list", "rec_data", "a,b",
+                  [](const Profile& p) { EXPECT_THAT(p.rec_data, IsEmpty()); }},
+        WrongType{"list_with_a_number",
+                  "rec_data",
+                  {"a", 3},
                   [](const Profile& p) { EXPECT_THAT(p.rec_data, IsEmpty()); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -325,7 +416,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFile{"no_file", [](const std::string&) { return std::string(); }, false},
         BadFile{"empty_file", [](const std::string&) { return std::string(); }, false},
-        BadFile{"plain_json_object", [](const std::string&) { return std::string("{\"bankscore\":9}\n"); }, false},
+        BadFile{"plain_json_object", [](const std::string&) { return std::string("{\"bankscore\":9}\n"); },
+                false},
         BadFile{"truncated", [](const std::string& g) { return g.substr(0, g.size() / 2); }, false},
         BadFile{"one_flipped_bit",
                 [](const std::string& g) {
@@ -343,7 +435,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"object_not_on_first_line", [](const std::string&) { return std::string("\n{}\n"); }, true},
         BadFile{"nothing_inside", [](const std::string&) { return std::string(); }, true},
         BadFile{"deep_nesting",
-                [](const std::string&) { return std::string(200000, '[') + std::string(200000, ']'); }, true}),
+                [](const std::string&) { return std::string(200000, '[') + std::string(200000, ']'); },
+                true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerFileTest, FileFromAnotherDeviceDoesNotLoad) {
@@ -377,10 +470,18 @@ TEST_F(PlayerFileTest, CorruptionAnywhereGivesTheExactProfileOrNothing) {
         std::string bad = good;
         const std::size_t at = gen() % bad.size();
         switch (round % 4) {
-            case 0: bad[at] = static_cast<char>(bad[at] ^ (1 + gen() % 255)); break;
-            case 1: bad.resize(at); break;
-            case 2: bad.insert(at, 1, static_cast<char>(gen())); break;
-            case 3: bad.replace(at, std::min<std::size_t>(8, bad.size() - at), noise(8)); break;
+            case 0:
+                bad[at] = static_cast<char>(bad[at] ^ (1 + gen() % 255));
+                break;
+            case 1:
+                bad.resize(at);
+                break;
+            case 2:
+                bad.insert(at, 1, static_cast<char>(gen()));
+                break;
+            case 3:
+                bad.replace(at, std::min<std::size_t>(8, bad.size() - at), noise(8));
+                break;
         }
         write_raw(file(), bad);
         const auto sentinel = hold_sentinel();
@@ -456,16 +557,15 @@ TEST_P(PlayerMailTest, NamesOnePlainFileInTheDataDirectoryOrNone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Addresses, PlayerMailTest,
-    ::testing::Values(MailCase{"ordinary", "diver@sea.org", "diver@sea.org.diver"},
-                      MailCase{"slash", "a/b@sea.org", "a_b@sea.org.diver"},
-                      MailCase{"backslash", "a\\b@sea.org", "a_b@sea.org.diver"},
-                      MailCase{"parent_steps", "../../x", ".._.._x.diver"},
-                      MailCase{"empty", "", ".diver"},
-                      MailCase{"nul", std::string("a\0b", 3), nullptr},
-                      MailCase{"control_character", "a\tb", nullptr},
-                      MailCase{"too_long", std::string(300, 'm'), nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Addresses, PlayerMailTest,
+                         ::testing::Values(MailCase{"ordinary", "diver@sea.org", "diver@sea.org.diver"},
+                                           MailCase{"slash", "a/b@sea.org", "a_b@sea.org.diver"},
+                                           MailCase{"backslash", "a\\b@sea.org", "a_b@sea.org.diver"},
+                                           MailCase{"parent_steps", "../../x", ".._.._x.diver"},
+                                           MailCase{"empty", "", ".diver"},
+                                           MailCase{"nul", std::string("a\0b", 3), nullptr},
+                                           MailCase{"control_character", "a\tb", nullptr},
+                                           MailCase{"too_long", std::string(300, 'm'), nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

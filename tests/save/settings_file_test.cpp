@@ -13,7 +13,7 @@
 namespace {
 
 class SettingsFileTest : public SaveFixture {
-protected:
+  protected:
     void SetUp() override {
         SaveFixture::SetUp();
         // A small asset root of our own, with a second locale to tell "left alone" from "set".
@@ -70,11 +70,12 @@ protected:
 TEST_F(SettingsFileTest, SaveWritesTheSixteenKeysInOrderOnOneLine) {
     change_all();
     global.save_settings();
-    EXPECT_EQ(read_raw(settings()),
-              "{\"set_mail\":\"nemo@sea.org\",\"set_nickname\":\"Nemo\",\"set_shader\":false,\"set_blood\":false,"
-              "\"set_effect\":false,\"set_debag_info\":true,\"set_version\":1.05,\"set_fullscreen\":false,"
-              "\"set_shadow\":false,\"set_music\":false,\"set_sound\":false,\"set_locale\":\"de\","
-              "\"set_vibrate\":false,\"set_save_energy\":true,\"set_joy_auto\":false,\"set_joy_hide\":false}\n");
+    EXPECT_EQ(
+        read_raw(settings()),
+        "{\"set_mail\":\"nemo@sea.org\",\"set_nickname\":\"Nemo\",\"set_shader\":false,\"set_blood\":false,"
+        "\"set_effect\":false,\"set_debag_info\":true,\"set_version\":1.05,\"set_fullscreen\":false,"
+        "\"set_shadow\":false,\"set_music\":false,\"set_sound\":false,\"set_locale\":\"de\","
+        "\"set_vibrate\":false,\"set_save_energy\":true,\"set_joy_auto\":false,\"set_joy_hide\":false}\n");
 }
 
 TEST_F(SettingsFileTest, RoundTripGivesBackEverySetting) {
@@ -124,7 +125,8 @@ TEST_P(SettingsBadFileTest, ActsAsNoFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, SettingsBadFileTest,
-                         ::testing::Values(BadSettings{"empty", ""}, BadSettings{"not_json", "settings please\n"},
+                         ::testing::Values(BadSettings{"empty", ""},
+                                           BadSettings{"not_json", "settings please\n"},
                                            BadSettings{"array", "[true,false]\n"},
                                            BadSettings{"number", "1.05\n"},
                                            BadSettings{"object_on_second_line", "\n{\"set_mail\":\"x\"}\n"},
@@ -161,19 +163,19 @@ TEST_P(SettingsWrongTypeTest, TakesTheDefault) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, SettingsWrongTypeTest,
-    ::testing::Values(
-        WrongSetting{"text_for_flag", "{\"set_music\":false,\"set_blood\":\"no\"}",
-                     [] { EXPECT_TRUE(global.set_blood); }},
-        WrongSetting{"number_for_flag", "{\"set_music\":false,\"set_debag_info\":1}",
-                     [] { EXPECT_FALSE(global.set_debag_info); }},
-        WrongSetting{"number_for_text", "{\"set_music\":false,\"set_mail\":5}",
-                     [] { EXPECT_EQ(global.set_mail, ""); }},
-        WrongSetting{"list_for_locale", "{\"set_music\":false,\"set_locale\":[\"de\"]}",
-                     [] { EXPECT_EQ(global.set_locale, ""); }},
-        WrongSetting{"text_for_version", "{\"set_music\":false,\"set_version\":\"9\"}",
-                     [] { EXPECT_EQ(global.set_version, "1.05"); }},
-        WrongSetting{"number_for_legacy_password", "{\"set_music\":false,\"set_password\":1234}",
-                     [] { EXPECT_EQ(global.set_password, ""); }}),
+    ::testing::Values(WrongSetting{"text_for_flag", "{\"set_music\":false,\"set_blood\":\"no\"}",
+                                   [] { EXPECT_TRUE(global.set_blood); }},
+                      WrongSetting{"number_for_flag", "{\"set_music\":false,\"set_debag_info\":1}",
+                                   [] { EXPECT_FALSE(global.set_debag_info); }},
+                      WrongSetting{"number_for_text", "{\"set_music\":false,\"set_mail\":5}",
+                                   [] { EXPECT_EQ(global.set_mail, ""); }},
+                      WrongSetting{"list_for_locale", "{\"set_music\":false,\"set_locale\":[\"de\"]}",
+                                   [] { EXPECT_EQ(global.set_locale, ""); }},
+                      WrongSetting{"text_for_version", "{\"set_music\":false,\"set_version\":\"9\"}",
+                                   [] { EXPECT_EQ(global.set_version, "1.05"); }},
+                      WrongSetting{"number_for_legacy_password",
+                                   "{\"set_music\":false,\"set_password\":1234}",
+                                   [] { EXPECT_EQ(global.set_password, ""); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFileTest, PasswordIsKeptOnlyInProtectedForm) {

@@ -1,4 +1,6 @@
 // Crash-safe replacement, the protected file container and the device identifier.
+#include "engine/storage.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "engine/protected_file.h"
-#include "engine/storage.h"
 #include "save_fixture.h"
 
 namespace {
@@ -63,8 +64,8 @@ TEST_P(AtomicWriteFaultTest, FailureKeepsTheOldFileAndCleansUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStage, AtomicWriteFaultTest,
-                         ::testing::Values(WriteFault::create_temp, WriteFault::half_written, WriteFault::sync,
-                                           WriteFault::rename));
+                         ::testing::Values(WriteFault::create_temp, WriteFault::half_written,
+                                           WriteFault::sync, WriteFault::rename));
 
 TEST_F(StorageTest, ReadFileRefusesOversizeAndNonFiles) {
     write_raw(dir() / "f", "12345");
@@ -77,13 +78,13 @@ TEST_F(StorageTest, ReadFileRefusesOversizeAndNonFiles) {
 // --- the protected file container
 
 class ProtectedFileTest : public SaveFixture {
-protected:
+  protected:
     std::filesystem::path file() const { return dir() / "p.dive"; }
 };
 
 TEST_F(ProtectedFileTest, RoundTripsAnyText) {
     for (const std::string& text : {std::string(), std::string("{\"a\":1}\n"), std::string("\0\xff\n\x01", 4),
-                                   std::string(300000, 'z')}) {
+                                    std::string(300000, 'z')}) {
         ASSERT_TRUE(write_protected_file(file(), "pw", text));
         EXPECT_EQ(read_protected_file(file(), "pw"), text);
     }
@@ -127,7 +128,7 @@ TEST_F(ProtectedFileTest, EveryFlippedBitAndEveryTruncationReadsAsNothing) {
 
 TEST_F(ProtectedFileTest, FilesOfOtherFormatsReadAsNothing) {
     for (const std::string& other : {std::string("{\"bankscore\":5}\n"), std::string(64, '\0'),
-                                    std::string("DHPF") + std::string(60, '\x02')}) {
+                                     std::string("DHPF") + std::string(60, '\x02')}) {
         write_raw(file(), other);
         EXPECT_EQ(read_protected_file(file(), "pw"), std::nullopt);
     }
@@ -145,7 +146,7 @@ TEST_F(ProtectedFileTest, FailedWriteLeavesThePreviousFileReadable) {
 // --- the device identifier
 
 class DeviceIdTest : public SaveFixture {
-protected:
+  protected:
     void SetUp() override {
         SaveFixture::SetUp();
         ::unsetenv("DEEPHAUL_DEVICE_ID");
@@ -156,7 +157,8 @@ protected:
         return path;
     }
     static bool is_hex(const std::string& s) {
-        return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isxdigit(c); });
+        return !s.empty() &&
+               std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isxdigit(c); });
     }
 };
 
