@@ -169,9 +169,8 @@ void Emitter::process(double delta) {
     }
 
     // The box for culling, in the layer's coordinates.
-    const Vec2 here = global_position();
     if (particles_.empty()) {
-        bounds_ = Rect{here.x, here.y, 0, 0};
+        bounds_.reset();
         return;
     }
     const Transform2D to_layer = params.local_coords ? global_transform() : Transform2D{};
@@ -186,6 +185,7 @@ void Emitter::process(double delta) {
     bounds_ = Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}.grown(pad);
 }
 
+// Without particles there is nothing to cull: draw() returns at once.
 std::optional<Rect> Emitter::draw_bounds() const { return bounds_; }
 
 void Emitter::draw(Canvas& canvas) const {

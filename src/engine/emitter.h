@@ -89,7 +89,7 @@ private:
 
     std::vector<Particle> particles_;
     double spawn_debt_ = 0.0;  // fraction of a particle owed by the rate
-    Rect bounds_;
+    std::optional<Rect> bounds_;
 };
 
 }  // namespace engine
