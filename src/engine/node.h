@@ -98,7 +98,8 @@ public:
     virtual void process(double /*delta*/) {}
     /// Each input event, between ticks, parents before children.
     virtual void input(const InputEvent& /*event*/) {}
-    /// When the node leaves the tree (removal or scene change); children leave before their parent.
+    /// When the node leaves the tree (removal or scene change); children leave before their parent, the
+    /// last child first.
     virtual void exit_tree() {}
 
     /// Cheap type test used by transforms and the draw walk.

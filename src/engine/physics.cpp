@@ -360,7 +360,7 @@ void PhysicsWorld::add_object(CollisionObject& obj) {
 
 void PhysicsWorld::remove_object(CollisionObject& obj, bool report) {
     if (obj.world_ != this) return;
-    if (report) report_leaves_of(obj);
+    if (report && !quiet_) report_leaves_of(obj);
     if (obj.body_) world_->DestroyBody(obj.body_);  // outside the step: Box2D's end notices are ignored later
     obj.body_ = nullptr;
     obj.world_ = nullptr;

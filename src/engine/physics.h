@@ -221,6 +221,7 @@ private:
     friend class CollisionObject;
     friend class Area;
     friend class RayCast;
+    friend class SceneTree;
     class Listener;
     struct ContactEvent {
         bool begin;
@@ -249,6 +250,7 @@ private:
     std::vector<Handle<RayCast>> rays_;
     std::vector<ContactEvent> events_;
     std::vector<ContactEvent> delivering_;
+    bool quiet_ = false;  // the tree is being torn down: no more notices to game code
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@ SceneTree::SceneTree() : physics_(std::make_unique<PhysicsWorld>()), root_(std::
 SceneTree::~SceneTree() {
     // Everything leaves the tree (bodies go back to the world) before the world itself goes.
     if (root_) {
+        physics_->quiet_ = true;  // listeners may already be gone with whoever owns the tree
         root_->propagate_exit();
         root_->invalidate_ids();
         root_.reset();

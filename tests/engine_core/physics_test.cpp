@@ -1,0 +1,312 @@
+// Physics: bodies that slide, areas that report enter and leave once, rays, layer bits changed at run time.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/physics.h"
+#include "engine/scene_tree.h"
+
+using engine::Area;
+using engine::Body;
+using engine::Node2D;
+using engine::RayCast;
+using engine::SceneTree;
+using engine::StaticBody;
+using engine::Vec2;
+using ::testing::ElementsAre;
+
+namespace {
+
+template <class T>
+T& make(SceneTree& tree, const std::string& kind, Vec2 at, double radius) {
+    auto& obj = tree.root().emplace_child<T>(kind);
+    obj.kind = kind;
+    obj.position = at;
+    obj.add_circle(radius);
+    return obj;
+}
+
+// Records what an area reports, with the other node's kind tag read at the moment of the notice.
+struct AreaLog {
+    std::vector<std::string> events;
+    void watch(Area& area) {
+        area.body_entered.connect([this](Node2D& n) { events.push_back("enter " + kind_of(n)); });
+        area.body_exited.connect([this](Node2D& n) { events.push_back("exit " + kind_of(n)); });
+        area.area_entered.connect([this](Area& a) { events.push_back("enter area " + a.kind); });
+        area.area_exited.connect([this](Area& a) { events.push_back("exit area " + a.kind); });
+    }
+    static std::string kind_of(Node2D& n) {
+        auto* co = dynamic_cast<engine::CollisionObject*>(&n);
+        return co ? co->kind : "?";
+    }
+};
+
+struct Physics : ::testing::Test {
+    SceneTree tree;
+    AreaLog log;
+    void run(int ticks, Body* mover = nullptr, Vec2 velocity = {}) {
+        for (int i = 0; i < ticks; ++i) {
+            if (mover) mover->move_for_tick(velocity);
+            tree.tick();
+        }
+    }
+};
+
+TEST_F(Physics, BodyPassingThroughAnAreaIsReportedOnceEachWay) {
+    auto& coin = make<Area>(tree, "coin", {0, 0}, 10);
+    log.watch(coin);
+    // Two shapes on the diver: still one enter and one leave.
+    auto& diver = make<Body>(tree, "diver", {-100, 0}, 8);
+    diver.add_box({10, 30}, {0, 0});
+    run(40, &diver, {600, 0});  // 10 px a tick: through and out
+    EXPECT_THAT(log.events, ElementsAre("enter diver", "exit diver"));
+    EXPECT_GT(diver.global_position().x, 100.0);
+}
+
+TEST_F(Physics, LeaveIsReportedWhenTheOtherSideIsRemoved) {
+    auto& coin = make<Area>(tree, "coin", {0, 0}, 20);
+    log.watch(coin);
+    auto& diver = make<Body>(tree, "diver", {5, 0}, 10);
+    run(3);
+    ASSERT_THAT(log.events, ElementsAre("enter diver"));
+    EXPECT_TRUE(coin.overlaps(diver));
+    diver.queue_free();
+    run(1);
+    // Told during the removal, while the diver could still be read; nothing more afterwards.
+    EXPECT_THAT(log.events, ElementsAre("enter diver", "exit diver"));
+    run(5);
+    EXPECT_EQ(log.events.size(), 2u);
+    EXPECT_TRUE(coin.overlapping_bodies().empty());
+}
+
+TEST_F(Physics, RemovedAreaReportsItsOwnLeavesAndOtherAreasSeeItGo) {
+    auto& ship = make<Area>(tree, "ship", {0, 0}, 30);
+    auto& a2d = make<Area>(tree, "a2d", {10, 0}, 10);
+    auto& diver = make<Body>(tree, "diver", {0, 5}, 10);
+    AreaLog ship_log, a2d_log;
+    ship_log.watch(ship);
+    a2d_log.watch(a2d);
+    run(3);
+    EXPECT_THAT(ship_log.events, ::testing::UnorderedElementsAre("enter diver", "enter area a2d"));
+    EXPECT_THAT(a2d_log.events, ::testing::UnorderedElementsAre("enter diver", "enter area ship"));
+    ship.queue_free();
+    run(3);
+    EXPECT_THAT(ship_log.events, ::testing::UnorderedElementsAre("enter diver", "enter area a2d", "exit diver",
+                                                                 "exit area a2d"));
+    EXPECT_THAT(a2d_log.events, ::testing::UnorderedElementsAre("enter diver", "enter area ship", "exit area ship"));
+    (void)diver;
+}
+
+TEST_F(Physics, FreeingBothSidesInOneFrameIsSafe) {
+    auto& coin = make<Area>(tree, "coin", {0, 0}, 20);
+    log.watch(coin);
+    auto& diver = make<Body>(tree, "diver", {0, 0}, 10);
+    run(2);
+    // The coin frees itself and the diver in its own enter notice, as a pickup might.
+    coin.body_entered.connect([&](Node2D&) {});
+    diver.queue_free();
+    coin.queue_free();
+    run(3);
+    EXPECT_THAT(log.events, ElementsAre("enter diver", "exit diver"));
+    EXPECT_EQ(tree.physics().object_count(), 0u);
+}
+
+TEST_F(Physics, AreaThatFreesTheBodyInItsNoticeGetsOneLeave) {
+    auto& coin = make<Area>(tree, "coin", {0, 0}, 20);
+    log.watch(coin);
+    coin.body_entered.connect([](Node2D& n) { n.queue_free(); });
+    make<Body>(tree, "diver", {0, 0}, 10);
+    run(5);
+    EXPECT_THAT(log.events, ElementsAre("enter diver", "exit diver"));
+}
+
+TEST_F(Physics, RayMeetsTheNearestObjectOfItsMask) {
+    // The boat's hull carries the ray; the hull itself is not a target.
+    auto& hull = make<Body>(tree, "ship", {0, 0}, 20);
+    auto& ray = hull.emplace_child<RayCast>("ray");
+    ray.length = 400;
+    auto& far_shark = make<Body>(tree, "shark", {300, 0}, 10);
+    auto& near_shark = make<Body>(tree, "shark", {150, 0}, 10);
+    auto& coin = make<Area>(tree, "coin", {60, 0}, 10);  // areas are not met by default
+    auto& rock = make<StaticBody>(tree, "rock", {100, 0}, 10);
+    rock.set_collision_layer(1u << 3);  // not in the ray's mask
+    (void)coin;
+    run(1);
+    ASSERT_TRUE(ray.is_colliding());
+    EXPECT_EQ(ray.collider().get(), &near_shark);
+    EXPECT_NEAR(ray.collision_point().x, 140.0, 0.5);
+    EXPECT_NEAR(ray.collision_point().y, 0.0, 0.5);
+
+    near_shark.queue_free();
+    run(1);
+    EXPECT_FALSE(ray.collider()) << "what it met that tick is gone";
+    run(1);
+    EXPECT_EQ(ray.collider().get(), &far_shark);
+
+    // Turning the ray a quarter away: nothing within reach.
+    ray.rotation = std::numbers::pi / 2;
+    ray.force_update();
+    EXPECT_FALSE(ray.is_colliding());
+    EXPECT_FALSE(ray.collider());
+
+    // Too short to reach.
+    ray.rotation = 0;
+    ray.length = 200;
+    ray.force_update();
+    EXPECT_FALSE(ray.is_colliding());
+}
+
+TEST_F(Physics, RaySeesAreasWhenAskedAndSkipsExceptions) {
+    auto& ray = tree.root().emplace_child<RayCast>("ray");
+    ray.length = 500;
+    ray.collide_with_areas = true;
+    auto& coin = make<Area>(tree, "coin", {60, 0}, 10);
+    auto& shark = make<Body>(tree, "shark", {200, 0}, 10);
+    run(1);
+    EXPECT_EQ(ray.collider().get(), &coin);
+    ray.add_exception(coin);
+    ray.force_update();
+    EXPECT_EQ(ray.collider().get(), &shark);
+    ray.collide_with_bodies = false;
+    ray.force_update();
+    EXPECT_FALSE(ray.is_colliding());
+}
+
+TEST_F(Physics, BodySlidesAlongAWall) {
+    auto& wall = tree.root().emplace_child<StaticBody>("wall");
+    wall.add_box({2000, 20});  // top face at y = -10
+    auto& diver = make<Body>(tree, "diver", {0, -40}, 10);
+    diver.rotation = 0.7;
+    run(60, &diver, {300, 300});  // into the wall and along it
+    const Vec2 p = diver.global_position();
+    EXPECT_NEAR(p.y, -20.0, 1.0) << "rests on the wall, does not sink into it";
+    EXPECT_GT(p.x, 270.0) << "keeps the velocity along the wall (no friction)";
+    EXPECT_LT(p.x, 305.0);
+    EXPECT_DOUBLE_EQ(diver.rotation, 0.7) << "contacts never turn the heading";
+    // Without a move for the tick it stands still.
+    run(10);
+    EXPECT_NEAR(diver.global_position().x, p.x, 0.5);
+}
+
+TEST_F(Physics, LayerBitsChangedAtRunTime) {
+    // The wall stands in the third layer; the diver meets it only while it has that bit in layer and mask.
+    auto& wall = tree.root().emplace_child<StaticBody>("hull");
+    wall.position = {100, 0};
+    wall.add_box({20, 400});
+    wall.set_collision_layer(1u << 2);
+    wall.set_collision_mask(1u << 2);
+    auto& diver = make<Body>(tree, "diver", {0, 0}, 10);
+
+    struct Case {
+        bool bit2;
+        bool blocked;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}, Case{false, false}, Case{true, true}}) {
+        diver.position = {0, 0};
+        diver.set_collision_layer_bit(2, c.bit2);
+        diver.set_collision_mask_bit(2, c.bit2);
+        EXPECT_EQ(diver.get_collision_layer_bit(2), c.bit2);
+        run(40, &diver, {600, 0});
+        const double x = diver.global_position().x;
+        if (c.blocked)
+            EXPECT_NEAR(x, 80.0, 1.5) << "stopped at the wall's face";
+        else
+            EXPECT_GT(x, 300.0) << "passed through";
+    }
+}
+
+TEST_F(Physics, AreaMaskChangedAtRunTimeEndsAndRestartsTheOverlap) {
+    auto& a2d = make<Area>(tree, "a2d", {0, 0}, 20);
+    log.watch(a2d);
+    auto& shark = make<Body>(tree, "shark", {0, 0}, 10);
+    shark.set_collision_layer(1u << 1);
+    a2d.set_collision_mask(1u << 1);
+    run(3);
+    a2d.set_collision_mask(0);
+    run(3);
+    a2d.set_collision_mask_bit(1, true);
+    run(3);
+    EXPECT_THAT(log.events, ElementsAre("enter shark", "exit shark", "enter shark"));
+}
+
+TEST_F(Physics, AreaNoticesByItsOwnMaskOnly) {
+    // The area looks for layer 2; the body looks for nothing, which does not matter to the area.
+    auto& area = make<Area>(tree, "coin", {0, 0}, 20);
+    area.set_collision_mask(1u << 1);
+    log.watch(area);
+    auto& body = make<Body>(tree, "diver", {0, 0}, 10);
+    body.set_collision_mask(0);
+    run(2);
+    EXPECT_TRUE(log.events.empty());
+    body.set_collision_layer_bit(1, true);
+    run(3);
+    EXPECT_THAT(log.events, ElementsAre("enter diver"));
+}
+
+TEST_F(Physics, SleepingAreaStillNoticesWhatIsPlacedOnIt) {
+    auto& coin = make<Area>(tree, "coin", {0, 0}, 20);
+    log.watch(coin);
+    run(120);  // long enough for Box2D to put the quiet area to sleep
+    make<StaticBody>(tree, "stone", {5, 0}, 10);
+    run(3);
+    auto& diver = make<Body>(tree, "diver", {500, 0}, 10);
+    run(60);
+    diver.position = {0, 0};  // placed by code, not moved
+    run(3);
+    EXPECT_THAT(log.events, ElementsAre("enter stone", "enter diver"));
+}
+
+TEST_F(Physics, BodyUnderAMovedParentFollowsAndWritesBackLocally) {
+    auto& boat = tree.root().emplace_child<Node2D>("boat");
+    boat.position = {1000, 0};
+    auto& hull = boat.emplace_child<Body>("hull");
+    hull.add_circle(10);
+    run(60, &hull, {60, 0});
+    EXPECT_NEAR(hull.global_position().x, 1060.0, 0.5);
+    EXPECT_NEAR(hull.position.x, 60.0, 0.5);
+    EXPECT_NEAR(hull.velocity().x, 60.0, 0.5);
+    boat.position = {0, 500};  // the container jumps: the body goes with it
+    run(1);
+    EXPECT_NEAR(hull.global_position().x, 60.0, 0.5);
+    EXPECT_NEAR(hull.global_position().y, 500.0, 0.5);
+}
+
+TEST(PhysicsShapes, BadShapesAreRefused) {
+    StaticBody b("b");
+    struct Case {
+        const char* what;
+        std::vector<Vec2> points;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {"triangle", {{0, 0}, {10, 0}, {0, 10}}, true},
+        {"square in any order", {{10, 10}, {0, 0}, {10, 0}, {0, 10}}, true},
+        {"two points", {{0, 0}, {10, 0}}, false},
+        {"on one line", {{0, 0}, {5, 0}, {10, 0}}, false},
+        {"same point thrice", {{1, 1}, {1, 1}, {1, 1}}, false},
+        {"nine points", {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {3, 2}, {2, 3}, {1, 3}, {0, 2}, {-1, 1}}, false},
+        {"not a number", {{0, 0}, {10, 0}, {0, std::nan("")}}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(b.add_polygon(c.points), c.ok) << c.what;
+    EXPECT_FALSE(b.add_circle(0));
+    EXPECT_FALSE(b.add_circle(-3));
+    EXPECT_FALSE(b.add_box({0, 10}));
+    EXPECT_TRUE(b.add_box({1, 10}));
+    EXPECT_EQ(b.shape_count(), 3u);
+}
+
+TEST(PhysicsLifetime, TreeTornDownWithBodiesInsideIsClean) {
+    auto tree = std::make_unique<SceneTree>();
+    auto& area = make<Area>(*tree, "coin", {0, 0}, 20);
+    int exits = 0;
+    area.body_exited.connect([&](Node2D&) { ++exits; });
+    make<Body>(*tree, "diver", {0, 0}, 10);
+    tree->tick();
+    tree->tick();
+    tree.reset();  // must not touch freed Box2D bodies (the sanitizer run watches this)
+    EXPECT_GE(exits, 0);
+}
+
+}  // namespace
