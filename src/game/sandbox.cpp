@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas.h"
 #include "engine/prefab.h"
 #include "engine/random.h"
 #include "engine/screen.h"
@@ -26,6 +27,8 @@ constexpr int kLightZ = -90;
 constexpr int kStoneZ = -15;
 constexpr int kDiverShadowZ = 5;
 constexpr int kDiverZ = 10;
+// The test diver's picture is drawn a little larger than its image, to sit well among the plants.
+constexpr double kDiverLook = 1.3;
 
 struct StoneLook {
     const char* texture;
@@ -193,6 +196,27 @@ Profile& signed_in_profile() {
     return *global.self_data;
 }
 
+// The look of the water over the whole view, stretched to the visible screen.
+class WaterView : public engine::ScreenLayer {
+public:
+    WaterView() : engine::ScreenLayer("water") {
+        auto& picture = emplace_child<engine::Sprite>("vignette", "sandbox/vignette.png");
+        picture.set_texture_size(kVignetteSize);
+        picture.centered = false;
+        picture_ = picture.handle<engine::Sprite>();
+    }
+    void process(double) override {
+        if (engine::Sprite* p = picture_.get()) {
+            const Vec2 screen = engine::visible_screen_size();
+            p->scale = {screen.x / kVignetteSize.x, screen.y / kVignetteSize.y};
+        }
+    }
+
+private:
+    static constexpr Vec2 kVignetteSize{1280, 720};
+    engine::Handle<engine::Sprite> picture_;
+};
+
 // The root of the scene; sizes the shadow distance to the screen once it is shown.
 class Scene : public engine::Node2D {
 public:
@@ -213,6 +237,7 @@ Swimmer::Swimmer() : engine::Node2D("diver") {
     auto& skin = body.emplace_child<engine::Sprite>("skin", "sandbox/swimmer.png");
     skin.set_texture_size({128, 72});
     skin.z_index = kDiverZ;
+    skin.scale = {kDiverLook, kDiverLook};
     auto& camera = body.emplace_child<engine::Camera>("camera");
     shadow_ = shadow.handle<engine::Sprite>();
     body_ = body.handle<engine::Body>();
@@ -285,5 +310,6 @@ std::unique_ptr<engine::Node> make_sandbox_scene() {
     scene->add_child(sandbox::make_stones(global.space_stone_max));
     scene->add_child(sandbox::make_seaweed(global.space_grass_max));
     scene->emplace_child<sandbox::Swimmer>();
+    scene->emplace_child<sandbox::WaterView>();
     return scene;
 }
