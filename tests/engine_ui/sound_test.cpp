@@ -1,0 +1,180 @@
+// SoundPlayer: silent without a device, and with one (SDL's dummy driver) play, stop and ownership.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "engine/scene_tree.h"
+#include "engine/sound.h"
+#include "ui_fixtures.h"
+
+using namespace engine;
+
+namespace {
+
+// A mono 16-bit WAV of a sine tone.
+std::string wav(double seconds) {
+    const std::uint32_t rate = 22050;
+    const auto samples = static_cast<std::uint32_t>(seconds * rate);
+    std::string out;
+    const auto u32 = [&out](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xff));
+    };
+    const auto u16 = [&out](std::uint16_t v) {
+        out.push_back(char(v & 0xff));
+        out.push_back(char(v >> 8));
+    };
+    out += "RIFF";
+    u32(36 + samples * 2);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out += "data";
+    u32(samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.05))));
+    return out;
+}
+
+// Each test gets the device state it asks for, and leaves it closed.
+class SoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        close_audio();
+        dir_.write("sound/long.wav", wav(3.0));
+        dir_.write("sound/blip.wav", wav(0.02));
+        dir_.write("sound/broken.wav", "RIFF but nothing a decoder could use");
+        dir_.write("sound/noise.ogg", "not a sound at all");
+    }
+    void TearDown() override { close_audio(); }
+
+    ui_test::TempDir dir_{"sound"};
+    ui_test::ScopedEnv root_{"DEEPHAUL_ASSET_DIR", dir_.path().string()};
+};
+
+TEST_F(SoundTest, WithoutADeviceEverythingIsASilentNoOp) {
+    ui_test::ScopedEnv driver("SDL_AUDIODRIVER", "no_such_audio_driver");
+    EXPECT_FALSE(audio_available());
+    SceneTree tree;
+    auto& effect = tree.root().emplace_child<SoundPlayer>("sound/long.wav");
+    auto& music = tree.root().emplace_child<SoundPlayer>("sound/long.wav", true);
+    for (SoundPlayer* p : {&effect, &music}) {
+        EXPECT_FALSE(p->loaded());
+        p->loop = true;
+        p->play();
+        EXPECT_FALSE(p->is_playing());
+        p->stop();
+        EXPECT_FALSE(p->load("sound/blip.wav", p->is_music()));
+    }
+    play_sound_once("sound/long.wav");
+    tree.tick();
+    EXPECT_FALSE(audio_available());  // tried once, not again on every call
+
+    // The data check can still tell a sound file from something else.
+    EXPECT_EQ(check_sound_file(dir_.path() / "sound/long.wav"), SoundCheck::Unverified);
+    EXPECT_EQ(check_sound_file(dir_.path() / "sound/noise.ogg"), SoundCheck::Broken);
+    EXPECT_EQ(check_sound_file(dir_.path() / "sound/absent.ogg"), SoundCheck::Broken);
+}
+
+class DummyDeviceTest : public SoundTest {
+protected:
+    void SetUp() override {
+        SoundTest::SetUp();
+        if (!audio_available()) GTEST_SKIP() << "the dummy audio driver did not open";
+    }
+    ui_test::ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
+};
+
+TEST_F(DummyDeviceTest, PlayStopAndPlayingBelongToEachPlayer) {
+    SoundPlayer a("sound/long.wav"), b("sound/long.wav");
+    ASSERT_TRUE(a.loaded());
+    ASSERT_TRUE(b.loaded());
+    EXPECT_FALSE(a.is_playing());
+    a.play();
+    b.play();
+    EXPECT_TRUE(a.is_playing());
+    EXPECT_TRUE(b.is_playing());
+    a.stop();
+    EXPECT_FALSE(a.is_playing());
+    EXPECT_TRUE(b.is_playing());  // the same sound on another channel plays on
+    a.play();
+    a.play();  // starting again restarts rather than stacking
+    EXPECT_EQ(Mix_Playing(-1), 2);
+}
+
+TEST_F(DummyDeviceTest, ARemovedPlayerStopsItsSoundButAOneOffPlaysOn) {
+    {
+        SceneTree tree;
+        auto& p = tree.root().emplace_child<SoundPlayer>("sound/long.wav");
+        p.play();
+        EXPECT_EQ(Mix_Playing(-1), 1);
+        p.queue_free();
+        tree.tick();
+        EXPECT_EQ(Mix_Playing(-1), 0);
+    }
+    play_sound_once("sound/long.wav");
+    EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+TEST_F(DummyDeviceTest, AChannelReusedByAnotherSoundIsNotTakenForTheFirst) {
+    SoundPlayer first("sound/blip.wav"), other("sound/long.wav");
+    first.play();
+    // Wait out the 20 ms blip (the dummy device consumes sound in real time).
+    for (int i = 0; i < 100 && first.is_playing(); ++i) SDL_Delay(10);
+    ASSERT_FALSE(first.is_playing());
+    other.play();  // most likely on the channel the blip had
+    EXPECT_FALSE(first.is_playing());
+    first.stop();  // must not stop the other's sound
+    EXPECT_TRUE(other.is_playing());
+}
+
+TEST_F(DummyDeviceTest, MusicStreamsOneTuneAtATime) {
+    SoundPlayer calm("sound/long.wav", true), alarm("sound/long.wav", true);
+    ASSERT_TRUE(calm.loaded());
+    calm.loop = true;
+    calm.play();
+    EXPECT_TRUE(calm.is_playing());
+    alarm.play();
+    EXPECT_TRUE(alarm.is_playing());
+    EXPECT_FALSE(calm.is_playing());
+    calm.stop();  // not its tune any more: the alarm plays on
+    EXPECT_TRUE(alarm.is_playing());
+    alarm.stop();
+    EXPECT_FALSE(alarm.is_playing());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+TEST_F(DummyDeviceTest, MissingAndBrokenSoundsStaySilent) {
+    SoundPlayer missing("sound/none.ogg"), broken("sound/broken.wav"), tune("sound/none.ogg", true);
+    for (SoundPlayer* p : {&missing, &broken, &tune}) {
+        EXPECT_FALSE(p->loaded());
+        p->play();
+        EXPECT_FALSE(p->is_playing());
+    }
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(check_sound_file(dir_.path() / "sound/long.wav"), SoundCheck::Ok);
+    EXPECT_EQ(check_sound_file(dir_.path() / "sound/broken.wav"), SoundCheck::Broken);
+}
+
+TEST_F(DummyDeviceTest, ClosingTheDeviceLeavesPlayersHarmless) {
+    SoundPlayer p("sound/long.wav");
+    p.play();
+    close_audio();
+    EXPECT_FALSE(p.is_playing());
+    p.play();  // its sound was freed with the device
+    EXPECT_FALSE(p.is_playing());
+    EXPECT_TRUE(p.load("sound/long.wav"));  // opens the device again
+    p.play();
+    EXPECT_TRUE(p.is_playing());
+}
+
+}  // namespace
