@@ -16,42 +16,13 @@ using namespace engine;
 
 namespace {
 
-// A mono 16-bit WAV of a sine tone.
-std::string wav(double seconds) {
-    const std::uint32_t rate = 22050;
-    const auto samples = static_cast<std::uint32_t>(seconds * rate);
-    std::string out;
-    const auto u32 = [&out](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xff));
-    };
-    const auto u16 = [&out](std::uint16_t v) {
-        out.push_back(char(v & 0xff));
-        out.push_back(char(v >> 8));
-    };
-    out += "RIFF";
-    u32(36 + samples * 2);
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out += "data";
-    u32(samples * 2);
-    for (std::uint32_t i = 0; i < samples; ++i)
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.05))));
-    return out;
-}
-
 // Each test gets the device state it asks for, and leaves it closed.
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
         close_audio();
-        dir_.write("sound/long.wav", wav(3.0));
-        dir_.write("sound/blip.wav", wav(0.02));
+        dir_.write("sound/long.wav", ui_test::wav(3.0));
+        dir_.write("sound/blip.wav", ui_test::wav(0.02));
         dir_.write("sound/broken.wav", "RIFF but nothing a decoder could use");
         dir_.write("sound/noise.ogg", "not a sound at all");
     }

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +89,35 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<engine::Canvas> canvas_;
 };
+
+// A mono 16-bit WAV of a sine tone.
+inline std::string wav(double seconds) {
+    const std::uint32_t rate = 22050;
+    const auto samples = static_cast<std::uint32_t>(seconds * rate);
+    std::string out;
+    const auto u32 = [&out](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xff));
+    };
+    const auto u16 = [&out](std::uint16_t v) {
+        out.push_back(char(v & 0xff));
+        out.push_back(char(v >> 8));
+    };
+    out += "RIFF";
+    u32(36 + samples * 2);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out += "data";
+    u32(samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.05))));
+    return out;
+}
 
 inline bool near(SDL_Color got, engine::Color want, int tolerance = 3) {
     const auto d = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
