@@ -42,12 +42,15 @@ constexpr std::array<StoneLook, 4> kStones{{
     {"sandbox/stone4.png", {60, 52}, 15},
 }};
 
-double uniform(double lo, double hi) { return engine::rng().uniform(lo, hi); }
+double uniform(double lo, double hi) {
+    return engine::rng().uniform(lo, hi);
+}
 
 // A point of the floor away from the walls and out of the start clearing.
 Vec2 random_floor_point(double margin) {
     for (;;) {
-        const Vec2 p{uniform(-kHalfSize + margin, kHalfSize - margin), uniform(-kHalfSize + margin, kHalfSize - margin)};
+        const Vec2 p{uniform(-kHalfSize + margin, kHalfSize - margin),
+                     uniform(-kHalfSize + margin, kHalfSize - margin)};
         if (p.length() > kClearing + margin) return p;
     }
 }
@@ -61,12 +64,13 @@ Vec2 spread(double sigma) {
 }
 
 bool on_floor(Vec2 p, double margin) {
-    return std::abs(p.x) < kHalfSize - margin && std::abs(p.y) < kHalfSize - margin && p.length() > kPlantClearing;
+    return std::abs(p.x) < kHalfSize - margin && std::abs(p.y) < kHalfSize - margin &&
+           p.length() > kPlantClearing;
 }
 
 // Patches of sunlight focused by the waves, drifting slowly over the floor and shimmering.
 class CausticLight : public engine::Node2D {
-public:
+  public:
     CausticLight() : engine::Node2D("light") {
         for (int i = 0; i < kCausticPatches; ++i) {
             auto& patch = emplace_child<engine::Sprite>("patch", "sandbox/caustics.png");
@@ -95,7 +99,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<double> phases_;
     double time_ = 0.0;
 };
@@ -141,7 +145,8 @@ std::unique_ptr<engine::Node2D> make_seaweed(int count) {
         Vec2 at;
         if (i < count / 20) {
             // A ring of plants around the clearing greets the diver at the start.
-            at = Vec2::from_angle(uniform(0.0, 2.0 * std::numbers::pi)) * uniform(kPlantClearing, kPlantClearing + 300);
+            at = Vec2::from_angle(uniform(0.0, 2.0 * std::numbers::pi)) *
+                 uniform(kPlantClearing, kPlantClearing + 300);
         } else if (i % 5 == 0) {
             do {
                 at = random_floor_point(60);
@@ -198,7 +203,7 @@ Profile& signed_in_profile() {
 
 // The look of the water over the whole view, stretched to the visible screen.
 class WaterView : public engine::ScreenLayer {
-public:
+  public:
     WaterView() : engine::ScreenLayer("water") {
         auto& picture = emplace_child<engine::Sprite>("vignette", "sandbox/vignette.png");
         picture.set_texture_size(kVignetteSize);
@@ -212,14 +217,14 @@ public:
         }
     }
 
-private:
+  private:
     static constexpr Vec2 kVignetteSize{1280, 720};
     engine::Handle<engine::Sprite> picture_;
 };
 
 // The root of the scene; sizes the shadow distance to the screen once it is shown.
 class Scene : public engine::Node2D {
-public:
+  public:
     Scene() : engine::Node2D("sandbox") {}
     // The window may be resized at any time; the shadow distance follows the visible screen.
     void process(double) override { global.screen_detect(); }

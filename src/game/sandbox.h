@@ -30,7 +30,7 @@ inline constexpr double kSteerReach = 1000.0;
 /// the camera) and the body's shadow. Steered with the arrow keys or by holding a finger (or the left
 /// mouse button) on the screen, toward the finger as seen from the screen's centre.
 class Swimmer : public engine::Node2D {
-public:
+  public:
     Swimmer();
 
     void ready() override;
@@ -45,7 +45,7 @@ public:
     /// The direction asked for by the keys or the touch, not normalised; (0, 0) when nothing is held.
     engine::Vec2 steering() const;
 
-private:
+  private:
     engine::Handle<engine::Body> body_;
     engine::Handle<engine::Sprite> skin_;
     engine::Handle<engine::Sprite> shadow_;

@@ -1,4 +1,6 @@
 // The seaweed: its shape and size draws, its one-time shadow and its sway switch.
+#include "object/grass/grass.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -16,16 +18,16 @@
 #include "engine/random.h"
 #include "engine/scene_tree.h"
 #include "global/global.h"
-#include "object/grass/grass.h"
 
 namespace {
 
 class GrassTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         global = Global{};
-        const auto dir = std::filesystem::path(DEEPHAUL_TEST_TMP) /
-                         ("grass_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        const auto dir =
+            std::filesystem::path(DEEPHAUL_TEST_TMP) /
+            ("grass_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir);
         setenv("DEEPHAUL_DATA_DIR", dir.c_str(), 1);
         engine::rng().seed(20240611);

@@ -31,11 +31,11 @@ void fresh_store(const std::string& tag) {
 
 // Runs a function inside every tick's update, where the game's actors steer.
 class Steer : public engine::Node {
-public:
+  public:
     explicit Steer(std::function<void()> step) : engine::Node("steer"), step_(std::move(step)) {}
     void process(double) override { step_(); }
 
-private:
+  private:
     std::function<void()> step_;
 };
 
@@ -51,7 +51,7 @@ struct MoveCase {
 };
 
 class MoveAndRotationTest : public ::testing::TestWithParam<MoveCase> {
-protected:
+  protected:
     void SetUp() override { fresh_store("move"); }
 };
 
@@ -74,20 +74,46 @@ TEST_P(MoveAndRotationTest, TurnsFirstThenStepsAlongTheNewHeading) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MoveAndRotationTest,
     ::testing::Values(
-        MoveCase{"target_exactly_5px_away_holds_still", {100, 100}, 0.3, {103, 104}, 3.6, 0.1, 0.3, {100, 100}},
-        MoveCase{"target_just_beyond_5px_gets_a_full_step_past_it", {0, 0}, 0.0, {5.5, 0}, 3.6, 0.1, 0.0, {6, 0}},
-        MoveCase{"target_aside_turns_by_the_rate_only", {0, 0}, 0.0, {0, 100}, 3.6, 0.1, 0.1,
+        MoveCase{
+            "target_exactly_5px_away_holds_still", {100, 100}, 0.3, {103, 104}, 3.6, 0.1, 0.3, {100, 100}},
+        MoveCase{
+            "target_just_beyond_5px_gets_a_full_step_past_it", {0, 0}, 0.0, {5.5, 0}, 3.6, 0.1, 0.0, {6, 0}},
+        MoveCase{"target_aside_turns_by_the_rate_only",
+                 {0, 0},
+                 0.0,
+                 {0, 100},
+                 3.6,
+                 0.1,
+                 0.1,
                  {6 * std::cos(0.1), 6 * std::sin(0.1)}},
-        MoveCase{"target_behind_turns_the_negative_way", {0, 0}, 0.0, {-100, 0}, 3.6, 0.1, -0.1,
+        MoveCase{"target_behind_turns_the_negative_way",
+                 {0, 0},
+                 0.0,
+                 {-100, 0},
+                 3.6,
+                 0.1,
+                 -0.1,
                  {6 * std::cos(-0.1), 6 * std::sin(-0.1)}},
-        MoveCase{"unwrapped_heading_takes_the_short_way", {0, 0}, 7.0, {100 * std::cos(0.5), 100 * std::sin(0.5)},
-                 1.2, 0.05, 6.95, {2 * std::cos(6.95), 2 * std::sin(6.95)}},
-        MoveCase{"fast_turn_lands_on_the_direction", {0, 0}, 0.0, {100, 100}, 1.2, 1.0, kPi / 4,
+        MoveCase{"unwrapped_heading_takes_the_short_way",
+                 {0, 0},
+                 7.0,
+                 {100 * std::cos(0.5), 100 * std::sin(0.5)},
+                 1.2,
+                 0.05,
+                 6.95,
+                 {2 * std::cos(6.95), 2 * std::sin(6.95)}},
+        MoveCase{"fast_turn_lands_on_the_direction",
+                 {0, 0},
+                 0.0,
+                 {100, 100},
+                 1.2,
+                 1.0,
+                 kPi / 4,
                  {2 * std::cos(kPi / 4), 2 * std::sin(kPi / 4)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class BodyHelpersTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fresh_store(::testing::UnitTest::GetInstance()->current_test_info()->name());
         auto profile = std::make_shared<Profile>();
@@ -142,7 +168,7 @@ struct ShadowCase {
 };
 
 class ShadowPlacementTest : public ::testing::TestWithParam<ShadowCase> {
-protected:
+  protected:
     void SetUp() override { fresh_store("shadow_place"); }
 };
 
@@ -224,15 +250,14 @@ TEST_P(ShadowReachTest, DrawnOnlyWithinTheViewDistanceOfThePlayer) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ShadowReachTest,
-                         ::testing::Values(ShadowReachCase{"exactly_at_the_distance", {0, 0}, {1500, 0}, false},
-                                           ShadowReachCase{"just_inside", {0, 0}, {1499.99, 0}, true},
-                                           ShadowReachCase{"far_away", {0, 0}, {0, -4000}, false},
-                                           ShadowReachCase{"near_the_player_not_the_origin", {5000, 0}, {5100, 0},
-                                                           true},
-                                           ShadowReachCase{"at_the_origin_far_from_the_player", {5000, 0}, {0, 0},
-                                                           false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShadowReachTest,
+    ::testing::Values(ShadowReachCase{"exactly_at_the_distance", {0, 0}, {1500, 0}, false},
+                      ShadowReachCase{"just_inside", {0, 0}, {1499.99, 0}, true},
+                      ShadowReachCase{"far_away", {0, 0}, {0, -4000}, false},
+                      ShadowReachCase{"near_the_player_not_the_origin", {5000, 0}, {5100, 0}, true},
+                      ShadowReachCase{"at_the_origin_far_from_the_player", {5000, 0}, {0, 0}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BodyHelpersTest, ShadowFollowsASwimmingBody) {
     global.game_screen_view = 1468;
@@ -263,7 +288,7 @@ struct VibrateCase {
 };
 
 class StartVibrateTest : public ::testing::TestWithParam<VibrateCase> {
-protected:
+  protected:
     void SetUp() override { fresh_store("vibrate"); }
     void TearDown() override { body_helpers::vibration_device() = {}; }
 };
@@ -290,7 +315,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StartVibrateDefault, DefaultTimeIs250Milliseconds) {
     fresh_store("vibrate_default");
     std::vector<int> asked;
-    body_helpers::vibration_device() = {[] { return std::string("iOS"); }, [&](int ms) { asked.push_back(ms); }};
+    body_helpers::vibration_device() = {[] { return std::string("iOS"); },
+                                        [&](int ms) { asked.push_back(ms); }};
     global.start_vibrate();
     body_helpers::vibration_device() = {};
     EXPECT_EQ(asked, std::vector<int>{250});

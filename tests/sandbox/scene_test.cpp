@@ -21,11 +21,12 @@
 namespace {
 
 class SandboxSceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         global = Global{};
-        const auto dir = std::filesystem::path(DEEPHAUL_TEST_TMP) /
-                         ("sandbox_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        const auto dir =
+            std::filesystem::path(DEEPHAUL_TEST_TMP) /
+            ("sandbox_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir);
         setenv("DEEPHAUL_DATA_DIR", dir.c_str(), 1);
         engine::set_visible_screen_size({1280, 720});

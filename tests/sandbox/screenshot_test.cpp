@@ -19,7 +19,7 @@ struct Rgb {
 
 // A decoded screenshot, read pixel by pixel as RGB.
 class Picture {
-public:
+  public:
     explicit Picture(const std::filesystem::path& file) {
         SDL_Surface* loaded = IMG_Load(file.string().c_str());
         if (!loaded) return;
@@ -41,7 +41,7 @@ public:
         return {p[0], p[1], p[2]};
     }
 
-private:
+  private:
     SDL_Surface* surface_ = nullptr;
 };
 
@@ -53,10 +53,12 @@ bool shaded_sand(Rgb c) {
 }
 
 // Plant green: clearly greener than red and much greener than blue (the diver's teal fins are not).
-bool plant_green(Rgb c) { return c.g > c.r + 15 && c.g > c.b + 40; }
+bool plant_green(Rgb c) {
+    return c.g > c.r + 15 && c.g > c.b + 40;
+}
 
 class SandboxScreenshot : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::path(DEEPHAUL_TEST_TMP) / "sandbox_screenshot";
         std::filesystem::remove_all(dir_);

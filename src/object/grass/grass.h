@@ -12,7 +12,7 @@
 /// Children: the plant picture "grass", its shadow "shadow" (gone when shadows are off) and the
 /// animation player "Anim" holding the sway "dunamicgrass".
 class grass : public engine::Node2D {
-public:
+  public:
     static constexpr const char* kAtlas = "object/grass/resourse/grass.png";
     static constexpr const char* kShadowAtlas = "object/grass/resourse/grass_shadow.png";
     static constexpr const char* kAnimations = "object/grass/grass.anim.json";
@@ -47,7 +47,7 @@ public:
     engine::Sprite* shadow() const { return shadow_.get(); }
     engine::AnimationPlayer& anim() const { return *anim_.get(); }
 
-private:
+  private:
     engine::Handle<engine::Sprite> plant_;
     engine::Handle<engine::Sprite> shadow_;
     engine::Handle<engine::AnimationPlayer> anim_;
