@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -521,6 +522,22 @@ TEST_F(PlayerFileTest, SaveThatFailsHalfWayLeavesThePreviousFileLoadable) {
 
     global.load_game();
     EXPECT_EQ(global.self_data->bankscore, 100);
+}
+
+TEST_F(PlayerFileTest, ValuesJsonCannotHoldDoNotStopTheSave) {
+    global.load_first_game();
+    global.self_data->bankscore = 50;
+    global.self_data->nickname = "bad\xffname";
+    global.self_data->zoom = std::nan("");
+    global.self_data->love = HUGE_VAL;
+    global.save_game();
+
+    global.load_game();
+    ASSERT_TRUE(global.self_data);
+    EXPECT_EQ(global.self_data->bankscore, 50);
+    EXPECT_EQ(global.self_data->nickname, "bad\xef\xbf\xbdname");  // the stray byte became U+FFFD
+    EXPECT_EQ(global.self_data->zoom, 1);                          // unwritable numbers fall back
+    EXPECT_EQ(global.self_data->love, 1000);
 }
 
 TEST_F(PlayerFileTest, SaveWithoutAProfileDoesNothing) {

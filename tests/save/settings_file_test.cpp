@@ -102,6 +102,16 @@ TEST_F(SettingsFileTest, VersionIsAlwaysWrittenAsANumber) {
     EXPECT_EQ(global.set_version, "2");
 }
 
+TEST_F(SettingsFileTest, TextThatIsNotUtf8StillSaves) {
+    global.set_nickname = "N\xc3";
+    global.set_music = false;
+    global.save_settings();
+    global = Global{};
+    global.load_settings();
+    EXPECT_FALSE(global.set_music);
+    EXPECT_EQ(global.set_nickname, "N\xef\xbf\xbd");
+}
+
 TEST_F(SettingsFileTest, NoFileGivesDefaultsAndLeavesTheLocale) {
     change_all();
     global.load_settings();

@@ -65,7 +65,19 @@ TEST_P(AtomicWriteFaultTest, FailureKeepsTheOldFileAndCleansUp) {
 
 INSTANTIATE_TEST_SUITE_P(EveryStage, AtomicWriteFaultTest,
                          ::testing::Values(WriteFault::create_temp, WriteFault::half_written,
-                                           WriteFault::sync, WriteFault::rename));
+                                           WriteFault::sync, WriteFault::rename),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case WriteFault::create_temp:
+                                     return "create_temp";
+                                 case WriteFault::half_written:
+                                     return "half_written";
+                                 case WriteFault::sync:
+                                     return "sync";
+                                 default:
+                                     return "rename";
+                             }
+                         });
 
 TEST_F(StorageTest, ReadFileRefusesOversizeAndNonFiles) {
     write_raw(dir() / "f", "12345");
