@@ -1,10 +1,9 @@
 #include "engine/animation.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/asset_root.h"
 #include "engine/node2d.h"
@@ -213,8 +212,8 @@ std::optional<AnimationLibrary> parse_animations(const nlohmann::json& data, std
                 if (!std::isfinite(time) || time < 0) return fail(where + ": a key's time is negative");
                 const auto value = read_value(*prop, k["value"]);
                 if (!value)
-                    return fail(where + ": a key's value does not fit \"" + std::string(property_name(*prop)) +
-                                "\"");
+                    return fail(where + ": a key's value does not fit \"" +
+                                std::string(property_name(*prop)) + "\"");
                 track.key(time, *value);
             }
         }
@@ -257,14 +256,18 @@ bool AnimationPlayer::load(std::string_view asset) {
     return true;
 }
 
-bool AnimationPlayer::has_animation(std::string_view name) const { return animations_.find(name) != animations_.end(); }
+bool AnimationPlayer::has_animation(std::string_view name) const {
+    return animations_.find(name) != animations_.end();
+}
 
 const Animation* AnimationPlayer::animation(std::string_view name) const {
     auto it = animations_.find(name);
     return it == animations_.end() ? nullptr : &it->second;
 }
 
-const Animation* AnimationPlayer::current_animation_data() const { return animation(current_); }
+const Animation* AnimationPlayer::current_animation_data() const {
+    return animation(current_);
+}
 
 void AnimationPlayer::play(std::string_view name) {
     if (name.empty()) name = current_;
@@ -283,7 +286,9 @@ void AnimationPlayer::play(std::string_view name) {
     apply();
 }
 
-void AnimationPlayer::stop() { playing_ = false; }
+void AnimationPlayer::stop() {
+    playing_ = false;
+}
 
 void AnimationPlayer::seek(double seconds) {
     const Animation* anim = current_animation_data();

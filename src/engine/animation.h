@@ -31,13 +31,12 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/color.h"
 #include "engine/node.h"
@@ -94,7 +93,7 @@ std::optional<AnimationLibrary> load_animation_file(const std::filesystem::path&
 
 /// Plays named animations on the nodes around it, advancing with the game's ticks.
 class AnimationPlayer : public Node {
-public:
+  public:
     AnimationPlayer() : Node("AnimationPlayer") {}
     explicit AnimationPlayer(std::string name) : Node(std::move(name)) {}
 
@@ -131,7 +130,7 @@ public:
     void ready() override;
     void process(double delta) override;
 
-private:
+  private:
     void apply() const;
     const Animation* current_animation_data() const;
 

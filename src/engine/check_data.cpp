@@ -1,11 +1,11 @@
 #include "engine/check_data.h"
 
 #include <SDL2/SDL_image.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -21,7 +21,8 @@ bool ends_with(const std::string& s, std::string_view tail) {
 }
 
 std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -89,9 +90,14 @@ int check_data(const std::filesystem::path& root, std::ostream& report) {
             error = check_image(file);
         } else if (ends_with(name, ".ogg") || ends_with(name, ".wav")) {
             switch (check_sound_file(file)) {
-                case SoundCheck::Ok: break;
-                case SoundCheck::Unverified: ++unverified_sounds; break;
-                case SoundCheck::Broken: error = "sound does not decode"; break;
+                case SoundCheck::Ok:
+                    break;
+                case SoundCheck::Unverified:
+                    ++unverified_sounds;
+                    break;
+                case SoundCheck::Broken:
+                    error = "sound does not decode";
+                    break;
             }
         } else if (ends_with(name, ".anim.json")) {
             if (!load_animation_file(file, &error) && error.empty()) error = "faulty animation file";
@@ -117,6 +123,8 @@ int check_data(const std::filesystem::path& root, std::ostream& report) {
     return errors;
 }
 
-int check_data(const std::filesystem::path& root) { return check_data(root, std::cerr); }
+int check_data(const std::filesystem::path& root) {
+    return check_data(root, std::cerr);
+}
 
 }  // namespace engine

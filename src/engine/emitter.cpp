@@ -1,10 +1,9 @@
 #include "engine/emitter.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <numbers>
 
 #include "engine/asset_root.h"
@@ -117,13 +116,10 @@ bool Emitter::load(std::string_view asset) {
     return true;
 }
 
-Transform2D Emitter::placement() const {
-    return params.local_coords ? Transform2D{} : global_transform();
-}
-
 void Emitter::spawn() {
     if (particles_.size() >= static_cast<std::size_t>(std::max(params.max_particles, 0))) return;
-    const double angle = params.direction + (params.spread > 0 ? rng().uniform(-params.spread, params.spread) : 0.0);
+    const double angle =
+        params.direction + (params.spread > 0 ? rng().uniform(-params.spread, params.spread) : 0.0);
     Vec2 offset{};
     if (params.emission_radius > 0) {
         // The square root keeps births even over the disc instead of crowding its centre.
@@ -186,7 +182,9 @@ void Emitter::process(double delta) {
 }
 
 // Without particles there is nothing to cull: draw() returns at once.
-std::optional<Rect> Emitter::draw_bounds() const { return bounds_; }
+std::optional<Rect> Emitter::draw_bounds() const {
+    return bounds_;
+}
 
 void Emitter::draw(Canvas& canvas) const {
     if (particles_.empty()) return;

@@ -12,12 +12,11 @@
 // Colours are [r, g, b] or [r, g, b, a] from 0 to 1; angles are radians; `*_random` are fractions (0.3 lets a
 // value vary by 30 % either way). Unknown keys are faults, so a misspelt key does not pass unnoticed.
 #include <filesystem>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/color.h"
 #include "engine/node2d.h"
@@ -28,32 +27,33 @@ namespace engine {
 
 /// How an Emitter makes and moves its particles.
 struct ParticleParams {
-    std::string texture;             // asset path; empty draws coloured squares
-    Color color = Color::white();    // tints the texture, or the square's colour
-    double size = 4.0;               // pixels: the square's side, or the drawn width of the texture
-    double size_end = 1.0;           // size factor reached at the end of life
-    double rate = 10.0;              // new particles a second while emitting
-    double lifetime = 1.0;           // seconds
+    std::string texture;           // asset path; empty draws coloured squares
+    Color color = Color::white();  // tints the texture, or the square's colour
+    double size = 4.0;             // pixels: the square's side, or the drawn width of the texture
+    double size_end = 1.0;         // size factor reached at the end of life
+    double rate = 10.0;            // new particles a second while emitting
+    double lifetime = 1.0;         // seconds
     double lifetime_random = 0.0;
-    double speed = 50.0;             // pixels a second at birth
+    double speed = 50.0;  // pixels a second at birth
     double speed_random = 0.0;
-    double direction = 0.0;          // radians, in the emitter's own rotation
-    double spread = 0.0;             // half-angle of the cone of directions
-    Vec2 gravity{0, 0};              // pixels a second, per second
-    double damping = 0.0;            // share of the speed lost each second
-    bool fade = true;                // opacity runs out to 0 over the life
-    double emission_radius = 0.0;    // born anywhere within this circle
+    double direction = 0.0;        // radians, in the emitter's own rotation
+    double spread = 0.0;           // half-angle of the cone of directions
+    Vec2 gravity{0, 0};            // pixels a second, per second
+    double damping = 0.0;          // share of the speed lost each second
+    bool fade = true;              // opacity runs out to 0 over the life
+    double emission_radius = 0.0;  // born anywhere within this circle
     int max_particles = 200;
-    bool local_coords = false;       // true: particles move with the emitter; false: they stay in the world
+    bool local_coords = false;  // true: particles move with the emitter; false: they stay in the world
 };
 
 /// Reads a description (see the top of this header); on a fault nullopt, and `error` says what.
 std::optional<ParticleParams> parse_particles(const nlohmann::json& data, std::string* error = nullptr);
-std::optional<ParticleParams> load_particle_file(const std::filesystem::path& file, std::string* error = nullptr);
+std::optional<ParticleParams> load_particle_file(const std::filesystem::path& file,
+                                                 std::string* error = nullptr);
 
 /// Emits particles while `emitting`; switched off, it makes no more and those alive finish their lives.
 class Emitter : public Node2D {
-public:
+  public:
     struct Particle {
         Vec2 position;  // world pixels, or the emitter's local ones with local_coords
         Vec2 velocity;
@@ -62,7 +62,8 @@ public:
     };
 
     Emitter() : Node2D("Emitter") {}
-    explicit Emitter(std::string name, ParticleParams p = {}) : Node2D(std::move(name)), params(std::move(p)) {}
+    explicit Emitter(std::string name, ParticleParams p = {})
+        : Node2D(std::move(name)), params(std::move(p)) {}
 
     ParticleParams params;
     bool emitting = true;
@@ -83,9 +84,8 @@ public:
     void draw(Canvas& canvas) const override;
     std::optional<Rect> draw_bounds() const override;
 
-private:
+  private:
     void spawn();
-    Transform2D placement() const;
 
     std::vector<Particle> particles_;
     double spawn_debt_ = 0.0;  // fraction of a particle owed by the rate

@@ -67,7 +67,9 @@ const std::filesystem::path& default_font_path() {
     return path;
 }
 
-bool font_available() { return font_for(16) != nullptr; }
+bool font_available() {
+    return font_for(16) != nullptr;
+}
 
 int font_line_height(int pixel_size) {
     TTF_Font* font = font_for(pixel_size);

@@ -82,7 +82,9 @@ std::shared_ptr<Mix_Music> tune_for(std::string_view asset) {
     return tune;
 }
 
-int mixer_volume(double volume) { return static_cast<int>(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME + 0.5); }
+int mixer_volume(double volume) {
+    return static_cast<int>(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME + 0.5);
+}
 
 // Starts a chunk on a free channel; the channel and its owner's token, or -1 when none is free.
 int start_chunk(Mix_Chunk* chunk, bool loop, double volume, std::uint64_t& token) {
@@ -97,7 +99,9 @@ int start_chunk(Mix_Chunk* chunk, bool loop, double volume, std::uint64_t& token
 
 }  // namespace
 
-bool audio_available() { return open_device(); }
+bool audio_available() {
+    return open_device();
+}
 
 void close_audio() {
     Mixer& m = mixer();
@@ -140,9 +144,13 @@ SoundCheck check_sound_file(const std::filesystem::path& file) {
     return SoundCheck::Broken;
 }
 
-SoundPlayer::SoundPlayer(std::string asset, bool music) { load(std::move(asset), music); }
+SoundPlayer::SoundPlayer(std::string asset, bool music) {
+    load(std::move(asset), music);
+}
 
-SoundPlayer::~SoundPlayer() { stop(); }
+SoundPlayer::~SoundPlayer() {
+    stop();
+}
 
 bool SoundPlayer::load(std::string asset, bool music) {
     stop();
@@ -160,7 +168,9 @@ bool SoundPlayer::load(std::string asset, bool music) {
     return loaded();
 }
 
-bool SoundPlayer::loaded() const { return music_ ? !tune_.expired() : !chunk_.expired(); }
+bool SoundPlayer::loaded() const {
+    return music_ ? !tune_.expired() : !chunk_.expired();
+}
 
 void SoundPlayer::play() {
     stop();
@@ -168,8 +178,9 @@ void SoundPlayer::play() {
     if (m.state != DeviceState::Open) return;
     if (music_) {
         std::shared_ptr<Mix_Music> tune = tune_.lock();
-        if (!tune || Mix_PlayMusic(tune.get(), loop ? -1 : 1) != 0) return;
+        if (!tune) return;
         Mix_VolumeMusic(mixer_volume(volume));
+        if (Mix_PlayMusic(tune.get(), loop ? -1 : 0) != 0) return;
         token_ = ++m.next_token;
         m.music_owner = token_;
     } else {

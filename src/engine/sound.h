@@ -35,7 +35,7 @@ SoundCheck check_sound_file(const std::filesystem::path& file);
 /// music (`music` set at load) is streamed on the single music channel, one tune at a time.
 /// Removing the player stops what it plays.
 class SoundPlayer : public Node {
-public:
+  public:
     SoundPlayer() = default;
     /// Loads `asset` (such as "sound/coin/coin1.ogg") at once.
     explicit SoundPlayer(std::string asset, bool music = false);
@@ -59,7 +59,7 @@ public:
     /// 0 to 1; read when play() starts.
     double volume = 1.0;
 
-private:
+  private:
     std::string asset_;
     bool music_ = false;
     std::weak_ptr<Mix_Chunk> chunk_;

@@ -19,11 +19,15 @@ const Texture* texture_of(Canvas& canvas, const std::string& asset) {
     return asset.empty() ? nullptr : canvas.textures().get(asset);
 }
 
-int to_pixels(double ui, double scale) { return static_cast<int>(std::lround(std::max(ui * scale, 0.0))); }
+int to_pixels(double ui, double scale) {
+    return static_cast<int>(std::lround(std::max(ui * scale, 0.0)));
+}
 
 // The text of a label or caption placed inside a box by alignment.
 Rect place(Vec2 block, Vec2 box, HAlign h, VAlign v) {
-    const double x = h == HAlign::Left ? 0.0 : h == HAlign::Center ? (box.x - block.x) * 0.5 : box.x - block.x;
+    const double x = h == HAlign::Left     ? 0.0
+                     : h == HAlign::Center ? (box.x - block.x) * 0.5
+                                           : box.x - block.x;
     const double y = v == VAlign::Top ? 0.0 : v == VAlign::Center ? (box.y - block.y) * 0.5 : box.y - block.y;
     return {x, y, block.x, block.y};
 }
@@ -36,11 +40,17 @@ double ui_scale_for(Vec2 screen) {
     return std::clamp(s, 0.25, 8.0);
 }
 
-double ui_scale() { return g_fixed_ui_scale > 0 ? g_fixed_ui_scale : ui_scale_for(visible_screen_size()); }
+double ui_scale() {
+    return g_fixed_ui_scale > 0 ? g_fixed_ui_scale : ui_scale_for(visible_screen_size());
+}
 
-void set_ui_scale(double scale) { g_fixed_ui_scale = (scale > 0 && std::isfinite(scale)) ? scale : 0.0; }
+void set_ui_scale(double scale) {
+    g_fixed_ui_scale = (scale > 0 && std::isfinite(scale)) ? scale : 0.0;
+}
 
-Vec2 UiRoot::size() const { return visible_screen_size() / ui_scale(); }
+Vec2 UiRoot::size() const {
+    return visible_screen_size() / ui_scale();
+}
 
 void UiRoot::update() {
     const double s = ui_scale();
@@ -74,7 +84,8 @@ void Panel::draw(Canvas& canvas) const {
     } else {
         canvas.fill_rect(local_rect(), color * t);
     }
-    if (border_width > 0 && border_color.a > 0) canvas.draw_rect(local_rect(), border_color * t, border_width);
+    if (border_width > 0 && border_color.a > 0)
+        canvas.draw_rect(local_rect(), border_color * t, border_width);
 }
 
 // --- TextCache ---
@@ -113,17 +124,19 @@ const Texture* TextCache::texture(const Key& key, Canvas& canvas) {
 // --- Label ---
 
 Label::Label() : Widget("Label"), cache_(std::make_unique<TextCache>()) {}
-Label::Label(std::string name, std::string text_) : Widget(std::move(name)), text(std::move(text_)),
-                                                     cache_(std::make_unique<TextCache>()) {}
+Label::Label(std::string name, std::string text_)
+    : Widget(std::move(name)), text(std::move(text_)), cache_(std::make_unique<TextCache>()) {}
 Label::~Label() = default;
 
 TextCache::Key Label::key(double scale) const {
     const bool wrapping = wrap && size.x > 0;
-    return {text, std::max(1, to_pixels(font_size, scale)), wrapping ? std::max(1, to_pixels(size.x, scale)) : 0,
-            h_align};
+    return {text, std::max(1, to_pixels(font_size, scale)),
+            wrapping ? std::max(1, to_pixels(size.x, scale)) : 0, h_align};
 }
 
-Vec2 Label::text_size() const { return cache_->pixel_size(key(scale_)) / scale_; }
+Vec2 Label::text_size() const {
+    return cache_->pixel_size(key(scale_)) / scale_;
+}
 
 Rect Label::text_rect() const {
     const Vec2 block = text_size();
@@ -175,17 +188,23 @@ const std::string& ImageButton::current_face() const {
     return texture_normal;
 }
 
-Vec2 ImageButton::hit_size() const { return (size.x > 0 || size.y > 0) ? size : texture_size_; }
+Vec2 ImageButton::hit_size() const {
+    return (size.x > 0 || size.y > 0) ? size : texture_size_;
+}
 
 void ImageButton::draw(Canvas& canvas) const {
     const std::string& face = current_face();
     const Texture* tex = texture_of(canvas, face);
     if (!tex) return;
-    if (&face == &texture_normal) texture_size_ = tex->size();
-    else if (const Texture* normal = texture_of(canvas, texture_normal)) texture_size_ = normal->size();
+    if (&face == &texture_normal)
+        texture_size_ = tex->size();
+    else if (const Texture* normal = texture_of(canvas, texture_normal))
+        texture_size_ = normal->size();
     Color t = effective_tint();
-    if (disabled && texture_disabled.empty()) t = t * Color{0.5f, 0.5f, 0.5f, 1.0f};
-    else if (is_down() && texture_pressed.empty()) t = t * Color{0.7f, 0.7f, 0.7f, 1.0f};
+    if (disabled && texture_disabled.empty())
+        t = t * Color{0.5f, 0.5f, 0.5f, 1.0f};
+    else if (is_down() && texture_pressed.empty())
+        t = t * Color{0.7f, 0.7f, 0.7f, 1.0f};
     const Vec2 s = hit_size();
     canvas.draw_texture(*tex, std::nullopt, Rect{0, 0, s.x, s.y}, t);
 }
@@ -208,7 +227,8 @@ void TextButton::draw(Canvas& canvas) const {
     const Texture* tex = cache_->texture(key, canvas);
     if (!tex) return;
     const Vec2 block = cache_->pixel_size(key) / s;
-    canvas.draw_texture(*tex, std::nullopt, place(block, size, HAlign::Center, VAlign::Center), text_color * t);
+    canvas.draw_texture(*tex, std::nullopt, place(block, size, HAlign::Center, VAlign::Center),
+                        text_color * t);
 }
 
 // --- ProgressBar ---
@@ -225,10 +245,14 @@ Rect ProgressBar::fill_rect() const {
     const double f = fraction();
     const double w = size.x, h = size.y;
     switch (fill) {
-        case Fill::LeftToRight: return {0, 0, w * f, h};
-        case Fill::RightToLeft: return {w * (1 - f), 0, w * f, h};
-        case Fill::TopToBottom: return {0, 0, w, h * f};
-        case Fill::BottomToTop: return {0, h * (1 - f), w, h * f};
+        case Fill::LeftToRight:
+            return {0, 0, w * f, h};
+        case Fill::RightToLeft:
+            return {w * (1 - f), 0, w * f, h};
+        case Fill::TopToBottom:
+            return {0, 0, w, h * f};
+        case Fill::BottomToTop:
+            return {0, h * (1 - f), w, h * f};
     }
     return {};
 }

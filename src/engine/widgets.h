@@ -34,7 +34,7 @@ void set_ui_scale(double scale);
 
 /// The top of a screen's widgets: scales them by ui_scale() and tells how much room they have.
 class UiRoot : public Node2D {
-public:
+  public:
     using Node2D::Node2D;
     /// The visible screen in ui pixels: at least the design size in one direction, more in the other
     /// when the screen's shape differs (a wide phone gives a wider layout).
@@ -42,13 +42,13 @@ public:
     void ready() override { update(); }
     void process(double) override { update(); }
 
-private:
+  private:
     void update();
 };
 
 /// A rectangle of the screen layer at `position` (its top-left corner) of `size` ui pixels.
 class Widget : public Node2D {
-public:
+  public:
     using Node2D::Node2D;
 
     Vec2 size{0, 0};
@@ -64,7 +64,7 @@ public:
 
 /// A filled box, optionally a stretched image, optionally outlined: the back of a group of widgets.
 class Panel : public Widget {
-public:
+  public:
     using Widget::Widget;
     Color color{0.0f, 0.0f, 0.0f, 0.5f};
     /// An image stretched over the panel instead of the fill colour (asset path); empty: the colour.
@@ -77,7 +77,7 @@ public:
 
 /// Text laid out once and kept as a texture until its text, size or wrap width changes.
 class TextCache {
-public:
+  public:
     struct Key {
         std::string text;
         int pixel_size = 0;
@@ -97,7 +97,7 @@ public:
     /// How many times the text was laid out; stays put while nothing changes.
     std::uint64_t builds() const { return builds_; }
 
-private:
+  private:
     void rebuild(const Key& key);
 
     std::optional<Key> key_;
@@ -111,7 +111,7 @@ private:
 /// A line or block of text. With a size, the text is aligned inside that box; without one (0, 0), the
 /// box is the text's own size.
 class Label : public Widget {
-public:
+  public:
     Label();
     ~Label() override;
     explicit Label(std::string name, std::string text = {});
@@ -133,7 +133,7 @@ public:
 
     void draw(Canvas& canvas) const override;
 
-private:
+  private:
     TextCache::Key key(double scale) const;
     std::unique_ptr<TextCache> cache_;
     mutable double scale_ = 1.0;  // screen pixels per ui pixel at the last draw
@@ -141,7 +141,7 @@ private:
 
 /// What buttons share: pressed by a mouse click or a touch that starts and ends inside them.
 class BaseButton : public Widget {
-public:
+  public:
     using Widget::Widget;
 
     /// A press that ended on the button (or began on it, with `action_on_press`).
@@ -157,18 +157,18 @@ public:
 
     void input(const InputEvent& event) override;
 
-protected:
+  protected:
     /// The box that takes presses; the widget's size unless a subclass knows better.
     virtual Vec2 hit_size() const { return size; }
 
-private:
+  private:
     bool hit(Vec2 screen) const;
     std::optional<int> down_pointer_;  // touch index, or -1 for the mouse
 };
 
 /// A button shown as an image (its face), with another image while held down.
 class ImageButton : public BaseButton {
-public:
+  public:
     using BaseButton::BaseButton;
     /// Asset paths. Without a pressed image the face darkens while held; without a disabled one it greys.
     std::string texture_normal;
@@ -182,16 +182,16 @@ public:
 
     void draw(Canvas& canvas) const override;
 
-protected:
+  protected:
     Vec2 hit_size() const override;
 
-private:
+  private:
     mutable Vec2 texture_size_{0, 0};
 };
 
 /// A button with a caption on a coloured box.
 class TextButton : public BaseButton {
-public:
+  public:
     TextButton();
     ~TextButton() override;
     explicit TextButton(std::string name, std::string text = {});
@@ -205,13 +205,13 @@ public:
 
     void draw(Canvas& canvas) const override;
 
-private:
+  private:
     std::unique_ptr<TextCache> cache_;
 };
 
 /// A bar filled in proportion to `value` between `min_value` and `max_value`.
 class ProgressBar : public Widget {
-public:
+  public:
     enum class Fill { LeftToRight, RightToLeft, TopToBottom, BottomToTop };
     using Widget::Widget;
 

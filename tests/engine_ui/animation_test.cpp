@@ -1,9 +1,10 @@
 // AnimationPlayer: keyframes over ticks, looping, speed, stop, rewind, and the JSON files.
+#include "engine/animation.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/animation.h"
 #include "engine/scene_tree.h"
 #include "engine/sprite.h"
 #include "engine/widgets.h"
@@ -254,7 +255,8 @@ TEST(AnimationFile, FaultsAreReportedNotGuessed) {
         {"not an object", R"([1, 2])"},
         {"animation not an object", R"({"a": 3})"},
         {"no tracks", R"({"a": {"loop": true}})"},
-        {"unknown property", R"({"a": {"tracks": [{"property": "colour", "keys": [{"time": 0, "value": 1}]}]}})"},
+        {"unknown property",
+         R"({"a": {"tracks": [{"property": "colour", "keys": [{"time": 0, "value": 1}]}]}})"},
         {"vector given a number",
          R"({"a": {"tracks": [{"property": "position", "keys": [{"time": 0, "value": 1}]}]}})"},
         {"rotation given a vector",
@@ -263,13 +265,16 @@ TEST(AnimationFile, FaultsAreReportedNotGuessed) {
          R"({"a": {"tracks": [{"property": "tint", "keys": [{"time": 0, "value": [1, 2]}]}]}})"},
         {"visible given a number",
          R"({"a": {"tracks": [{"property": "visible", "keys": [{"time": 0, "value": 1}]}]}})"},
-        {"negative region", R"({"a": {"tracks": [{"property": "region", "keys": [{"time": 0, "value": [0, 0, -4, 4]}]}]}})"},
-        {"negative time", R"({"a": {"tracks": [{"property": "rotation", "keys": [{"time": -1, "value": 1}]}]}})"},
+        {"negative region",
+         R"({"a": {"tracks": [{"property": "region", "keys": [{"time": 0, "value": [0, 0, -4, 4]}]}]}})"},
+        {"negative time",
+         R"({"a": {"tracks": [{"property": "rotation", "keys": [{"time": -1, "value": 1}]}]}})"},
         {"key without time", R"({"a": {"tracks": [{"property": "rotation", "keys": [{"value": 1}]}]}})"},
         {"track without keys", R"({"a": {"tracks": [{"property": "rotation", "keys": []}]}})"},
         {"loop not a flag", R"({"a": {"loop": 1, "tracks": []}})"},
         {"negative length", R"({"a": {"length": -2, "tracks": []}})"},
-        {"node not a path", R"({"a": {"tracks": [{"node": 4, "property": "rotation", "keys": [{"time": 0, "value": 1}]}]}})"},
+        {"node not a path",
+         R"({"a": {"tracks": [{"node": 4, "property": "rotation", "keys": [{"time": 0, "value": 1}]}]}})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

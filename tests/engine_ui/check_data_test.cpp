@@ -1,12 +1,12 @@
 // The data check: every broken content file of an asset root is counted and named once.
-#include <gtest/gtest.h>
+#include "engine/check_data.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "engine/check_data.h"
 #include "engine/sound.h"
 #include "ui_fixtures.h"
 
@@ -24,7 +24,7 @@ void write_png(const std::filesystem::path& file) {
 }
 
 class CheckDataTest : public ::testing::Test {
-protected:
+  protected:
     // A root where every file is sound.
     void fill_good_root() {
         write_png(dir_.path() / "object/grass/resourse/grass.png");
@@ -71,7 +71,8 @@ TEST_F(CheckDataTest, EachBrokenFileIsCountedAndNamed) {
     for (const auto& [rel, bytes] : broken) dir_.write(rel, bytes);
     std::string report;
     EXPECT_EQ(run(report), static_cast<int>(broken.size())) << report;
-    for (const auto& [rel, bytes] : broken) EXPECT_NE(report.find(rel), std::string::npos) << rel << "\n" << report;
+    for (const auto& [rel, bytes] : broken)
+        EXPECT_NE(report.find(rel), std::string::npos) << rel << "\n" << report;
     EXPECT_EQ(report.find("grass.png"), std::string::npos) << report;  // the sound files are not named
 }
 

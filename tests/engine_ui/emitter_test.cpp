@@ -1,13 +1,13 @@
 // Emitter: the rate, particle lives, switching off, bursts, movement and the JSON descriptions.
+#include "engine/emitter.h"
+
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <numbers>
 
 #include "engine/canvas.h"
-#include "engine/emitter.h"
 #include "engine/random.h"
 #include "engine/scene_tree.h"
 #include "ui_fixtures.h"
@@ -69,7 +69,7 @@ TEST(Emitter, SwitchedOffItMakesNoMoreAndTheLivingFinishTheirLives) {
 
 TEST(Emitter, RateBelowOneATickStillAddsUp) {
     ParticleParams p = steady();
-    p.rate = 6;       // one every ten ticks
+    p.rate = 6;  // one every ten ticks
     p.lifetime = 100;
     Scene s(p);
     s.ticks(120);

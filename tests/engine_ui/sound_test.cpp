@@ -1,15 +1,15 @@
 // SoundPlayer: silent without a device, and with one (SDL's dummy driver) play, stop and ownership.
-#include <gtest/gtest.h>
+#include "engine/sound.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "engine/scene_tree.h"
-#include "engine/sound.h"
 #include "ui_fixtures.h"
 
 using namespace engine;
@@ -18,7 +18,7 @@ namespace {
 
 // Each test gets the device state it asks for, and leaves it closed.
 class SoundTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         close_audio();
         dir_.write("sound/long.wav", ui_test::wav(3.0));
@@ -57,7 +57,7 @@ TEST_F(SoundTest, WithoutADeviceEverythingIsASilentNoOp) {
 }
 
 class DummyDeviceTest : public SoundTest {
-protected:
+  protected:
     void SetUp() override {
         SoundTest::SetUp();
         if (!audio_available()) GTEST_SKIP() << "the dummy audio driver did not open";

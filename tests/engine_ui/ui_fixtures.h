@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the widget, animation, particle, sound and data-check tests.
 #include <SDL2/SDL.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
@@ -11,7 +12,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "engine/canvas.h"
 #include "engine/color.h"
@@ -20,7 +20,7 @@ namespace ui_test {
 
 /// A fresh folder for one test, removed afterwards.
 class TempDir {
-public:
+  public:
     explicit TempDir(const std::string& tag) {
         static std::atomic<int> serial{0};
         path_ = std::filesystem::path(DEEPHAUL_TEST_TMP) /
@@ -41,30 +41,32 @@ public:
         return file;
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 /// Sets an environment variable for a scope and puts the old value back.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const std::string& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         ::setenv(name, value.c_str(), 1);
     }
     ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
 
 /// A canvas drawing into a memory surface through SDL's software renderer: no window needed.
 class SoftwareCanvas {
-public:
+  public:
     SoftwareCanvas(int w, int h) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
@@ -84,7 +86,7 @@ public:
         return {p[0], p[1], p[2], p[3]};
     }
 
-private:
+  private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<engine::Canvas> canvas_;

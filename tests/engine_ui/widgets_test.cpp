@@ -1,4 +1,6 @@
 // Screen widgets: text layout, buttons under mouse and touch, progress bars, scaling and drawing.
+#include "engine/widgets.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include "engine/input.h"
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
-#include "engine/widgets.h"
 #include "ui_fixtures.h"
 
 using namespace engine;
@@ -20,7 +21,7 @@ constexpr const char* kSentence = "The diver counts every coin twice before the 
 
 // Leaves the automatic ui scale and a 1280x720 screen behind, whatever a test set.
 class WidgetTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         set_ui_scale(0);
         set_visible_screen_size({1280, 720});
@@ -31,7 +32,7 @@ protected:
 // --- Label ---
 
 class LabelTest : public WidgetTest {
-protected:
+  protected:
     void SetUp() override {
         WidgetTest::SetUp();
         if (!font_available()) GTEST_SKIP() << "no DejaVu Sans font on this machine";
@@ -63,14 +64,26 @@ TEST_F(LabelTest, TextBlockSitsWhereTheAlignmentPutsItInsideTheBox) {
         const double left_gap = r.x, right_gap = box.x - r.right();
         const double top_gap = r.y, bottom_gap = box.y - r.bottom();
         switch (c.h) {
-            case HAlign::Left: EXPECT_DOUBLE_EQ(left_gap, 0); break;
-            case HAlign::Center: EXPECT_NEAR(left_gap, right_gap, 1e-9); break;
-            case HAlign::Right: EXPECT_NEAR(right_gap, 0, 1e-9); break;
+            case HAlign::Left:
+                EXPECT_DOUBLE_EQ(left_gap, 0);
+                break;
+            case HAlign::Center:
+                EXPECT_NEAR(left_gap, right_gap, 1e-9);
+                break;
+            case HAlign::Right:
+                EXPECT_NEAR(right_gap, 0, 1e-9);
+                break;
         }
         switch (c.v) {
-            case VAlign::Top: EXPECT_DOUBLE_EQ(top_gap, 0); break;
-            case VAlign::Center: EXPECT_NEAR(top_gap, bottom_gap, 1e-9); break;
-            case VAlign::Bottom: EXPECT_NEAR(bottom_gap, 0, 1e-9); break;
+            case VAlign::Top:
+                EXPECT_DOUBLE_EQ(top_gap, 0);
+                break;
+            case VAlign::Center:
+                EXPECT_NEAR(top_gap, bottom_gap, 1e-9);
+                break;
+            case VAlign::Bottom:
+                EXPECT_NEAR(bottom_gap, 0, 1e-9);
+                break;
         }
     }
 }
@@ -182,19 +195,21 @@ TEST_F(WidgetTest, ButtonPressesCountOnlyWhenStartedAndEndedInsideAShownButton) 
     // The button covers x 100..180, y 50..90 of the screen.
     const Vec2 in{120, 60}, in2{170, 85}, out{200, 60}, edge{180, 60};
     const std::vector<PressCase> cases = {
-        {"mouse click inside", InputEvent::mouse_press(kMouseLeft, in), InputEvent::mouse_release(kMouseLeft, in2),
-         true, false, 1},
+        {"mouse click inside", InputEvent::mouse_press(kMouseLeft, in),
+         InputEvent::mouse_release(kMouseLeft, in2), true, false, 1},
         {"touch inside", InputEvent::touch_press(0, in), InputEvent::touch_release(0, in), true, false, 1},
-        {"second finger inside", InputEvent::touch_press(1, in), InputEvent::touch_release(1, in2), true, false, 1},
-        {"dragged off before lifting", InputEvent::touch_press(0, in), InputEvent::touch_release(0, out), true,
-         false, 0},
-        {"started outside", InputEvent::touch_press(0, out), InputEvent::touch_release(0, in), true, false, 0},
+        {"second finger inside", InputEvent::touch_press(1, in), InputEvent::touch_release(1, in2), true,
+         false, 1},
+        {"dragged off before lifting", InputEvent::touch_press(0, in), InputEvent::touch_release(0, out),
+         true, false, 0},
+        {"started outside", InputEvent::touch_press(0, out), InputEvent::touch_release(0, in), true, false,
+         0},
         {"right edge is outside", InputEvent::mouse_press(kMouseLeft, edge),
          InputEvent::mouse_release(kMouseLeft, edge), true, false, 0},
-        {"right mouse button", InputEvent::mouse_press(kMouseRight, in), InputEvent::mouse_release(kMouseRight, in),
-         true, false, 0},
-        {"lifted by another finger", InputEvent::touch_press(0, in), InputEvent::touch_release(1, in), true, false,
-         0},
+        {"right mouse button", InputEvent::mouse_press(kMouseRight, in),
+         InputEvent::mouse_release(kMouseRight, in), true, false, 0},
+        {"lifted by another finger", InputEvent::touch_press(0, in), InputEvent::touch_release(1, in), true,
+         false, 0},
         {"hidden", InputEvent::touch_press(0, in), InputEvent::touch_release(0, in), false, false, 0},
         {"disabled", InputEvent::touch_press(0, in), InputEvent::touch_release(0, in), true, true, 0},
     };
@@ -281,7 +296,7 @@ TEST_F(WidgetTest, AConsumingButtonKeepsItsPressFromWhatComesAfterIt) {
     button.size = {50, 50};
     button.consume_press = true;
     auto& world = tree.root().emplace_child<InputCounter>("world");
-    tree.push_input(InputEvent::touch_press(0, {25, 25}));   // on the button
+    tree.push_input(InputEvent::touch_press(0, {25, 25}));    // on the button
     tree.push_input(InputEvent::touch_press(1, {400, 400}));  // beside it
     tree.tick();
     EXPECT_EQ(world.seen, 1);
@@ -336,9 +351,9 @@ TEST(ProgressBar, FractionOfTheRangeClampedAndSafeForOddRanges) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<Case> cases = {
-        {0, 100, 50, 0.5}, {0, 100, 0, 0},   {0, 100, 100, 1},  {0, 100, 150, 1}, {0, 100, -5, 0},
-        {10, 20, 15, 0.5}, {5, 5, 5, 0},     {20, 10, 15, 0},   {0, 100, nan, 0}, {0, 100, inf, 1},
-        {0, inf, 5, 0},    {-50, 50, 0, 0.5},
+        {0, 100, 50, 0.5}, {0, 100, 0, 0},    {0, 100, 100, 1}, {0, 100, 150, 1},
+        {0, 100, -5, 0},   {10, 20, 15, 0.5}, {5, 5, 5, 0},     {20, 10, 15, 0},
+        {0, 100, nan, 0},  {0, 100, inf, 1},  {0, inf, 5, 0},   {-50, 50, 0, 0.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.lo << ".." << c.hi << " at " << c.value);
