@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/asset_root.h"
+#include "engine/canvas.h"
 #include "engine/node2d.h"
 #include "engine/sprite.h"
 #include "engine/widgets.h"
@@ -90,7 +91,15 @@ std::optional<AnimValue> read_value(AnimProperty property, const nlohmann::json&
 
 void set_property(Node& node, AnimProperty property, const AnimValue& value) {
     Node2D* n2 = node.as_node2d();
-    if (!n2) return;
+    if (!n2) {
+        // The scene tint is a plain node: a storm darkens the world through it.
+        if (auto* world = dynamic_cast<WorldTint*>(&node)) {
+            if (auto* c = std::get_if<Color>(&value); c && property == AnimProperty::Tint) world->color = *c;
+            if (auto* v = std::get_if<bool>(&value); v && property == AnimProperty::Visible)
+                world->visible = *v;
+        }
+        return;
+    }
     auto* sprite = dynamic_cast<Sprite*>(n2);
     switch (property) {
         case AnimProperty::Position:

@@ -22,7 +22,7 @@
 // Properties and their values:
 //   "position", "scale", "offset"    [x, y]              (offset is a sprite's)
 //   "rotation"                       radians
-//   "tint"                           [r, g, b] or [r, g, b, a], 0 to 1 (sprites and widgets)
+//   "tint"                           [r, g, b] or [r, g, b, a], 0 to 1 (sprites, widgets, the scene tint)
 //   "visible"                        true / false
 //   "region"                         [x, y, w, h] in texture pixels (a sprite's atlas frame)
 //   "z_index"                        a whole number

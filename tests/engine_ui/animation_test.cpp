@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/canvas.h"
 #include "engine/scene_tree.h"
 #include "engine/sprite.h"
 #include "engine/widgets.h"
@@ -197,6 +198,21 @@ TEST(AnimationPlayer, TintReachesWidgetsAndMissingNodesAreSkipped) {
     anim.play("flash");
     anim.seek(1);
     EXPECT_EQ(label.tint, (Color{1, 0, 0, 1}));
+}
+
+TEST(AnimationPlayer, AStormDarkensTheSceneTint) {
+    SceneTree tree;
+    auto& scene = tree.root().emplace_child<Node2D>("Game");
+    auto& tint = scene.emplace_child<WorldTint>("Mod");
+    auto& anim = scene.emplace_child<AnimationPlayer>("Anim");
+    Animation storm;
+    storm.track("Mod", AnimProperty::Tint).key(0, Color{1, 1, 1, 1}).key(2, Color{0.2f, 0.2f, 0.4f, 1});
+    storm.fit_length();
+    anim.add_animation("storm", std::move(storm));
+    anim.play("storm");
+    for (int i = 0; i < 60; ++i) tree.tick();
+    EXPECT_NEAR(tint.color.r, 0.6f, 1e-4);
+    EXPECT_NEAR(tint.color.b, 0.7f, 1e-4);
 }
 
 TEST(Track, SamplesHoldTheEndKeysOutsideTheirSpan) {
