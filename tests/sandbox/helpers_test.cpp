@@ -1,6 +1,7 @@
 // The store's steering, shadow and vibration helpers, on real bodies and drawings in a scene tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -22,8 +23,12 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-void fresh_store(const std::string& tag) {
+// The program-start store and a data directory of this test's own (ctest runs tests side by side).
+void fresh_store() {
     global = Global{};
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
+    std::replace(tag.begin(), tag.end(), '/', '_');
     const auto dir = std::filesystem::path(DEEPHAUL_TEST_TMP) / ("helpers_" + tag);
     std::filesystem::create_directories(dir);
     setenv("DEEPHAUL_DATA_DIR", dir.c_str(), 1);
@@ -52,7 +57,7 @@ struct MoveCase {
 
 class MoveAndRotationTest : public ::testing::TestWithParam<MoveCase> {
   protected:
-    void SetUp() override { fresh_store("move"); }
+    void SetUp() override { fresh_store(); }
 };
 
 TEST_P(MoveAndRotationTest, TurnsFirstThenStepsAlongTheNewHeading) {
@@ -115,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 class BodyHelpersTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        fresh_store(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fresh_store();
         auto profile = std::make_shared<Profile>();
         profile->position = {0, 0};
         global.players[global.player_name] = profile;
@@ -169,7 +174,7 @@ struct ShadowCase {
 
 class ShadowPlacementTest : public ::testing::TestWithParam<ShadowCase> {
   protected:
-    void SetUp() override { fresh_store("shadow_place"); }
+    void SetUp() override { fresh_store(); }
 };
 
 TEST_P(ShadowPlacementTest, FallsAwayFromTheSun) {
@@ -289,7 +294,7 @@ struct VibrateCase {
 
 class StartVibrateTest : public ::testing::TestWithParam<VibrateCase> {
   protected:
-    void SetUp() override { fresh_store("vibrate"); }
+    void SetUp() override { fresh_store(); }
     void TearDown() override { body_helpers::vibration_device() = {}; }
 };
 
@@ -313,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StartVibrateDefault, DefaultTimeIs250Milliseconds) {
-    fresh_store("vibrate_default");
+    fresh_store();
     std::vector<int> asked;
     body_helpers::vibration_device() = {[] { return std::string("iOS"); },
                                         [&](int ms) { asked.push_back(ms); }};
