@@ -115,9 +115,13 @@ void Canvas::set_transform(const Transform2D& node_to_layer, bool world_layer) {
     world_layer_ = world_layer;
 }
 
-void Canvas::apply_color(SDL_Texture* t, Color c) const {
-    SDL_SetTextureColorMod(t, c.r8(), c.g8(), c.b8());
-    SDL_SetTextureAlphaMod(t, c.a8());
+SDL_BlendMode Canvas::apply_color(const Texture& t, Color c) const {
+    SDL_SetTextureColorMod(t.sdl(), c.r8(), c.g8(), c.b8());
+    SDL_SetTextureAlphaMod(t.sdl(), c.a8());
+    // Blending an opaque picture is wasted work, and in the software renderer the dearest part of a copy.
+    const SDL_BlendMode mode = t.has_alpha() || c.a8() < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    SDL_SetTextureBlendMode(t.sdl(), mode);
+    return mode;
 }
 
 void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& region, const Rect& dest, Color tint,
@@ -128,7 +132,7 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
     const Rect src_r = region.value_or(Rect{0, 0, static_cast<double>(texture.width()),
                                             static_cast<double>(texture.height())});
     const Transform2D m = full_transform();
-    apply_color(texture.sdl(), color);
+    const SDL_BlendMode blend = apply_color(texture, color);
 
     Placement p{};
     if (place(m, dest, p)) {
@@ -141,7 +145,7 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
         } else {
             SDL_RenderCopyExF(renderer_, texture.sdl(), &src, &p.dst, p.degrees, &p.pivot, flip);
         }
-        if (record_ != nullptr) record_->push_back({texture.sdl(), src, p.dst, p.degrees, p.pivot, flip, to_sdl(color)});
+        if (record_ != nullptr) record_->push_back({texture.sdl(), src, p.dst, p.degrees, p.pivot, flip, to_sdl(color), blend});
         return;
     }
     // Sheared: two textured triangles carry any affine map exactly.
@@ -157,7 +161,10 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
         SDL_Vertex{to_fpoint(m.xform({dest.x + dest.w, dest.y + dest.h})), c, {u1, v1}},
         SDL_Vertex{to_fpoint(m.xform({dest.x, dest.y + dest.h})), c, {u0, v1}},
     };
-    apply_color(texture.sdl(), Color::white());  // the vertex colour carries the tint here
+    // The vertex colour carries the tint here.
+    if (apply_color(texture, Color::white()) == SDL_BLENDMODE_NONE && color.a8() < 255) {
+        SDL_SetTextureBlendMode(texture.sdl(), SDL_BLENDMODE_BLEND);
+    }
     static constexpr std::array<int, 6> kQuad{0, 1, 2, 2, 3, 0};
     SDL_RenderGeometry(renderer_, texture.sdl(), v.data(), 4, kQuad.data(), 6);
 }

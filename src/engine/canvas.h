@@ -47,6 +47,7 @@ struct DrawCommand {
     SDL_FPoint pivot;
     SDL_RendererFlip flip;
     SDL_Color color;
+    SDL_BlendMode blend;
 };
 
 /// Draws textures and shapes through an SDL renderer, in the local space of the node being drawn.
@@ -136,7 +137,8 @@ private:
     void visit(const Node& node, const Transform2D& parent, int parent_z, bool drawable, bool world,
                std::vector<Item>& out);
     void draw_items(std::vector<Item>& items, bool world);
-    void apply_color(SDL_Texture* t, Color c) const;
+    /// Sets the tint and the blend mode the copy needs; returns the blend mode.
+    SDL_BlendMode apply_color(const Texture& t, Color c) const;
     Color effective(Color c) const { return world_layer_ ? c * frame_tint_ : c; }
     Transform2D full_transform() const { return world_layer_ ? view_ * node_to_layer_ : node_to_layer_; }
 

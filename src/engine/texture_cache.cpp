@@ -6,8 +6,13 @@
 
 namespace engine {
 
-Texture::Texture(SDL_Texture* texture, int width, int height, std::weak_ptr<const void> renderer_alive)
-    : texture_(texture), width_(width), height_(height), renderer_alive_(std::move(renderer_alive)) {}
+Texture::Texture(SDL_Texture* texture, int width, int height, bool has_alpha,
+                 std::weak_ptr<const void> renderer_alive)
+    : texture_(texture),
+      width_(width),
+      height_(height),
+      has_alpha_(has_alpha),
+      renderer_alive_(std::move(renderer_alive)) {}
 
 Texture::~Texture() {
     // SDL frees a renderer's textures with it; freeing one again afterwards would be a use after free.
@@ -20,7 +25,9 @@ std::unique_ptr<Texture> Texture::from_surface(SDL_Renderer* renderer, SDL_Surfa
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, &surface);
     if (t == nullptr) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return std::make_unique<Texture>(t, surface.w, surface.h, std::move(renderer_alive));
+    const bool alpha = SDL_ISPIXELFORMAT_ALPHA(surface.format->format) || surface.format->palette != nullptr ||
+                       SDL_HasColorKey(&surface);
+    return std::make_unique<Texture>(t, surface.w, surface.h, alpha, std::move(renderer_alive));
 }
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::weak_ptr<const void> renderer_alive, Resolver resolver)

@@ -17,7 +17,7 @@ namespace engine {
 /// kept past the end of its canvas is harmless.
 class Texture {
 public:
-    Texture(SDL_Texture* texture, int width, int height, std::weak_ptr<const void> renderer_alive);
+    Texture(SDL_Texture* texture, int width, int height, bool has_alpha, std::weak_ptr<const void> renderer_alive);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -26,6 +26,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     Vec2 size() const { return {static_cast<double>(width_), static_cast<double>(height_)}; }
+    /// False for fully opaque images, which are copied without blending unless tinted translucent.
+    bool has_alpha() const { return has_alpha_; }
 
     /// Uploads a surface to `renderer`; null when the renderer refuses it.
     static std::unique_ptr<Texture> from_surface(SDL_Renderer* renderer, SDL_Surface& surface,
@@ -35,6 +37,7 @@ private:
     SDL_Texture* texture_;  // owned, freed through SDL
     int width_;
     int height_;
+    bool has_alpha_;
     std::weak_ptr<const void> renderer_alive_;
 };
 

@@ -293,6 +293,25 @@ TEST_F(DrawFixture, WorldTintMultipliesTheWorldButNotTheScreenLayer) {
     EXPECT_EQ(pixel(50, 50), kWhite);
 }
 
+TEST_F(DrawFixture, TranslucentTintBlendsEvenAnOpaqueImage) {
+    ASSERT_NE(canvas_->textures().get("opaque.png"), nullptr);
+    EXPECT_FALSE(canvas_->textures().get("opaque.png")->has_alpha());
+    Node root("root");
+    add_sprite(root, "opaque.png", {50, 50}).tint = Color(1, 1, 1, 0.5f);
+    add_sprite(root, "opaque.png", {80, 50});
+    auto& sheared = root.emplace_child<Node2D>("sheared");
+    sheared.position = {150, 50};
+    sheared.scale = {2, 1};
+    auto& s = add_sprite(sheared, "opaque.png", {0, 0});
+    s.rotation = 0.5;
+    s.tint = Color(1, 1, 1, 0.5f);
+    frame(root);
+    EXPECT_EQ(pixel(50, 50), (Rgba{128, 128, 128, 255}));
+    EXPECT_EQ(pixel(80, 50), kWhite);
+    const Rgba mid = pixel(150, 50);
+    EXPECT_NEAR(mid.r, 128, 2);
+}
+
 TEST_F(DrawFixture, ScreenLayerIgnoresTheCamera) {
     Node root("root");
     auto& cam = root.emplace_child<Camera>("cam");

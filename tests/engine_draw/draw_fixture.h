@@ -56,8 +56,18 @@ inline void write_png(const std::filesystem::path& file, int w, int h, Rgba left
     SDL_FreeSurface(s);
 }
 
+/// Writes a w x h PNG without an alpha channel.
+inline void write_opaque_png(const std::filesystem::path& file, int w, int h, Rgba c) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
+                                        static_cast<Uint8>(c.b)));
+    ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << SDL_GetError();
+    SDL_FreeSurface(s);
+}
+
 /// A 200x100 RGBA surface with a software renderer and a canvas whose assets live in a scratch folder:
-/// "red.png" and "white.png" (10x10), "redblue.png" (20x10: red left half, blue right half).
+/// "red.png" and "white.png" (10x10), "redblue.png" (20x10: red left half, blue right half), "opaque.png" (10x10 white, no alpha channel).
 class DrawFixture : public ::testing::Test {
 protected:
     static constexpr int kW = 200;
@@ -68,6 +78,7 @@ protected:
         write_png(dir_ / "red.png", 10, 10, kRed, kRed);
         write_png(dir_ / "white.png", 10, 10, kWhite, kWhite);
         write_png(dir_ / "redblue.png", 20, 10, kRed, kBlue);
+        write_opaque_png(dir_ / "opaque.png", 10, 10, kWhite);
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(surface_, nullptr);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);

@@ -1,0 +1,97 @@
+// The cost of one software-rendered 1280x720 frame of the sandbox view, through the engine and as the
+// same texture copies issued straight to SDL.
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/random.h"
+#include "engine/scene_tree.h"
+#include "game/sandbox.h"
+
+namespace {
+
+// The sandbox after a few ticks (camera on the diver), drawn into a 1280x720 surface.
+struct SandboxFrame {
+    SandboxFrame() {
+        const auto data = std::filesystem::temp_directory_path() / "deephaul_bench_frame";
+        std::filesystem::create_directories(data);
+        setenv("DEEPHAUL_DATA_DIR", data.c_str(), 1);
+        engine::rng().seed(7);
+        // The format of the headless game's window surface.
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGB888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        canvas = std::make_unique<engine::Canvas>(renderer);
+        tree = std::make_unique<engine::SceneTree>();
+        tree->change_scene(make_sandbox_scene());
+        for (int i = 0; i < 3; ++i) tree->tick();
+        // Warm: every image loaded, every sprite's size known.
+        draw();
+        draw();
+        canvas->record_draws(&commands);
+        draw();
+        canvas->record_draws(nullptr);
+    }
+    ~SandboxFrame() {
+        tree.reset();
+        canvas.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    void draw() {
+        canvas->clear();
+        canvas->draw_tree(tree->root());
+        SDL_RenderFlush(renderer);
+    }
+    // The recorded frame again, each copy made the way the engine made it, without the engine.
+    void draw_raw() {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (const engine::DrawCommand& c : commands) {
+            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(c.texture, c.color.a);
+            SDL_SetTextureBlendMode(c.texture, c.blend);
+            if (c.degrees == 0 && c.flip == SDL_FLIP_NONE) {
+                SDL_RenderCopyF(renderer, c.texture, &c.src, &c.dst);
+            } else {
+                SDL_RenderCopyExF(renderer, c.texture, &c.src, &c.dst, c.degrees, &c.pivot, c.flip);
+            }
+        }
+        SDL_RenderFlush(renderer);
+    }
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<engine::Canvas> canvas;
+    std::unique_ptr<engine::SceneTree> tree;
+    std::vector<engine::DrawCommand> commands;
+};
+
+SandboxFrame& sandbox_frame() {
+    static SandboxFrame frame;
+    return frame;
+}
+
+// (b) the whole frame: walk, sort, cull, draw.
+void BM_SandboxFrameEngine(benchmark::State& state) {
+    SandboxFrame& f = sandbox_frame();
+    for (auto _ : state) f.draw();
+    state.counters["drawn"] = f.canvas->stats().world_drawn;
+    state.counters["culled"] = f.canvas->stats().culled;
+    state.counters["copies"] = static_cast<double>(f.commands.size());
+}
+BENCHMARK(BM_SandboxFrameEngine)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// (c) the same copies straight to SDL, for the engine's overhead.
+void BM_SandboxFrameRawSDL(benchmark::State& state) {
+    SandboxFrame& f = sandbox_frame();
+    for (auto _ : state) f.draw_raw();
+    state.counters["copies"] = static_cast<double>(f.commands.size());
+}
+BENCHMARK(BM_SandboxFrameRawSDL)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+}  // namespace
