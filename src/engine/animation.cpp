@@ -253,6 +253,7 @@ std::optional<AnimationLibrary> load_animation_file(const std::filesystem::path&
 }
 
 Animation& AnimationPlayer::add_animation(std::string name, Animation animation) {
+    targets_for_ = nullptr;
     auto [it, inserted] = animations_.insert_or_assign(std::move(name), std::move(animation));
     (void)inserted;
     return it->second;
@@ -261,6 +262,7 @@ Animation& AnimationPlayer::add_animation(std::string name, Animation animation)
 bool AnimationPlayer::load(std::string_view asset) {
     auto lib = load_animation_file(asset_path(asset));
     if (!lib) return false;
+    targets_for_ = nullptr;
     for (auto& [name, anim] : *lib) animations_.insert_or_assign(name, std::move(anim));
     return true;
 }
@@ -344,9 +346,20 @@ void AnimationPlayer::apply() const {
     const Animation* anim = current_animation_data();
     Node* base = parent();
     if (!anim || !base) return;
-    for (const Track& track : anim->tracks) {
-        Node* target = (track.node.empty() || track.node == ".") ? base : base->get_node(track.node);
-        if (!target) continue;
+    // Paths are looked up once and then followed by handle: hundreds of swaying plants each tick.
+    if (targets_for_ != anim || targets_base_ != base->id() || targets_.size() != anim->tracks.size()) {
+        targets_.assign(anim->tracks.size(), Handle<Node>{});
+        targets_for_ = anim;
+        targets_base_ = base->id();
+    }
+    for (std::size_t i = 0; i < anim->tracks.size(); ++i) {
+        const Track& track = anim->tracks[i];
+        Node* target = targets_[i].get();
+        if (!target) {
+            target = (track.node.empty() || track.node == ".") ? base : base->get_node(track.node);
+            if (!target) continue;
+            targets_[i] = target->handle();
+        }
         if (auto value = track.sample(position_)) set_property(*target, track.property, *value);
     }
 }

@@ -135,6 +135,10 @@ class AnimationPlayer : public Node {
     const Animation* current_animation_data() const;
 
     AnimationLibrary animations_;
+    // The nodes the current animation's tracks reach, found once per animation and parent.
+    mutable const Animation* targets_for_ = nullptr;
+    mutable NodeId targets_base_{};
+    mutable std::vector<Handle<Node>> targets_;
     std::string current_;
     double position_ = 0.0;
     bool playing_ = false;

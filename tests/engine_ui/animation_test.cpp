@@ -200,6 +200,19 @@ TEST(AnimationPlayer, TintReachesWidgetsAndMissingNodesAreSkipped) {
     EXPECT_EQ(label.tint, (Color{1, 0, 0, 1}));
 }
 
+TEST(AnimationPlayer, FollowsATargetThatIsReplacedOrAppearsLater) {
+    Rig rig;
+    rig.anim->add_animation("slide", slide(true));
+    rig.anim->play("slide");
+    rig.ticks(6);
+    Node* body = rig.actor->find_child("body");
+    rig.skin->queue_free();
+    rig.ticks(1);  // playing on while its target is gone
+    auto& fresh = body->emplace_child<Sprite>("skin");
+    rig.ticks(6);
+    EXPECT_NEAR(fresh.position.x, 13, 1e-6);
+}
+
 TEST(AnimationPlayer, AStormDarkensTheSceneTint) {
     SceneTree tree;
     auto& scene = tree.root().emplace_child<Node2D>("Game");
