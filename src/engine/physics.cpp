@@ -14,6 +14,8 @@ namespace {
 
 constexpr double kMetersPerPixel = 1.0 / kPixelsPerMeter;
 
+bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
 b2Vec2 to_b2(Vec2 p) { return {float(p.x * kMetersPerPixel), float(p.y * kMetersPerPixel)}; }
 Vec2 from_b2(b2Vec2 p) { return {double(p.x) * kPixelsPerMeter, double(p.y) * kPixelsPerMeter}; }
 
@@ -48,6 +50,14 @@ double polygon_area(const std::vector<Vec2>& p) {
         a += u.x * v.y - v.x * u.y;
     }
     return std::abs(a) * 0.5;
+}
+
+// Box2D merges points closer than a quarter pixel and needs some area; refuse shapes it would collapse.
+bool usable_polygon(const std::vector<Vec2>& hull) {
+    if (hull.size() < 3 || polygon_area(hull) < 1.0) return false;
+    for (std::size_t i = 0; i < hull.size(); ++i)
+        if (hull[i].distance_to(hull[(i + 1) % hull.size()]) < 0.5) return false;
+    return true;
 }
 
 }  // namespace
@@ -131,10 +141,7 @@ bool CollisionObject::add_polygon(const std::vector<Vec2>& points) {
     for (const Vec2& p : points)
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
     std::vector<Vec2> hull = convex_hull(points);
-    if (hull.size() < 3 || polygon_area(hull) < 1.0) return false;
-    // Box2D merges points closer than a quarter pixel; such a polygon may collapse.
-    for (std::size_t i = 0; i < hull.size(); ++i)
-        if (hull[i].distance_to(hull[(i + 1) % hull.size()]) < 0.5) return false;
+    if (!usable_polygon(hull)) return false;
     Shape s;
     s.type = Shape::Type::Polygon;
     s.points = std::move(hull);
@@ -169,7 +176,8 @@ void CollisionObject::set_collision_mask_bit(int bit, bool on) {
 }
 
 void CollisionObject::create_fixture(const Shape& s) {
-    const Vec2 k = fixture_scale_;
+    // The node's world scale shrinks or grows the shapes; one scaled to (almost) nothing is left out.
+    const Vec2 k = finite(fixture_scale_) ? fixture_scale_ : Vec2{1.0, 1.0};
     const double kr = std::max(std::abs(k.x), std::abs(k.y));
     b2FixtureDef def;
     def.density = 1.0f;
@@ -181,6 +189,7 @@ void CollisionObject::create_fixture(const Shape& s) {
     const Vec2 off{s.offset.x * k.x, s.offset.y * k.y};
     switch (s.type) {
         case Shape::Type::Circle: {
+            if (s.radius * kr < 0.05) return;
             b2CircleShape c;
             c.m_radius = float(s.radius * kr * kMetersPerPixel);
             c.m_p = to_b2(off);
@@ -189,6 +198,7 @@ void CollisionObject::create_fixture(const Shape& s) {
             break;
         }
         case Shape::Type::Box: {
+            if (std::abs(s.size.x * k.x) < 0.5 || std::abs(s.size.y * k.y) < 0.5) return;
             b2PolygonShape p;
             p.SetAsBox(float(std::abs(s.size.x * k.x) * 0.5 * kMetersPerPixel),
                        float(std::abs(s.size.y * k.y) * 0.5 * kMetersPerPixel), to_b2(off), float(s.angle));
@@ -197,8 +207,12 @@ void CollisionObject::create_fixture(const Shape& s) {
             break;
         }
         case Shape::Type::Polygon: {
+            std::vector<Vec2> scaled;
+            for (const Vec2& v : s.points) scaled.push_back({v.x * k.x, v.y * k.y});
+            scaled = convex_hull(scaled);
+            if (!usable_polygon(scaled)) return;
             std::vector<b2Vec2> pts;
-            for (const Vec2& v : s.points) pts.push_back(to_b2({v.x * k.x, v.y * k.y}));
+            for (const Vec2& v : scaled) pts.push_back(to_b2(v));
             b2PolygonShape p;
             p.Set(pts.data(), int32(pts.size()));
             def.shape = &p;
@@ -338,8 +352,10 @@ void PhysicsWorld::add_object(CollisionObject& obj) {
     if (obj.world_) return;
     b2BodyDef def;
     def.type = b2BodyType(obj.body_type());
-    const Vec2 gp = obj.global_position();
-    const double gr = obj.global_rotation();
+    Vec2 gp = obj.global_position();
+    double gr = obj.global_rotation();
+    if (!finite(gp)) gp = {};  // a broken position must not reach Box2D's tree
+    if (!std::isfinite(gr)) gr = 0.0;
     def.position = to_b2(gp);
     def.angle = float(gr);
     def.fixedRotation = true;  // the heading is the node's rotation, never spun by contacts
@@ -453,6 +469,7 @@ void PhysicsWorld::sync_to_box2d() {
         b2Body* b = o->body_;
         const Vec2 gp = o->global_position();
         const double gr = o->global_rotation();
+        if (!finite(gp) || !std::isfinite(gr)) continue;  // keep the body where it was rather than poison Box2D
         if (std::abs(gp.x - o->synced_position_.x) > 1e-4 || std::abs(gp.y - o->synced_position_.y) > 1e-4 ||
             std::abs(gr - o->synced_rotation_) > 1e-9) {
             b->SetTransform(to_b2(gp), float(gr));
@@ -470,6 +487,7 @@ void PhysicsWorld::sync_to_box2d() {
                 v = body->pending_velocity_;
                 body->pending_velocity_ = {};
             }
+            if (!finite(v)) v = {};
             const b2Vec2 bv = to_b2(v);
             const b2Vec2 cur = b->GetLinearVelocity();
             if (bv.x != cur.x || bv.y != cur.y) b->SetLinearVelocity(bv);
@@ -502,6 +520,7 @@ void PhysicsWorld::update_rays() {
 
 std::optional<PhysicsWorld::RayHit> PhysicsWorld::cast_ray(Vec2 from, Vec2 to, uint32_t mask, bool bodies,
                                                           bool areas, const std::vector<NodeId>& exclude) const {
+    if (!finite(from) || !finite(to)) return std::nullopt;
     const b2Vec2 p1 = to_b2(from), p2 = to_b2(to);
     if ((p2 - p1).LengthSquared() <= 0.0f) return std::nullopt;  // Box2D refuses an empty ray
     struct Nearest : b2RayCastCallback {

@@ -196,24 +196,31 @@ TEST_F(Physics, LayerBitsChangedAtRunTime) {
     wall.position = {100, 0};
     wall.add_box({20, 400});
     wall.set_collision_layer(1u << 2);
-    wall.set_collision_mask(1u << 2);
+    wall.set_collision_mask(1u | (1u << 2));
     auto& diver = make<Body>(tree, "diver", {0, 0}, 10);
 
     struct Case {
-        bool bit2;
+        bool layer_bit2;
+        bool mask_bit2;
         bool blocked;
     };
-    for (const Case c : {Case{false, false}, Case{true, true}, Case{false, false}, Case{true, true}}) {
+    // Both sides must want the contact. The wall looks at layers 0 and 2, so the diver (layer 0) meets it
+    // whenever its own mask takes in layer 2; without that, being in layer 2 is not enough.
+    const std::vector<Case> cases = {
+        {false, false, false}, {true, true, true}, {true, false, false},
+        {false, true, true},   {false, false, false}, {true, true, true},
+    };
+    for (const Case& c : cases) {
         diver.position = {0, 0};
-        diver.set_collision_layer_bit(2, c.bit2);
-        diver.set_collision_mask_bit(2, c.bit2);
-        EXPECT_EQ(diver.get_collision_layer_bit(2), c.bit2);
+        diver.set_collision_layer_bit(2, c.layer_bit2);
+        diver.set_collision_mask_bit(2, c.mask_bit2);
+        EXPECT_EQ(diver.get_collision_layer_bit(2), c.layer_bit2);
         run(40, &diver, {600, 0});
         const double x = diver.global_position().x;
         if (c.blocked)
             EXPECT_NEAR(x, 80.0, 1.5) << "stopped at the wall's face";
         else
-            EXPECT_GT(x, 300.0) << "passed through";
+            EXPECT_GT(x, 300.0) << "passed through with layer " << c.layer_bit2 << " mask " << c.mask_bit2;
     }
 }
 
@@ -223,11 +230,12 @@ TEST_F(Physics, AreaMaskChangedAtRunTimeEndsAndRestartsTheOverlap) {
     auto& shark = make<Body>(tree, "shark", {0, 0}, 10);
     shark.set_collision_layer(1u << 1);
     a2d.set_collision_mask(1u << 1);
-    run(3);
+    // Long pauses: both fall asleep in between, and must still notice the change.
+    run(60);
     a2d.set_collision_mask(0);
-    run(3);
+    run(60);
     a2d.set_collision_mask_bit(1, true);
-    run(3);
+    run(60);
     EXPECT_THAT(log.events, ElementsAre("enter shark", "exit shark", "enter shark"));
 }
 
@@ -271,6 +279,24 @@ TEST_F(Physics, BodyUnderAMovedParentFollowsAndWritesBackLocally) {
     run(1);
     EXPECT_NEAR(hull.global_position().x, 60.0, 0.5);
     EXPECT_NEAR(hull.global_position().y, 500.0, 0.5);
+}
+
+TEST_F(Physics, BrokenNumbersNeverReachBox2D) {
+    auto& diver = make<Body>(tree, "diver", {10, 20}, 10);
+    run(1);
+    diver.position = {std::nan(""), 0};
+    run(1);
+    EXPECT_LT(diver.global_position().distance_to({10, 20}), 1e-3) << "the body's last good place is restored";
+    run(5, &diver, {std::numeric_limits<double>::infinity(), 0});
+    EXPECT_LT(diver.global_position().distance_to({10, 20}), 1e-3);
+    // A shape under a parent scaled to nothing is left out instead of breaking the world.
+    auto& flat = tree.root().emplace_child<Node2D>("flat");
+    flat.scale = {0, 0};
+    auto& squashed = flat.emplace_child<StaticBody>("squashed");
+    squashed.add_box({10, 10});
+    squashed.add_polygon({{0, 0}, {10, 0}, {0, 10}});
+    run(3);
+    EXPECT_TRUE(std::isfinite(diver.global_position().x));
 }
 
 TEST(PhysicsShapes, BadShapesAreRefused) {
