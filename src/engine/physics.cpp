@@ -297,17 +297,17 @@ void RayCast::force_update() {
     hit_ = false;
     hit_id_ = {};
     if (!world_ || !enabled) return;
-    std::vector<NodeId> exclude = exceptions_;
+    exclude_.assign(exceptions_.begin(), exceptions_.end());
     if (exclude_parent) {
         for (Node* p = parent(); p; p = p->parent()) {
             if (auto* co = dynamic_cast<CollisionObject*>(p)) {
-                exclude.push_back(co->id());
+                exclude_.push_back(co->id());
                 break;
             }
         }
     }
     auto hit = world_->cast_ray(global_position(), cast_to_global(), collision_mask, collide_with_bodies,
-                                collide_with_areas, exclude);
+                                collide_with_areas, exclude_);
     if (hit) {
         hit_ = true;
         hit_id_ = hit->collider.id();

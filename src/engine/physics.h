@@ -185,6 +185,7 @@ protected:
 private:
     friend class PhysicsWorld;
     std::vector<NodeId> exceptions_;
+    std::vector<NodeId> exclude_;  // exceptions plus the parent, kept to spare an allocation per step
     PhysicsWorld* world_ = nullptr;
     std::size_t world_slot_ = 0;
     bool hit_ = false;

@@ -102,6 +102,8 @@ TEST_F(SmallTree, HandlesSeeTheRemovalAndAreNotFooledByANewNode) {
     engine::Handle<engine::Node2D> as2d = h;  // converts to a base handle
     ASSERT_EQ(h.get(), a1);
     EXPECT_EQ(as2d.get(), a1);
+    EXPECT_TRUE(h == as2d);
+    EXPECT_FALSE(h == b->handle());
     EXPECT_FALSE(a->handle<engine::Timer>()) << "a handle of the wrong type is empty";
     a1->queue_free();
     tree.tick();

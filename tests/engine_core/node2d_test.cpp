@@ -1,0 +1,102 @@
+// Node2D transforms through parents: placing, turning, scaling, and the way back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/node2d.h"
+#include "engine/scene_tree.h"
+
+using engine::Node;
+using engine::Node2D;
+using engine::Vec2;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+void expect_near(Vec2 a, Vec2 b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 1e-9) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-9) << what;
+}
+
+TEST(Node2DTransforms, ChildPlacedByItsParentsPositionTurnAndScale) {
+    struct Case {
+        const char* what;
+        Vec2 parent_pos;
+        double parent_rot;
+        Vec2 parent_scale;
+        Vec2 child_pos;
+        Vec2 expected_global;
+    };
+    const std::vector<Case> cases = {
+        {"moved", {100, 50}, 0, {1, 1}, {10, 0}, {110, 50}},
+        {"quarter turn (y down: +x goes to +y)", {0, 0}, kPi / 2, {1, 1}, {10, 0}, {0, 10}},
+        {"scaled", {0, 0}, 0, {2, 3}, {10, 10}, {20, 30}},
+        {"all three", {100, 0}, kPi, {2, 2}, {10, 5}, {80, -10}},
+        {"mirrored", {0, 0}, 0, {-1, 1}, {10, 4}, {-10, 4}},
+    };
+    for (const auto& c : cases) {
+        Node2D parent("p");
+        parent.position = c.parent_pos;
+        parent.rotation = c.parent_rot;
+        parent.scale = c.parent_scale;
+        auto& child = parent.emplace_child<Node2D>("c");
+        child.position = c.child_pos;
+        expect_near(child.global_position(), c.expected_global, c.what);
+        expect_near(parent.to_global(c.child_pos), c.expected_global, c.what);
+        expect_near(parent.to_local(c.expected_global), c.child_pos, c.what);
+        // Setting the global position back gives the same local one.
+        child.position = {};
+        child.set_global_position(c.expected_global);
+        expect_near(child.position, c.child_pos, c.what);
+    }
+}
+
+TEST(Node2DTransforms, HeadingsAddUpUnwrappedAndSetGlobalRotationUndoesTheParent) {
+    Node2D parent("p");
+    parent.rotation = 5.0;
+    auto& child = parent.emplace_child<Node2D>("c");
+    child.rotation = 4.0;
+    EXPECT_DOUBLE_EQ(child.global_rotation(), 9.0) << "headings are not wrapped";
+    child.set_global_rotation(1.0);
+    EXPECT_DOUBLE_EQ(child.rotation, -4.0);
+    parent.scale = {2, 2};
+    EXPECT_NEAR(child.global_scale().x, 2.0, 1e-12);
+}
+
+TEST(Node2DTransforms, PlainNodeInBetweenStartsAFreshSpace) {
+    // Widgets under a screen layer (a plain node) must not inherit the world's transform.
+    Node2D world("world");
+    world.position = {500, 500};
+    auto& layer = world.emplace_child<Node>("layer");
+    auto& widget = layer.emplace_child<Node2D>("widget");
+    widget.position = {10, 10};
+    EXPECT_EQ(widget.parent_2d(), nullptr);
+    expect_near(widget.global_position(), {10, 10}, "under a plain node");
+}
+
+TEST(Node2DTransforms, ZeroScaleParentDoesNotPoisonTheWayBack) {
+    Node2D parent("p");
+    parent.scale = {0, 0};
+    parent.position = {5, 5};
+    auto& child = parent.emplace_child<Node2D>("c");
+    child.set_global_position({10, 10});
+    EXPECT_TRUE(std::isfinite(child.position.x) && std::isfinite(child.position.y));
+}
+
+TEST(Node2DVisibility, HiddenParentHidesTheSubtree) {
+    Node2D a("a");
+    auto& b = a.emplace_child<Node2D>("b");
+    auto& c = b.emplace_child<Node2D>("c");
+    EXPECT_TRUE(c.is_visible_in_tree());
+    b.hide();
+    EXPECT_FALSE(c.is_visible_in_tree());
+    EXPECT_TRUE(a.is_visible_in_tree());
+    b.show();
+    c.visible = false;
+    EXPECT_FALSE(c.is_visible_in_tree());
+    EXPECT_TRUE(b.is_visible_in_tree());
+}
+
+}  // namespace
