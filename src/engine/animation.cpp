@@ -100,7 +100,8 @@ void set_property(Node& node, AnimProperty property, const AnimValue& value) {
         }
         return;
     }
-    auto* sprite = dynamic_cast<Sprite*>(n2);
+    // Only the sprite's own properties need to know it is one.
+    const auto sprite = [n2] { return dynamic_cast<Sprite*>(n2); };
     switch (property) {
         case AnimProperty::Position:
             if (auto* v = std::get_if<Vec2>(&value)) n2->position = *v;
@@ -112,11 +113,11 @@ void set_property(Node& node, AnimProperty property, const AnimValue& value) {
             if (auto* v = std::get_if<Vec2>(&value)) n2->scale = *v;
             break;
         case AnimProperty::Offset:
-            if (auto* v = std::get_if<Vec2>(&value); v && sprite) sprite->offset = *v;
+            if (auto* v = std::get_if<Vec2>(&value); v && sprite()) sprite()->offset = *v;
             break;
         case AnimProperty::Tint:
             if (auto* v = std::get_if<Color>(&value)) {
-                if (sprite) sprite->tint = *v;
+                if (auto* sp = sprite()) sp->tint = *v;
                 if (auto* w = dynamic_cast<Widget*>(n2)) w->tint = *v;
             }
             break;
@@ -124,7 +125,7 @@ void set_property(Node& node, AnimProperty property, const AnimValue& value) {
             if (auto* v = std::get_if<bool>(&value)) n2->visible = *v;
             break;
         case AnimProperty::Region:
-            if (auto* v = std::get_if<Rect>(&value); v && sprite) sprite->region = *v;
+            if (auto* v = std::get_if<Rect>(&value); v && sprite()) sprite()->region = *v;
             break;
         case AnimProperty::ZIndex:
             if (auto* v = std::get_if<double>(&value)) n2->z_index = static_cast<int>(std::lround(*v));
@@ -277,7 +278,7 @@ const Animation* AnimationPlayer::animation(std::string_view name) const {
 }
 
 const Animation* AnimationPlayer::current_animation_data() const {
-    return animation(current_);
+    return current_data_;
 }
 
 void AnimationPlayer::play(std::string_view name) {
@@ -291,6 +292,7 @@ void AnimationPlayer::play(std::string_view name) {
         if (at_end && !anim->loop) position_ = speed >= 0 ? 0.0 : anim->length;
     } else {
         current_ = std::string(name);
+        current_data_ = anim;
         position_ = speed >= 0 ? 0.0 : anim->length;
     }
     playing_ = true;

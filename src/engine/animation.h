@@ -140,6 +140,7 @@ class AnimationPlayer : public Node {
     mutable NodeId targets_base_{};
     mutable std::vector<Handle<Node>> targets_;
     std::string current_;
+    const Animation* current_data_ = nullptr;  // the entry of current_ (map entries stay put)
     double position_ = 0.0;
     bool playing_ = false;
 };
