@@ -25,7 +25,7 @@ constexpr double kSea = 4000.0;  // population spread over [-kSea, kSea]^2
 
 // A body that swims toward a target, turning first, and picks a new target on arrival.
 class Swimmer : public engine::Body {
-public:
+  public:
     Swimmer(uint64_t seed, double speed) : Body("swimmer"), rng_{seed}, speed_(speed) { pick(); }
 
     void process(double) override {
@@ -38,7 +38,7 @@ public:
         move_for_tick(engine::Vec2::from_angle(rotation) * (speed_ * 100.0));
     }
 
-private:
+  private:
     void pick() { target_ = {rng_.range(-kSea, kSea), rng_.range(-kSea, kSea)}; }
     Lcg rng_;
     double speed_;

@@ -23,12 +23,12 @@ struct NodeId {
 
 /// The one table from ids to live nodes. Nodes register themselves; nobody else writes it.
 class NodeRegistry {
-public:
+  public:
     /// The live node of this id, or null once it is gone (or for a null id).
     static Node* find(NodeId id);
     static std::size_t live_count();
 
-private:
+  private:
     friend class Node;
     static NodeId add(Node* node);
     static void remove(NodeId id);
@@ -37,13 +37,12 @@ private:
 /// A weak reference to a node: get() is null once the node is gone.
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     /// Only Node::handle<T>() and converting handles make non-empty handles, so the type is known.
     explicit Handle(NodeId id) : id_(id) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Handle(const Handle<U>& other) : id_(other.id()) {}
+    requires std::is_base_of_v<T, U> Handle(const Handle<U>& other) : id_(other.id()) {}
 
     T* get() const { return static_cast<T*>(NodeRegistry::find(id_)); }
     T* operator->() const { return get(); }
@@ -58,7 +57,7 @@ public:
         return a.id() == b.id();
     }
 
-private:
+  private:
     NodeId id_{};
 };
 
@@ -66,5 +65,7 @@ private:
 
 template <>
 struct std::hash<engine::NodeId> {
-    std::size_t operator()(const engine::NodeId& id) const noexcept { return std::hash<uint64_t>{}(id.packed()); }
+    std::size_t operator()(const engine::NodeId& id) const noexcept {
+        return std::hash<uint64_t>{}(id.packed());
+    }
 };

@@ -76,14 +76,18 @@ bool InputEvent::is_action_pressed(std::string_view action, bool allow_echo) con
     return is_action(action);
 }
 
-bool InputEvent::is_action_released(std::string_view action) const { return is_released() && is_action(action); }
+bool InputEvent::is_action_released(std::string_view action) const {
+    return is_released() && is_action(action);
+}
 
 Input& Input::shared() {
     static Input input;
     return input;
 }
 
-Input::Input() { reset_bindings(); }
+Input::Input() {
+    reset_bindings();
+}
 
 void Input::reset_bindings() {
     bindings_.clear();
@@ -107,7 +111,9 @@ void Input::reset_bindings() {
     bind_mouse_button("click_right", kMouseRight);
 }
 
-void Input::clear_bindings() { bindings_.clear(); }
+void Input::clear_bindings() {
+    bindings_.clear();
+}
 
 void Input::bind_key(std::string_view action, int32_t key) {
     auto& keys = bindings_[std::string(action)].keys;
@@ -124,7 +130,9 @@ void Input::unbind_action(std::string_view action) {
     if (it != bindings_.end()) bindings_.erase(it);
 }
 
-bool Input::has_action(std::string_view action) const { return bindings_.find(action) != bindings_.end(); }
+bool Input::has_action(std::string_view action) const {
+    return bindings_.find(action) != bindings_.end();
+}
 
 std::vector<std::string> Input::actions() const {
     std::vector<std::string> out;

@@ -30,12 +30,12 @@ enum class InputType {
 /// One input event. Key codes are SDL keycodes (SDLK_*); positions are screen pixels.
 struct InputEvent {
     InputType type = InputType::KeyPress;
-    int32_t key = 0;       // key events
-    bool repeat = false;   // key press sent again by the keyboard's auto-repeat
-    int button = 0;        // mouse button events
-    int index = 0;         // touch events: finger index (0 first finger; the left mouse button on a desktop)
-    Vec2 position{};       // mouse and touch events
-    Vec2 relative{};       // motion and drag: the move since the last event
+    int32_t key = 0;      // key events
+    bool repeat = false;  // key press sent again by the keyboard's auto-repeat
+    int button = 0;       // mouse button events
+    int index = 0;        // touch events: finger index (0 first finger; the left mouse button on a desktop)
+    Vec2 position{};      // mouse and touch events
+    Vec2 relative{};      // motion and drag: the move since the last event
 
     static InputEvent key_press(int32_t key, bool repeat = false);
     static InputEvent key_release(int32_t key);
@@ -51,11 +51,13 @@ struct InputEvent {
         return type == InputType::MouseButtonPress || type == InputType::MouseButtonRelease;
     }
     bool is_touch() const {
-        return type == InputType::TouchPress || type == InputType::TouchRelease || type == InputType::TouchDrag;
+        return type == InputType::TouchPress || type == InputType::TouchRelease ||
+               type == InputType::TouchDrag;
     }
     /// A press of a key, mouse button or touch (key repeats included).
     bool is_pressed() const {
-        return type == InputType::KeyPress || type == InputType::MouseButtonPress || type == InputType::TouchPress;
+        return type == InputType::KeyPress || type == InputType::MouseButtonPress ||
+               type == InputType::TouchPress;
     }
     bool is_released() const {
         return type == InputType::KeyRelease || type == InputType::MouseButtonRelease ||
@@ -73,7 +75,7 @@ struct InputEvent {
 /// The action map and what is held right now, kept from the events themselves (never from the OS's key
 /// state, so pushed events drive it in tests just as real ones do).
 class Input {
-public:
+  public:
     /// The one map the game uses; InputEvent::is_action reads it.
     static Input& shared();
 
@@ -109,7 +111,7 @@ public:
     const std::map<int, Vec2>& touches() const { return touches_; }
     Vec2 mouse_position() const { return mouse_position_; }
 
-private:
+  private:
     struct Binding {
         std::vector<int32_t> keys;
         std::vector<int> buttons;

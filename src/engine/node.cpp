@@ -33,7 +33,9 @@ Node* NodeRegistry::find(NodeId id) {
     return s.generation == id.generation ? s.node : nullptr;
 }
 
-std::size_t NodeRegistry::live_count() { return registry().live; }
+std::size_t NodeRegistry::live_count() {
+    return registry().live;
+}
 
 NodeId NodeRegistry::add(Node* node) {
     Registry& r = registry();
@@ -88,7 +90,8 @@ void Node::attach(std::unique_ptr<Node> child) {
 }
 
 std::unique_ptr<Node> Node::take_child(Node& child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& p) { return p.get() == &child; });
+    auto it =
+        std::find_if(children_.begin(), children_.end(), [&](const auto& p) { return p.get() == &child; });
     if (it == children_.end()) return nullptr;
     if (child.tree_) child.propagate_exit();
     std::unique_ptr<Node> owned = std::move(*it);

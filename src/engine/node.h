@@ -20,7 +20,7 @@ struct InputEvent;
 /// Structural changes that could pull a node from under a running update (queue_free, scene
 /// change) are queued by the SceneTree and applied at the end of the frame.
 class Node {
-public:
+  public:
     Node();
     explicit Node(std::string name);
     virtual ~Node();
@@ -45,7 +45,9 @@ public:
     Node* parent() const { return parent_; }
     const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
     std::size_t child_count() const { return children_.size(); }
-    Node* child(std::size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    Node* child(std::size_t index) const {
+        return index < children_.size() ? children_[index].get() : nullptr;
+    }
     /// Takes ownership and returns the child. Inside a tree the child enters it (and gets ready()) at once.
     template <class T>
     T& add_child(std::unique_ptr<T> child) {
@@ -106,12 +108,12 @@ public:
     virtual Node2D* as_node2d() { return nullptr; }
     const Node2D* as_node2d() const { return const_cast<Node*>(this)->as_node2d(); }
 
-protected:
+  protected:
     /// Engine hooks (physics objects create and destroy their Box2D bodies here). Always call the base.
     virtual void on_enter_tree() {}
     virtual void on_exit_tree() {}
 
-private:
+  private:
     friend class SceneTree;
     void attach(std::unique_ptr<Node> child);
     void propagate_enter(SceneTree* tree);

@@ -42,7 +42,9 @@ Vec2 Transform2D::scale() const {
     return {x.length(), (det < 0 ? -1.0 : 1.0) * y.length()};
 }
 
-Node2D* Node2D::parent_2d() const { return parent() ? parent()->as_node2d() : nullptr; }
+Node2D* Node2D::parent_2d() const {
+    return parent() ? parent()->as_node2d() : nullptr;
+}
 
 Transform2D Node2D::global_transform() const {
     const Node2D* p = parent_2d();
@@ -73,11 +75,17 @@ void Node2D::set_global_rotation(double r) {
     rotation = p ? r - p->global_rotation() : r;
 }
 
-Vec2 Node2D::global_scale() const { return parent_2d() ? global_transform().scale() : scale; }
+Vec2 Node2D::global_scale() const {
+    return parent_2d() ? global_transform().scale() : scale;
+}
 
-Vec2 Node2D::to_global(Vec2 local) const { return global_transform().xform(local); }
+Vec2 Node2D::to_global(Vec2 local) const {
+    return global_transform().xform(local);
+}
 
-Vec2 Node2D::to_local(Vec2 global) const { return global_transform().affine_inverse().xform(global); }
+Vec2 Node2D::to_local(Vec2 global) const {
+    return global_transform().affine_inverse().xform(global);
+}
 
 bool Node2D::is_visible_in_tree() const {
     for (const Node2D* n = this; n; n = n->parent_2d())

@@ -30,7 +30,7 @@ struct Transform2D {
 /// A node placed in 2D. Its transform is relative to the nearest parent when that parent is a Node2D;
 /// under a plain Node (a screen layer, the tree root) it starts afresh.
 class Node2D : public Node {
-public:
+  public:
     using Node::Node;
 
     Vec2 position{};

@@ -14,13 +14,23 @@ namespace {
 
 constexpr double kMetersPerPixel = 1.0 / kPixelsPerMeter;
 
-bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
-b2Vec2 to_b2(Vec2 p) { return {float(p.x * kMetersPerPixel), float(p.y * kMetersPerPixel)}; }
-Vec2 from_b2(b2Vec2 p) { return {double(p.x) * kPixelsPerMeter, double(p.y) * kPixelsPerMeter}; }
+b2Vec2 to_b2(Vec2 p) {
+    return {float(p.x * kMetersPerPixel), float(p.y * kMetersPerPixel)};
+}
+Vec2 from_b2(b2Vec2 p) {
+    return {double(p.x) * kPixelsPerMeter, double(p.y) * kPixelsPerMeter};
+}
 
-NodeId id_of(b2Body* b) { return NodeId::unpack(b->GetUserData().pointer); }
-NodeId id_of(b2Fixture* f) { return id_of(f->GetBody()); }
+NodeId id_of(b2Body* b) {
+    return NodeId::unpack(b->GetUserData().pointer);
+}
+NodeId id_of(b2Fixture* f) {
+    return id_of(f->GetBody());
+}
 
 // Convex hull (monotone chain), counter-clockwise; used to refuse polygons Box2D would silently replace.
 std::vector<Vec2> convex_hull(std::vector<Vec2> pts) {
@@ -65,7 +75,7 @@ bool usable_polygon(const std::vector<Vec2>& hull) {
 // Records contact begins and ends during the step (no game code runs inside Box2D), and decides which
 // fixture pairs may touch at all.
 class PhysicsWorld::Listener final : public b2ContactListener, public b2ContactFilter {
-public:
+  public:
     explicit Listener(std::vector<ContactEvent>& events) : events_(events) {}
 
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
@@ -93,7 +103,7 @@ public:
         push(false, flags, c->GetFixtureA(), c->GetFixtureB());
     }
 
-private:
+  private:
     // An area fixture notices another when its mask meets the other's layer.
     static bool sees(const b2Fixture* area, const b2Fixture* other) {
         return area->IsSensor() && (area->GetFilterData().maskBits & other->GetFilterData().categoryBits);
@@ -253,12 +263,20 @@ void CollisionObject::on_exit_tree() {
     Node2D::on_exit_tree();
 }
 
-int Body::body_type() const { return b2_dynamicBody; }
-int StaticBody::body_type() const { return b2_staticBody; }
+int Body::body_type() const {
+    return b2_dynamicBody;
+}
+int StaticBody::body_type() const {
+    return b2_staticBody;
+}
 // Dynamic (with only sensor shapes, so nothing pushes it): Box2D pairs two sensors only when one is dynamic.
-int Area::body_type() const { return b2_dynamicBody; }
+int Area::body_type() const {
+    return b2_dynamicBody;
+}
 
-void Area::on_exit_tree() { CollisionObject::on_exit_tree(); }
+void Area::on_exit_tree() {
+    CollisionObject::on_exit_tree();
+}
 
 std::vector<Node2D*> Area::overlapping_bodies() const {
     std::vector<Node2D*> out;
@@ -277,7 +295,8 @@ std::vector<Area*> Area::overlapping_areas() const {
 }
 
 bool Area::overlaps(const Node& node) const {
-    return std::any_of(overlaps_.begin(), overlaps_.end(), [&](const Overlap& o) { return o.id == node.id(); });
+    return std::any_of(overlaps_.begin(), overlaps_.end(),
+                       [&](const Overlap& o) { return o.id == node.id(); });
 }
 
 // ---------------------------------------------------------------- RayCast
@@ -291,7 +310,9 @@ void RayCast::set_collision_mask_bit(int bit, bool on) {
     collision_mask = on ? (collision_mask | (1u << bit)) : (collision_mask & ~(1u << bit));
 }
 
-Vec2 RayCast::cast_to_global() const { return to_global({length, 0.0}); }
+Vec2 RayCast::cast_to_global() const {
+    return to_global({length, 0.0});
+}
 
 void RayCast::force_update() {
     hit_ = false;
@@ -432,7 +453,8 @@ void PhysicsWorld::report_leaves_of(CollisionObject& obj) {
         for (b2ContactEdge* e = obj.body_->GetContactList(); e; e = e->next) {
             if (!e->contact->IsTouching()) continue;
             const NodeId other = id_of(e->other);
-            if (std::find(watchers.begin(), watchers.end(), other) == watchers.end()) watchers.push_back(other);
+            if (std::find(watchers.begin(), watchers.end(), other) == watchers.end())
+                watchers.push_back(other);
         }
     }
     const bool me_is_area = dynamic_cast<Area*>(&obj) != nullptr;
@@ -469,7 +491,8 @@ void PhysicsWorld::sync_to_box2d() {
         b2Body* b = o->body_;
         const Vec2 gp = o->global_position();
         const double gr = o->global_rotation();
-        if (!finite(gp) || !std::isfinite(gr)) continue;  // keep the body where it was rather than poison Box2D
+        if (!finite(gp) || !std::isfinite(gr))
+            continue;  // keep the body where it was rather than poison Box2D
         if (std::abs(gp.x - o->synced_position_.x) > 1e-4 || std::abs(gp.y - o->synced_position_.y) > 1e-4 ||
             std::abs(gr - o->synced_rotation_) > 1e-9) {
             b->SetTransform(to_b2(gp), float(gr));
@@ -519,7 +542,8 @@ void PhysicsWorld::update_rays() {
 }
 
 std::optional<PhysicsWorld::RayHit> PhysicsWorld::cast_ray(Vec2 from, Vec2 to, uint32_t mask, bool bodies,
-                                                          bool areas, const std::vector<NodeId>& exclude) const {
+                                                           bool areas,
+                                                           const std::vector<NodeId>& exclude) const {
     if (!finite(from) || !finite(to)) return std::nullopt;
     const b2Vec2 p1 = to_b2(from), p2 = to_b2(to);
     if ((p2 - p1).LengthSquared() <= 0.0f) return std::nullopt;  // Box2D refuses an empty ray

@@ -28,7 +28,7 @@ class Area;
 /// Collision rules: two solid objects collide when each one's mask holds a bit of the other's layer. An area
 /// notices an object when the area's mask holds a bit of the object's layer. Bits 0..15.
 class CollisionObject : public Node2D {
-public:
+  public:
     using Node2D::Node2D;
     ~CollisionObject() override;
 
@@ -58,14 +58,14 @@ public:
     /// The Box2D body while in a tree (null otherwise); for special needs only.
     b2Body* b2body() const { return body_; }
 
-protected:
+  protected:
     void on_enter_tree() override;
     void on_exit_tree() override;
     /// Box2D body type and whether the fixtures are sensors, chosen by the subclass.
     virtual int body_type() const = 0;
     virtual bool is_sensor() const { return false; }
 
-private:
+  private:
     friend class PhysicsWorld;
     struct Shape {
         enum class Type { Circle, Box, Polygon } type = Type::Circle;
@@ -95,17 +95,17 @@ private:
 /// A moving body, moved for one tick at a time with a velocity, sliding along what it meets. Its heading is
 /// the node's rotation (it never spins from contacts). Setting its position moves it there at once.
 class Body : public CollisionObject {
-public:
+  public:
     using CollisionObject::CollisionObject;
     /// The velocity (px/s) for this tick's physics step; without a call the body stands still.
     void move_for_tick(Vec2 velocity_px_per_s) { pending_velocity_ = velocity_px_per_s; }
     /// The velocity it had in the last step (px/s), after collisions.
     Vec2 velocity() const { return last_velocity_; }
 
-protected:
+  protected:
     int body_type() const override;
 
-private:
+  private:
     friend class PhysicsWorld;
     Vec2 pending_velocity_{};
     Vec2 last_velocity_{};
@@ -113,17 +113,17 @@ private:
 
 /// A body that never moves by itself (walls, stones, hulls at rest). It may still be placed by code.
 class StaticBody : public CollisionObject {
-public:
+  public:
     using CollisionObject::CollisionObject;
 
-protected:
+  protected:
     int body_type() const override;
 };
 
 /// An overlap sensor. Enter and leave notices come after the physics step; a leave is also reported
 /// when either side leaves the tree. Each node is reported once however many shapes overlap.
 class Area : public CollisionObject {
-public:
+  public:
     using CollisionObject::CollisionObject;
 
     Signal<Node2D&> body_entered;  // a Body or StaticBody
@@ -136,12 +136,12 @@ public:
     std::vector<Area*> overlapping_areas() const;
     bool overlaps(const Node& node) const;
 
-protected:
+  protected:
     int body_type() const override;
     bool is_sensor() const override { return true; }
     void on_exit_tree() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     struct Overlap {
         NodeId id;
@@ -154,7 +154,7 @@ private:
 /// A ray from this node along its rotation, `length` pixels long; reports the nearest solid object whose
 /// layer meets its mask. Updated after every physics step, or at once with force_update().
 class RayCast : public Node2D {
-public:
+  public:
     using Node2D::Node2D;
     ~RayCast() override;
 
@@ -178,11 +178,11 @@ public:
     Vec2 cast_to_global() const;
     void force_update();
 
-protected:
+  protected:
     void on_enter_tree() override;
     void on_exit_tree() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     std::vector<NodeId> exceptions_;
     std::vector<NodeId> exclude_;  // exceptions plus the parent, kept to spare an allocation per step
@@ -197,7 +197,7 @@ private:
 /// The Box2D world of one scene tree (zero gravity). Contacts are recorded by the listener during the step
 /// and delivered afterwards; bodies are created and destroyed only outside the step.
 class PhysicsWorld {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -218,7 +218,7 @@ public:
 
     std::size_t object_count() const { return objects_.size(); }
 
-private:
+  private:
     friend class CollisionObject;
     friend class Area;
     friend class RayCast;

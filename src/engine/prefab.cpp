@@ -7,14 +7,18 @@ PrefabRegistry& PrefabRegistry::shared() {
     return registry;
 }
 
-void PrefabRegistry::add(std::string name, Factory factory) { factories_[std::move(name)] = std::move(factory); }
+void PrefabRegistry::add(std::string name, Factory factory) {
+    factories_[std::move(name)] = std::move(factory);
+}
 
 void PrefabRegistry::remove(std::string_view name) {
     auto it = factories_.find(name);
     if (it != factories_.end()) factories_.erase(it);
 }
 
-bool PrefabRegistry::has(std::string_view name) const { return factories_.find(name) != factories_.end(); }
+bool PrefabRegistry::has(std::string_view name) const {
+    return factories_.find(name) != factories_.end();
+}
 
 std::unique_ptr<Node> PrefabRegistry::instance(std::string_view name) const {
     auto it = factories_.find(name);
@@ -32,6 +36,8 @@ std::vector<std::string> PrefabRegistry::names() const {
     return out;
 }
 
-void PrefabRegistry::clear() { factories_.clear(); }
+void PrefabRegistry::clear() {
+    factories_.clear();
+}
 
 }  // namespace engine

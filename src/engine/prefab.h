@@ -15,7 +15,7 @@ namespace engine {
 /// Register from code that is certainly linked (a register function the program calls), not from static
 /// initialisers in a static library, which the linker may drop.
 class PrefabRegistry {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Node>()>;
 
     /// The registry the game uses.
@@ -40,7 +40,7 @@ public:
     std::vector<std::string> names() const;
     void clear();
 
-private:
+  private:
     std::map<std::string, Factory, std::less<>> factories_;
 };
 

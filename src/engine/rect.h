@@ -25,7 +25,9 @@ struct Rect {
     constexpr Vec2 size() const { return {w, h}; }
     constexpr Vec2 center() const { return {x + w * 0.5, y + h * 0.5}; }
 
-    constexpr bool contains(const Vec2& p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+    constexpr bool contains(const Vec2& p) const {
+        return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h;
+    }
     /// True when the two boxes share some area (touching edges do not count).
     constexpr bool intersects(const Rect& o) const {
         return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;

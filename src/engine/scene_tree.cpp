@@ -25,7 +25,9 @@ SceneTree::~SceneTree() {
     deferred_running_.clear();
 }
 
-void SceneTree::push_input(const InputEvent& event) { input_queue_.push_back(event); }
+void SceneTree::push_input(const InputEvent& event) {
+    input_queue_.push_back(event);
+}
 
 void SceneTree::call_deferred(std::function<void()> fn) {
     if (fn) deferred_.push_back(std::move(fn));
@@ -113,7 +115,8 @@ void SceneTree::input_node(Node& node, const InputEvent& event) {
     if (input_handled_) return;
     if (node.first_tick_ <= ticks_) node.input(event);
     // By index: a handler may add children.
-    for (std::size_t i = 0; i < node.children_.size() && !input_handled_; ++i) input_node(*node.children_[i], event);
+    for (std::size_t i = 0; i < node.children_.size() && !input_handled_; ++i)
+        input_node(*node.children_[i], event);
 }
 
 void SceneTree::process_node(Node& node, double delta) {

@@ -20,7 +20,7 @@ inline constexpr double kTickSeconds = 1.0 / 60.0;
 /// tree (parents before children), one physics step, contact notices, deferred calls, removals, then a
 /// requested scene change. Works with no window and no renderer.
 class SceneTree {
-public:
+  public:
     SceneTree();
     ~SceneTree();
     SceneTree(const SceneTree&) = delete;
@@ -67,7 +67,7 @@ public:
     void queue_free(Node& node);
     uint64_t first_tick_for_new_node() const { return in_process_ ? ticks_ + 1 : ticks_; }
 
-private:
+  private:
     void deliver_input();
     void process_node(Node& node, double delta);
     void input_node(Node& node, const InputEvent& event);

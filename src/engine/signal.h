@@ -23,7 +23,7 @@ struct SignalCore {
 /// One connection of a signal; ends by disconnect() or when the signal or the receiver is gone.
 /// Dropping a Connection does not disconnect (use ScopedConnection for that).
 class Connection {
-public:
+  public:
     Connection() = default;
     Connection(std::weak_ptr<detail::SignalCore> core, uint64_t slot) : core_(std::move(core)), slot_(slot) {}
     void disconnect() {
@@ -35,14 +35,14 @@ public:
         return c && c->is_connected(slot_);
     }
 
-private:
+  private:
     std::weak_ptr<detail::SignalCore> core_;
     uint64_t slot_ = 0;
 };
 
 /// Disconnects when it goes out of scope.
 class ScopedConnection {
-public:
+  public:
     ScopedConnection() = default;
     ScopedConnection(Connection c) : c_(std::move(c)) {}
     ScopedConnection(ScopedConnection&&) = default;
@@ -56,7 +56,7 @@ public:
     ~ScopedConnection() { c_.disconnect(); }
     bool connected() const { return c_.connected(); }
 
-private:
+  private:
     Connection c_;
 };
 
@@ -64,7 +64,7 @@ private:
 /// made during an emit is first called by the next emit, one ended during an emit is not called again.
 template <class... Args>
 class Signal {
-public:
+  public:
     using Function = std::function<void(Args...)>;
 
     Signal() = default;
@@ -84,7 +84,7 @@ public:
     std::size_t connection_count() const { return core_->live_count(); }
     void disconnect_all() { core_->clear(); }
 
-private:
+  private:
     struct Slot {
         uint64_t id;
         Function fn;
@@ -103,7 +103,9 @@ private:
         }
         std::weak_ptr<detail::SignalCore> self;
 
-        bool receiver_gone(const Slot& s) const { return !s.receiver.is_null() && !NodeRegistry::find(s.receiver); }
+        bool receiver_gone(const Slot& s) const {
+            return !s.receiver.is_null() && !NodeRegistry::find(s.receiver);
+        }
         void emit(Args&... args) {
             ++emitting;
             const std::size_t n = slots.size();
@@ -122,7 +124,8 @@ private:
         }
         void compact() {
             if (emitting > 0) return;
-            std::erase_if(slots, [&](const std::shared_ptr<Slot>& s) { return !s->alive || receiver_gone(*s); });
+            std::erase_if(slots,
+                          [&](const std::shared_ptr<Slot>& s) { return !s->alive || receiver_gone(*s); });
         }
         void disconnect(uint64_t id) override {
             for (auto& s : slots)

@@ -12,7 +12,7 @@ namespace engine {
 /// Counts game ticks (never wall-clock time), so a paused or slowed game pauses its timers.
 /// Must be in a tree to count.
 class Timer : public Node {
-public:
+  public:
     using Node::Node;
 
     double wait_time = 1.0;  // seconds
@@ -30,7 +30,7 @@ public:
     void ready() override;
     void process(double delta) override;
 
-private:
+  private:
     double time_left_ = 0.0;
     bool stopped_ = true;
 };
@@ -44,7 +44,7 @@ private:
 ///         co_await engine::wait_for(timer);   // timer started beforehand
 ///     }
 class Task {
-public:
+  public:
     struct State {
         std::coroutine_handle<> handle;
         bool alive = true;
@@ -84,7 +84,7 @@ public:
     /// Resumes a suspended task if it still exists (used by the awaitables).
     static void resume(const std::weak_ptr<State>& weak);
 
-private:
+  private:
     explicit Task(std::shared_ptr<State> s) : state_(std::move(s)) {}
     void destroy();
     std::shared_ptr<State> state_;
@@ -107,7 +107,11 @@ struct TickAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline TimerAwaiter wait_for(Timer& timer) { return TimerAwaiter{&timer}; }
-inline TickAwaiter next_tick(SceneTree& tree) { return TickAwaiter{&tree}; }
+inline TimerAwaiter wait_for(Timer& timer) {
+    return TimerAwaiter{&timer};
+}
+inline TickAwaiter next_tick(SceneTree& tree) {
+    return TickAwaiter{&tree};
+}
 
 }  // namespace engine

@@ -1,9 +1,10 @@
 // Input: the action map and the held state kept from delivered events.
+#include "engine/input.h"
+
 #include <SDL_keycode.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/input.h"
 #include "engine/scene_tree.h"
 #include "probe.h"
 
@@ -26,17 +27,24 @@ TEST_F(InputTest, DefaultBindingsMapKeysAndButtonsToActions) {
         const char* action;
     };
     const std::vector<Case> cases = {
-        {InputEvent::key_press(SDLK_LEFT), "ui_left"},    {InputEvent::key_press(SDLK_a), "ui_left"},
-        {InputEvent::key_press(SDLK_RIGHT), "ui_right"},  {InputEvent::key_press(SDLK_d), "ui_right"},
-        {InputEvent::key_press(SDLK_UP), "ui_up"},        {InputEvent::key_press(SDLK_w), "ui_up"},
-        {InputEvent::key_press(SDLK_DOWN), "ui_down"},    {InputEvent::key_press(SDLK_s), "ui_down"},
-        {InputEvent::key_press(SDLK_SPACE), "ui_space"},  {InputEvent::key_press(SDLK_ESCAPE), "ui_cancel"},
-        {InputEvent::key_press(SDLK_AC_BACK), "ui_cancel"}, {InputEvent::key_press(SDLK_1), "ui_meat"},
-        {InputEvent::key_press(SDLK_2), "ui_anchor"},     {InputEvent::key_press(SDLK_3), "ui_network"},
+        {InputEvent::key_press(SDLK_LEFT), "ui_left"},
+        {InputEvent::key_press(SDLK_a), "ui_left"},
+        {InputEvent::key_press(SDLK_RIGHT), "ui_right"},
+        {InputEvent::key_press(SDLK_d), "ui_right"},
+        {InputEvent::key_press(SDLK_UP), "ui_up"},
+        {InputEvent::key_press(SDLK_w), "ui_up"},
+        {InputEvent::key_press(SDLK_DOWN), "ui_down"},
+        {InputEvent::key_press(SDLK_s), "ui_down"},
+        {InputEvent::key_press(SDLK_SPACE), "ui_space"},
+        {InputEvent::key_press(SDLK_ESCAPE), "ui_cancel"},
+        {InputEvent::key_press(SDLK_AC_BACK), "ui_cancel"},
+        {InputEvent::key_press(SDLK_1), "ui_meat"},
+        {InputEvent::key_press(SDLK_2), "ui_anchor"},
+        {InputEvent::key_press(SDLK_3), "ui_network"},
         {InputEvent::mouse_press(engine::kMouseRight, {5, 5}), "click_right"},
     };
-    const std::vector<std::string> all = {"ui_left",  "ui_right", "ui_up",     "ui_down",    "ui_space",
-                                          "ui_cancel", "ui_meat", "ui_anchor", "ui_network", "click_right"};
+    const std::vector<std::string> all = {"ui_left",   "ui_right", "ui_up",     "ui_down",    "ui_space",
+                                          "ui_cancel", "ui_meat",  "ui_anchor", "ui_network", "click_right"};
     for (const auto& c : cases) {
         for (const auto& action : all)
             EXPECT_EQ(c.event.is_action(action), action == c.action) << c.action << " vs " << action;

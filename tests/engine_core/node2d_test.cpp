@@ -1,10 +1,11 @@
 // Node2D transforms through parents: placing, turning, scaling, and the way back.
+#include "engine/node2d.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-#include "engine/node2d.h"
 #include "engine/scene_tree.h"
 
 using engine::Node;

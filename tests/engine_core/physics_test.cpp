@@ -1,11 +1,12 @@
 // Physics: bodies that slide, areas that report enter and leave once, rays, layer bits changed at run time.
+#include "engine/physics.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-#include "engine/physics.h"
 #include "engine/scene_tree.h"
 
 using engine::Area;
@@ -93,9 +94,10 @@ TEST_F(Physics, RemovedAreaReportsItsOwnLeavesAndOtherAreasSeeItGo) {
     EXPECT_THAT(a2d_log.events, ::testing::UnorderedElementsAre("enter diver", "enter area ship"));
     ship.queue_free();
     run(3);
-    EXPECT_THAT(ship_log.events, ::testing::UnorderedElementsAre("enter diver", "enter area a2d", "exit diver",
-                                                                 "exit area a2d"));
-    EXPECT_THAT(a2d_log.events, ::testing::UnorderedElementsAre("enter diver", "enter area ship", "exit area ship"));
+    EXPECT_THAT(ship_log.events, ::testing::UnorderedElementsAre("enter diver", "enter area a2d",
+                                                                 "exit diver", "exit area a2d"));
+    EXPECT_THAT(a2d_log.events,
+                ::testing::UnorderedElementsAre("enter diver", "enter area ship", "exit area ship"));
     (void)diver;
 }
 
@@ -207,7 +209,7 @@ TEST_F(Physics, LayerBitsChangedAtRunTime) {
     // Both sides must want the contact. The wall looks at layers 0 and 2, so the diver (layer 0) meets it
     // whenever its own mask takes in layer 2; without that, being in layer 2 is not enough.
     const std::vector<Case> cases = {
-        {false, false, false}, {true, true, true}, {true, false, false},
+        {false, false, false}, {true, true, true},    {true, false, false},
         {false, true, true},   {false, false, false}, {true, true, true},
     };
     for (const Case& c : cases) {
@@ -286,7 +288,8 @@ TEST_F(Physics, BrokenNumbersNeverReachBox2D) {
     run(1);
     diver.position = {std::nan(""), 0};
     run(1);
-    EXPECT_LT(diver.global_position().distance_to({10, 20}), 1e-3) << "the body's last good place is restored";
+    EXPECT_LT(diver.global_position().distance_to({10, 20}), 1e-3)
+        << "the body's last good place is restored";
     run(5, &diver, {std::numeric_limits<double>::infinity(), 0});
     EXPECT_LT(diver.global_position().distance_to({10, 20}), 1e-3);
     // A shape under a parent scaled to nothing is left out instead of breaking the world.

@@ -13,7 +13,7 @@ using Log = std::vector<std::string>;
 
 /// A Node2D that logs its ready/process/exit calls and can run a hook in process().
 class Probe : public engine::Node2D {
-public:
+  public:
     Probe(std::string name, Log& log) : Node2D(std::move(name)), log_(log) {}
     ~Probe() override { log_.push_back("~" + name()); }
 
@@ -31,7 +31,7 @@ public:
     }
     void exit_tree() override { log_.push_back("exit " + name()); }
 
-private:
+  private:
     Log& log_;
 };
 

@@ -1,10 +1,11 @@
 // The scene tree: update order, queued removal, handles, deferred calls, scene changes, the fixed step.
+#include "engine/scene_tree.h"
+
 #include <SDL_keycode.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/prefab.h"
-#include "engine/scene_tree.h"
 #include "engine/timer.h"
 #include "probe.h"
 
@@ -206,8 +207,9 @@ TEST(SceneTreeStep, AdvanceRunsDueTicksAndCapsTheBacklog) {
     };
     // Fractions carry over; a long stall runs at most the cap and forgets the rest.
     const std::vector<Case> cases = {
-        {1.0 / 60.0, 1}, {0.5 / 60.0, 0}, {0.5 / 60.0, 1}, {3.0 / 60.0, 3}, {10.0, 4}, {0.0, 0}, {-1.0, 0},
-        {std::numeric_limits<double>::quiet_NaN(), 0}, {1.0 / 60.0, 1},
+        {1.0 / 60.0, 1}, {0.5 / 60.0, 0}, {0.5 / 60.0, 1}, {3.0 / 60.0, 3},
+        {10.0, 4},       {0.0, 0},        {-1.0, 0},       {std::numeric_limits<double>::quiet_NaN(), 0},
+        {1.0 / 60.0, 1},
     };
     uint64_t total = 0;
     for (const auto& c : cases) {

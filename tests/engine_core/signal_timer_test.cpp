@@ -37,8 +37,8 @@ TEST(Signals, ChangesDuringAnEmitTakeEffectSafely) {
     engine::Connection second;
     s.connect([&] {
         got.push_back("first");
-        second.disconnect();                            // ended before its turn: not called
-        s.connect([&] { got.push_back("late"); });      // made now: first called by the next emit
+        second.disconnect();                        // ended before its turn: not called
+        s.connect([&] { got.push_back("late"); });  // made now: first called by the next emit
     });
     second = s.connect([&] { got.push_back("second"); });
     s.emit();
