@@ -31,7 +31,8 @@ constexpr OptionHelp kOptions[] = {
     {"--sandbox", "open the sandbox sea: seaweed, stones and a diver to steer"},
     {"--fullscreen", "start in fullscreen, whatever the settings say"},
     {"--windowed", "start in a window, whatever the settings say"},
-    {"--check-data", "load every image, sound, animation, particle and locale file; exit with the error count"},
+    {"--check-data",
+     "load every image, sound, animation, particle and locale file; exit with the error count"},
     {"--version", "print the version and exit"},
     {"--help", "print this help and exit"},
 };
@@ -129,14 +130,16 @@ Vec2 InputTranslator::from_window(int x, int y) const {
     return {x * sx, y * sy};
 }
 
-Vec2 InputTranslator::from_window_delta(int dx, int dy) const { return from_window(dx, dy); }
+Vec2 InputTranslator::from_window_delta(int dx, int dy) const {
+    return from_window(dx, dy);
+}
 
 int InputTranslator::finger_index(SDL_FingerID finger, bool allocate) {
     if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
     if (!allocate) return -1;
     // The lowest index no other finger holds, so a lone finger is always touch 0.
     int index = 0;
-    for (bool taken = true; taken; ) {
+    for (bool taken = true; taken;) {
         taken = false;
         for (const auto& [id, i] : fingers_) {
             if (i == index) {
@@ -184,7 +187,8 @@ void InputTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& out
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
-            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // made from the mouse, which speaks for itself
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID)
+                break;  // made from the mouse, which speaks for itself
             const Vec2 p{e.tfinger.x * output_.x, e.tfinger.y * output_.y};
             if (e.type == SDL_FINGERDOWN) {
                 out.push_back(InputEvent::touch_press(finger_index(e.tfinger.fingerId, true), p));
@@ -231,7 +235,8 @@ App::App(AppOptions options) : options_(std::move(options)) {
         flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    window_ =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (window_ == nullptr) {
         error_ = std::string("window: ") + SDL_GetError();
     } else if (options_.headless) {
@@ -243,7 +248,8 @@ App::App(AppOptions options) : options_(std::move(options)) {
     if (window_ != nullptr && renderer_ == nullptr) error_ = std::string("renderer: ") + SDL_GetError();
     if (renderer_ != nullptr) {
         SDL_RendererInfo info{};
-        if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0)
+            vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
     fullscreen_ = options_.fullscreen && !options_.headless && window_ != nullptr;
@@ -263,7 +269,9 @@ App::~App() {
     if (sdl_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void App::open_scene(std::unique_ptr<Node> scene) { tree_->change_scene(std::move(scene)); }
+void App::open_scene(std::unique_ptr<Node> scene) {
+    tree_->change_scene(std::move(scene));
+}
 
 void App::update_screen_size() {
     if (!ok()) return;
@@ -309,6 +317,17 @@ void App::pump_events() {
                 continue;
             case SDL_WINDOWEVENT:
                 handle_window_event(e.window);
+                continue;
+            case SDL_APP_WILLENTERBACKGROUND:
+                // A phone sending the game away is a focus loss that may last.
+                if (!options_.headless) {
+                    paused_ = true;
+                    Input::shared().release_all();
+                    translator_.reset();
+                }
+                continue;
+            case SDL_APP_DIDENTERFOREGROUND:
+                paused_ = false;
                 continue;
             case SDL_RENDER_DEVICE_RESET:
             case SDL_RENDER_TARGETS_RESET:
@@ -357,7 +376,8 @@ bool App::save_screenshot(const std::filesystem::path& file) {
     bool saved = false;
     if (SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)) {
         // Read before presenting: afterwards the back buffer's contents are undefined.
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0) {
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) ==
+            0) {
             saved = IMG_SavePNG(shot, file.string().c_str()) == 0;
         }
         SDL_FreeSurface(shot);
@@ -371,8 +391,9 @@ int App::run() {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     const bool flat_out = options_.headless && options_.ticks.has_value();
-    // A headless run that nobody watches draws now and then, keeping the drawing code exercised.
-    constexpr std::uint64_t kHeadlessDrawEvery = 60;
+    // A headless run that nobody watches draws every few seconds of game time, keeping the drawing
+    // code exercised without spending most of the run on pictures nobody sees.
+    constexpr std::uint64_t kHeadlessDrawEvery = 300;
     while (!quit_) {
         pump_events();
         if (quit_) break;
@@ -405,8 +426,8 @@ int App::run() {
         }
     }
     if (!options_.screenshot.empty() && !save_screenshot(options_.screenshot)) {
-        std::fprintf(stderr, "deephaul: could not write the screenshot %s: %s\n", options_.screenshot.string().c_str(),
-                     SDL_GetError());
+        std::fprintf(stderr, "deephaul: could not write the screenshot %s: %s\n",
+                     options_.screenshot.string().c_str(), SDL_GetError());
         return 1;
     }
     return 0;

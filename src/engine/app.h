@@ -58,7 +58,7 @@ std::string usage_text();
 /// screens). The left mouse button also acts as touch 0; mouse events that SDL made from touches and
 /// touches it made from the mouse are dropped, so nothing arrives twice.
 class InputTranslator {
-public:
+  public:
     /// The output size in pixels and the window size in SDL's window coordinates.
     void set_screen(Vec2 output_pixels, Vec2 window_size);
     /// Appends what one SDL event means (nothing for non-input events and duplicates).
@@ -66,7 +66,7 @@ public:
     /// Forgets held fingers and buttons (focus lost).
     void reset();
 
-private:
+  private:
     Vec2 from_window(int x, int y) const;
     Vec2 from_window_delta(int dx, int dy) const;
     int finger_index(SDL_FingerID finger, bool allocate);
@@ -80,7 +80,7 @@ private:
 /// The window and the loop. It owns the SDL window, renderer, canvas and scene tree; the game opens
 /// its first scene and calls run().
 class App {
-public:
+  public:
     explicit App(AppOptions options);
     ~App();
     App(const App&) = delete;
@@ -119,7 +119,7 @@ public:
     /// Ticks run by run() so far.
     std::uint64_t ticks_run() const { return ticks_run_; }
 
-private:
+  private:
     void update_screen_size();
     void handle_window_event(const SDL_WindowEvent& e);
 

@@ -23,6 +23,8 @@ void Camera::make_current() {
     serial_ = ++g_camera_serial;
 }
 
-void Camera::clear_current() { current_ = false; }
+void Camera::clear_current() {
+    current_ = false;
+}
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 /// scene, the one made current last is the view's camera; with none, the world's origin is at the
 /// top-left corner of the screen.
 class Camera : public Node2D {
-public:
+  public:
     Camera() = default;
     explicit Camera(std::string name) : Node2D(std::move(name)) {}
 
@@ -30,7 +30,7 @@ public:
     /// Orders competing current cameras (the latest wins); used by the canvas.
     std::uint64_t current_serial() const { return serial_; }
 
-private:
+  private:
     bool current_ = false;
     std::uint64_t serial_ = 0;
 };

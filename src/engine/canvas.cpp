@@ -11,9 +11,13 @@ namespace engine {
 
 namespace {
 
-SDL_Color to_sdl(Color c) { return {c.r8(), c.g8(), c.b8(), c.a8()}; }
+SDL_Color to_sdl(Color c) {
+    return {c.r8(), c.g8(), c.b8(), c.a8()};
+}
 
-SDL_FPoint to_fpoint(Vec2 p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+SDL_FPoint to_fpoint(Vec2 p) {
+    return {static_cast<float>(p.x), static_cast<float>(p.y)};
+}
 
 // Zoom 0 would make the view singular; keep its sign and a tiny size instead.
 double safe_zoom(double z) {
@@ -124,13 +128,13 @@ SDL_BlendMode Canvas::apply_color(const Texture& t, Color c) const {
     return mode;
 }
 
-void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& region, const Rect& dest, Color tint,
-                          bool flip_h, bool flip_v) {
+void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& region, const Rect& dest,
+                          Color tint, bool flip_h, bool flip_v) {
     if (texture.sdl() == nullptr || dest.w == 0 || dest.h == 0) return;
     const Color color = effective(tint);
     if (color.a8() == 0) return;
-    const Rect src_r = region.value_or(Rect{0, 0, static_cast<double>(texture.width()),
-                                            static_cast<double>(texture.height())});
+    const Rect src_r = region.value_or(
+        Rect{0, 0, static_cast<double>(texture.width()), static_cast<double>(texture.height())});
     const Transform2D m = full_transform();
     const SDL_BlendMode blend = apply_color(texture, color);
 
@@ -139,13 +143,15 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
         const SDL_Rect src{static_cast<int>(std::lround(src_r.x)), static_cast<int>(std::lround(src_r.y)),
                            static_cast<int>(std::lround(src_r.w)), static_cast<int>(std::lround(src_r.h))};
         const bool fh = p.flip_h != flip_h, fv = p.flip_v != flip_v;
-        const auto flip = static_cast<SDL_RendererFlip>((fh ? SDL_FLIP_HORIZONTAL : 0) | (fv ? SDL_FLIP_VERTICAL : 0));
+        const auto flip =
+            static_cast<SDL_RendererFlip>((fh ? SDL_FLIP_HORIZONTAL : 0) | (fv ? SDL_FLIP_VERTICAL : 0));
         if (std::abs(p.degrees) < 1e-7 && flip == SDL_FLIP_NONE) {
             SDL_RenderCopyF(renderer_, texture.sdl(), &src, &p.dst);
         } else {
             SDL_RenderCopyExF(renderer_, texture.sdl(), &src, &p.dst, p.degrees, &p.pivot, flip);
         }
-        if (record_ != nullptr) record_->push_back({texture.sdl(), src, p.dst, p.degrees, p.pivot, flip, to_sdl(color), blend});
+        if (record_ != nullptr)
+            record_->push_back({texture.sdl(), src, p.dst, p.degrees, p.pivot, flip, to_sdl(color), blend});
         return;
     }
     // Sheared: two textured triangles carry any affine map exactly.
@@ -170,8 +176,9 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
 }
 
 void Canvas::draw_texture(const Texture& texture, Vec2 top_left, Color tint) {
-    draw_texture(texture, std::nullopt, Rect{top_left.x, top_left.y, static_cast<double>(texture.width()),
-                                             static_cast<double>(texture.height())},
+    draw_texture(texture, std::nullopt,
+                 Rect{top_left.x, top_left.y, static_cast<double>(texture.width()),
+                      static_cast<double>(texture.height())},
                  tint);
 }
 
@@ -211,7 +218,8 @@ void Canvas::draw_rect(const Rect& r, Color color, double width) {
 
 void Canvas::clear() {
     if (renderer_ == nullptr) return;
-    SDL_SetRenderDrawColor(renderer_, clear_color_.r8(), clear_color_.g8(), clear_color_.b8(), clear_color_.a8());
+    SDL_SetRenderDrawColor(renderer_, clear_color_.r8(), clear_color_.g8(), clear_color_.b8(),
+                           clear_color_.a8());
     SDL_RenderClear(renderer_);
 }
 
@@ -284,7 +292,8 @@ void Canvas::draw_tree(Node& root) {
                      [](const Layer& a, const Layer& b) { return a.layer->layer < b.layer->layer; });
     for (const Layer& l : layers_) {
         screen_items_.clear();
-        for (const auto& child : l.layer->children()) visit(*child, Transform2D{}, 0, true, false, screen_items_);
+        for (const auto& child : l.layer->children())
+            visit(*child, Transform2D{}, 0, true, false, screen_items_);
         draw_items(screen_items_, false);
     }
     set_transform(Transform2D{}, true);

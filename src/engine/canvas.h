@@ -24,7 +24,7 @@ Rect transformed_bounds(const Transform2D& t, const Rect& local);
 /// Marks a subtree drawn in screen pixels above the world, untouched by the camera and the world
 /// tint (the HUD). Layers draw in order of `layer`, then tree order.
 class ScreenLayer : public Node {
-public:
+  public:
     using Node::Node;
     int layer = 1;
 };
@@ -32,7 +32,7 @@ public:
 /// A colour that multiplies everything the world layer draws (the scene tint). The first visible one
 /// met in tree order counts.
 class WorldTint : public Node {
-public:
+  public:
     using Node::Node;
     Color color = Color::white();
     bool visible = true;
@@ -53,7 +53,7 @@ struct DrawCommand {
 /// Draws textures and shapes through an SDL renderer, in the local space of the node being drawn.
 /// The renderer must outlive the canvas.
 class Canvas {
-public:
+  public:
     explicit Canvas(SDL_Renderer* renderer, TextureCache::Resolver resolver = {});
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -123,7 +123,7 @@ public:
     /// While set, every texture copy is also appended to `out` (null stops it).
     void record_draws(std::vector<DrawCommand>* out) { record_ = out; }
 
-private:
+  private:
     struct Item {
         const Node2D* node;
         Transform2D transform;

@@ -4,9 +4,12 @@
 
 namespace engine {
 
-Sprite::Sprite(std::string name, std::string texture_path) : Node2D(std::move(name)), texture(std::move(texture_path)) {}
+Sprite::Sprite(std::string name, std::string texture_path)
+    : Node2D(std::move(name)), texture(std::move(texture_path)) {}
 
-Vec2 Sprite::picture_size() const { return region ? region->size() : known_texture_size_; }
+Vec2 Sprite::picture_size() const {
+    return region ? region->size() : known_texture_size_;
+}
 
 Rect Sprite::local_rect() const {
     const Vec2 size = picture_size();

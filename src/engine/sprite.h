@@ -12,7 +12,7 @@ namespace engine {
 /// A textured picture. The image loads lazily through the canvas's texture cache when first drawn, so
 /// scenes with sprites run without a renderer.
 class Sprite : public Node2D {
-public:
+  public:
     Sprite() = default;
     explicit Sprite(std::string name, std::string texture_path = {});
 
@@ -39,7 +39,7 @@ public:
     void draw(Canvas& canvas) const override;
     std::optional<Rect> draw_bounds() const override;
 
-private:
+  private:
     mutable Vec2 known_texture_size_{0, 0};
 };
 

@@ -25,12 +25,13 @@ std::unique_ptr<Texture> Texture::from_surface(SDL_Renderer* renderer, SDL_Surfa
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, &surface);
     if (t == nullptr) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    const bool alpha = SDL_ISPIXELFORMAT_ALPHA(surface.format->format) || surface.format->palette != nullptr ||
-                       SDL_HasColorKey(&surface);
+    const bool alpha = SDL_ISPIXELFORMAT_ALPHA(surface.format->format) ||
+                       surface.format->palette != nullptr || SDL_HasColorKey(&surface);
     return std::make_unique<Texture>(t, surface.w, surface.h, alpha, std::move(renderer_alive));
 }
 
-TextureCache::TextureCache(SDL_Renderer* renderer, std::weak_ptr<const void> renderer_alive, Resolver resolver)
+TextureCache::TextureCache(SDL_Renderer* renderer, std::weak_ptr<const void> renderer_alive,
+                           Resolver resolver)
     : renderer_(renderer), renderer_alive_(std::move(renderer_alive)), resolver_(std::move(resolver)) {
     if (!resolver_) resolver_ = [](std::string_view asset) { return asset_path(asset); };
 }

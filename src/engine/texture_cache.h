@@ -16,8 +16,9 @@ namespace engine {
 /// One texture of a renderer. It frees itself only while that renderer is still alive, so a texture
 /// kept past the end of its canvas is harmless.
 class Texture {
-public:
-    Texture(SDL_Texture* texture, int width, int height, bool has_alpha, std::weak_ptr<const void> renderer_alive);
+  public:
+    Texture(SDL_Texture* texture, int width, int height, bool has_alpha,
+            std::weak_ptr<const void> renderer_alive);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -33,7 +34,7 @@ public:
     static std::unique_ptr<Texture> from_surface(SDL_Renderer* renderer, SDL_Surface& surface,
                                                  std::weak_ptr<const void> renderer_alive);
 
-private:
+  private:
     SDL_Texture* texture_;  // owned, freed through SDL
     int width_;
     int height_;
@@ -44,7 +45,7 @@ private:
 /// Loads images by asset path ("object/grass/resourse/grass.png") on first use and keeps them for the
 /// renderer's life. A missing or broken image is reported once and then draws as nothing.
 class TextureCache {
-public:
+  public:
     /// Maps an asset path to a file; the default resolves under the asset root.
     using Resolver = std::function<std::filesystem::path(std::string_view)>;
 
@@ -62,7 +63,7 @@ public:
     std::size_t size() const { return textures_.size(); }
     void clear();
 
-private:
+  private:
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

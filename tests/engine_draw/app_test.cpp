@@ -1,4 +1,6 @@
 // The application headless: sizes, ticks, screenshots, pushed SDL events, focus pause, options.
+#include "engine/app.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "draw_fixture.h"
-#include "engine/app.h"
 #include "engine/camera.h"
 #include "engine/screen.h"
 #include "engine/sprite.h"
@@ -21,7 +22,7 @@ namespace {
 
 // Keeps what reaches it and counts its ticks.
 class Recorder : public Node {
-public:
+  public:
     Recorder() : Node("recorder") {}
     void process(double) override { ++ticks; }
     void input(const InputEvent& e) override { events.push_back(e); }
@@ -35,7 +36,9 @@ AppOptions headless() {
     return o;
 }
 
-void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+void push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
 
 SDL_Event window_event(SDL_Window* w, Uint8 what) {
     SDL_Event e{};
@@ -105,7 +108,7 @@ TEST(App, RunsExactlyTheTicksAskedAndSavesTheLastFrame) {
     const auto dir = scratch_dir("shot");
     write_png(dir / "red.png", 10, 10, kRed, kRed);
     AppOptions o = headless();
-    o.ticks = 75;  // past one of the occasional headless draws
+    o.ticks = 305;  // past one of the occasional headless draws
     o.screenshot = dir / "last.png";
     App app(o);
     ASSERT_TRUE(app.ok());
@@ -115,8 +118,8 @@ TEST(App, RunsExactlyTheTicksAskedAndSavesTheLastFrame) {
     auto& s = app.tree().root().emplace_child<Sprite>("s", (dir / "red.png").string());
     s.position = {100, 0};
     EXPECT_EQ(app.run(), 0);
-    EXPECT_EQ(app.ticks_run(), 75u);
-    EXPECT_EQ(rec.ticks, 75);
+    EXPECT_EQ(app.ticks_run(), 305u);
+    EXPECT_EQ(rec.ticks, 305);
 
     SDL_Surface* shot = IMG_Load(o.screenshot.string().c_str());
     ASSERT_NE(shot, nullptr) << SDL_GetError();
@@ -129,7 +132,7 @@ TEST(App, RunsExactlyTheTicksAskedAndSavesTheLastFrame) {
         const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
         return Rgba{p[0], p[1], p[2], p[3]};
     };
-    EXPECT_EQ(at(740, 360), kRed);   // world (100, 0) beside the centre
+    EXPECT_EQ(at(740, 360), kRed);  // world (100, 0) beside the centre
     EXPECT_EQ(at(640, 360), kBlack);
     SDL_FreeSurface(rgba);
     std::filesystem::remove_all(dir);
@@ -146,7 +149,7 @@ TEST(App, UnwritableScreenshotFailsTheRun) {
 
 // A windowed app on SDL's dummy driver: the only way to see focus and resizing without a display.
 class WindowedApp : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         app_ = std::make_unique<App>(AppOptions{});
@@ -164,6 +167,28 @@ TEST_F(WindowedApp, PausesWhileFocusIsLost) {
     app_->pump_events();
     EXPECT_FALSE(app_->paused());
     EXPECT_EQ(rec.ticks, 0);
+}
+
+TEST_F(WindowedApp, F11TogglesFullscreenAndIsNotGameInput) {
+    auto& rec = app_->tree().root().emplace_child<Recorder>();
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = SDLK_F11;
+    push(k);
+    app_->pump_events();
+    EXPECT_TRUE(app_->fullscreen());
+    k.key.repeat = 1;  // a held key does not flicker the window
+    push(k);
+    app_->pump_events();
+    EXPECT_TRUE(app_->fullscreen());
+    k.key.repeat = 0;
+    push(k);
+    k.type = SDL_KEYUP;
+    push(k);
+    app_->pump_events();
+    EXPECT_FALSE(app_->fullscreen());
+    app_->tree().tick();
+    EXPECT_TRUE(rec.events.empty());
 }
 
 TEST_F(WindowedApp, ResizeUpdatesScreenSizeAndUiScale) {
@@ -193,19 +218,17 @@ TEST_P(Options, AreUnderstoodOrRefused) {
     EXPECT_EQ(cl.error.empty(), GetParam().ok) << cl.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Options,
-                         ::testing::Values(OptionCase{{"--headless", "--ticks", "10", "--screenshot", "a.png"}, true},
-                                           OptionCase{{"--ticks", "0"}, true},
-                                           OptionCase{{"--bogus"}, false}, OptionCase{{"--ticks"}, false},
-                                           OptionCase{{"--ticks", "ten"}, false},
-                                           OptionCase{{"--ticks", "-3"}, false},
-                                           OptionCase{{"--ticks", "5x"}, false},
-                                           OptionCase{{"--screenshot"}, false},
-                                           OptionCase{{"--screenshot", ""}, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Options,
+    ::testing::Values(OptionCase{{"--headless", "--ticks", "10", "--screenshot", "a.png"}, true},
+                      OptionCase{{"--ticks", "0"}, true}, OptionCase{{"--bogus"}, false},
+                      OptionCase{{"--ticks"}, false}, OptionCase{{"--ticks", "ten"}, false},
+                      OptionCase{{"--ticks", "-3"}, false}, OptionCase{{"--ticks", "5x"}, false},
+                      OptionCase{{"--screenshot"}, false}, OptionCase{{"--screenshot", ""}, false}));
 
 TEST(Options, ValuesLandInTheirPlaces) {
-    const char* argv[] = {"deephaul", "--headless", "--ticks", "120", "--screenshot", "s.png", "--sandbox",
-                          "--windowed"};
+    const char* argv[] = {"deephaul",     "--headless", "--ticks",   "120",
+                          "--screenshot", "s.png",      "--sandbox", "--windowed"};
     const CommandLine cl = parse_command_line(8, argv);
     ASSERT_TRUE(cl.error.empty());
     EXPECT_TRUE(cl.app.headless);

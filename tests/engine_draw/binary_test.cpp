@@ -20,8 +20,8 @@ struct Result {
 // Runs the game with a fresh data folder and the dummy drivers; stdout (and stderr) collected.
 Result run_game(const std::string& args) {
     const auto data = drawtest::scratch_dir("data");
-    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DEEPHAUL_DATA_DIR='" + data.string() +
-                            "' '" DEEPHAUL_BINARY "' " + args + " 2>&1";
+    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DEEPHAUL_DATA_DIR='" +
+                            data.string() + "' '" DEEPHAUL_BINARY "' " + args + " 2>&1";
     Result r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (p == nullptr) return r;
@@ -49,8 +49,8 @@ TEST(Binary, HeadlessRunWritesA1280x720Screenshot) {
 TEST(Binary, HelpListsEveryOption) {
     const Result r = run_game("--help");
     ASSERT_EQ(r.code, 0);
-    for (const char* option : {"--headless", "--ticks", "--screenshot", "--sandbox", "--check-data", "--fullscreen",
-                               "--windowed", "--version", "--help"}) {
+    for (const char* option : {"--headless", "--ticks", "--screenshot", "--sandbox", "--check-data",
+                               "--fullscreen", "--windowed", "--version", "--help"}) {
         EXPECT_NE(r.out.find(option), std::string::npos) << option << " missing from:\n" << r.out;
     }
 }

@@ -1,4 +1,6 @@
 // Drawing a scene into a software renderer: where sprites land, the camera, culling, tint and order.
+#include "engine/canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,7 +10,6 @@
 
 #include "draw_fixture.h"
 #include "engine/camera.h"
-#include "engine/canvas.h"
 #include "engine/sprite.h"
 
 using namespace engine;
@@ -47,14 +48,25 @@ TEST_P(SpritePlacement, LandsWhereItsTransformSays) {
 }
 
 const std::vector<PlacementCase> kPlacements{
-    {"centered", [](Node& r) { add_sprite(r, "red.png", {50, 30}); },
+    {"centered",
+     [](Node& r) {
+         add_sprite(r, "red.png", {50, 30});
+     },
      {{46, 26, kRed}, {53, 33, kRed}, {44, 30, kBlack}, {56, 30, kBlack}, {50, 24, kBlack}}},
     {"top_left_when_not_centered",
-     [](Node& r) { add_sprite(r, "red.png", {50, 30}).centered = false; },
+     [](Node& r) {
+         add_sprite(r, "red.png", {50, 30}).centered = false;
+     },
      {{50, 30, kRed}, {59, 39, kRed}, {48, 30, kBlack}, {61, 35, kBlack}}},
-    {"offset", [](Node& r) { add_sprite(r, "red.png", {50, 30}).offset = {20, 0}; },
+    {"offset",
+     [](Node& r) {
+         add_sprite(r, "red.png", {50, 30}).offset = {20, 0};
+     },
      {{70, 30, kRed}, {50, 30, kBlack}}},
-    {"scale", [](Node& r) { add_sprite(r, "red.png", {50, 30}).scale = {2, 2}; },
+    {"scale",
+     [](Node& r) {
+         add_sprite(r, "red.png", {50, 30}).scale = {2, 2};
+     },
      {{41, 21, kRed}, {58, 38, kRed}, {38, 30, kBlack}, {62, 30, kBlack}}},
     {"parent_position",
      [](Node& r) {
@@ -81,9 +93,14 @@ const std::vector<PlacementCase> kPlacements{
      {{100, 80, kRed}, {130, 50, kBlack}}},
     // A quarter turn is clockwise on screen: the picture's left half ends up on top.
     {"quarter_turn_clockwise",
-     [](Node& r) { add_sprite(r, "redblue.png", {100, 50}).rotation = kQuarter; },
+     [](Node& r) {
+         add_sprite(r, "redblue.png", {100, 50}).rotation = kQuarter;
+     },
      {{100, 43, kRed}, {100, 57, kBlue}, {92, 50, kBlack}, {108, 50, kBlack}}},
-    {"flip_h", [](Node& r) { add_sprite(r, "redblue.png", {100, 50}).flip_h = true; },
+    {"flip_h",
+     [](Node& r) {
+         add_sprite(r, "redblue.png", {100, 50}).flip_h = true;
+     },
      {{93, 50, kBlue}, {107, 50, kRed}}},
     {"mirroring_parent",
      [](Node& r) {
@@ -94,7 +111,9 @@ const std::vector<PlacementCase> kPlacements{
      },
      {{93, 50, kBlue}, {107, 50, kRed}}},
     {"region_shows_part_of_image",
-     [](Node& r) { add_sprite(r, "redblue.png", {100, 50}).region = Rect{10, 0, 10, 10}; },
+     [](Node& r) {
+         add_sprite(r, "redblue.png", {100, 50}).region = Rect{10, 0, 10, 10};
+     },
      {{97, 50, kBlue}, {103, 50, kBlue}, {93, 50, kBlack}, {107, 50, kBlack}}},
     {"hidden_parent_hides_children",
      [](Node& r) {
@@ -210,13 +229,13 @@ TEST_F(DrawFixture, CameraUnderHiddenNodeStillHoldsTheView) {
 
 // Reports a fixed box and counts the times it is drawn.
 class Spy : public Node2D {
-public:
+  public:
     Spy(std::optional<Rect> bounds) : Node2D("spy"), bounds_(bounds) {}
     void draw(Canvas&) const override { ++draws; }
     std::optional<Rect> draw_bounds() const override { return bounds_; }
     mutable int draws = 0;
 
-private:
+  private:
     std::optional<Rect> bounds_;
 };
 
@@ -241,16 +260,16 @@ TEST_P(Culling, DrawsOnlyWhatTheCameraSees) {
     EXPECT_EQ(canvas_->stats().culled, c.drawn ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Culling,
-    ::testing::Values(CullCase{"inside", Rect{-10, -10, 20, 20}, 1.0, true},
-                      CullCase{"far_right", Rect{150, -10, 20, 20}, 1.0, false},
-                      CullCase{"straddles_edge", Rect{95, -10, 20, 20}, 1.0, true},
-                      CullCase{"above", Rect{-10, -80, 20, 20}, 1.0, false},
-                      CullCase{"seen_when_zoomed_out", Rect{150, -10, 20, 20}, 2.0, true},
-                      CullCase{"lost_when_zoomed_in", Rect{60, -10, 20, 20}, 0.5, false},
-                      CullCase{"no_bounds_always_drawn", std::nullopt, 1.0, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Culling,
+                         ::testing::Values(CullCase{"inside", Rect{-10, -10, 20, 20}, 1.0, true},
+                                           CullCase{"far_right", Rect{150, -10, 20, 20}, 1.0, false},
+                                           CullCase{"straddles_edge", Rect{95, -10, 20, 20}, 1.0, true},
+                                           CullCase{"above", Rect{-10, -80, 20, 20}, 1.0, false},
+                                           CullCase{"seen_when_zoomed_out", Rect{150, -10, 20, 20}, 2.0,
+                                                    true},
+                                           CullCase{"lost_when_zoomed_in", Rect{60, -10, 20, 20}, 0.5, false},
+                                           CullCase{"no_bounds_always_drawn", std::nullopt, 1.0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DrawFixture, OffscreenSpritesAreSkipped) {
     Node root("root");
@@ -260,7 +279,7 @@ TEST_F(DrawFixture, OffscreenSpritesAreSkipped) {
     add_sprite(root, "red.png", {102, 0});  // half in view
     add_sprite(root, "redblue.png", {0, -900}).region = Rect{0, 0, 10, 10};
     frame(root);
-    frame(root);  // by now every image's size is known
+    frame(root);                                 // by now every image's size is known
     EXPECT_EQ(canvas_->stats().world_drawn, 3);  // the camera and the two sprites in view
     EXPECT_EQ(canvas_->stats().culled, 2);
     EXPECT_EQ(pixel(198, 50), kRed);
@@ -343,42 +362,57 @@ TEST_P(DrawOrder, ByZIndexThenTreeOrder) {
     EXPECT_EQ(pixel(100, 50), GetParam().on_top);
 }
 
-Sprite& red(Node& n) { return add_sprite(n, "red.png", {100, 50}); }
+Sprite& red(Node& n) {
+    return add_sprite(n, "red.png", {100, 50});
+}
 Sprite& blue(Node& n) {
     auto& s = add_sprite(n, "redblue.png", {100, 50});
     s.region = Rect{10, 0, 10, 10};
     return s;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DrawOrder,
-    ::testing::Values(
-        OrderCase{"same_z_later_on_top", [](Node& r) { red(r); blue(r); }, kBlue},
-        OrderCase{"higher_z_on_top", [](Node& r) { red(r).z_index = 1; blue(r); }, kRed},
-        OrderCase{"negative_z_below", [](Node& r) { red(r); blue(r).z_index = -1; }, kRed},
-        OrderCase{"child_z_adds_to_parent",
-                  [](Node& r) {
-                      auto& p = r.emplace_child<Node2D>("p");
-                      p.z_index = 5;
-                      red(p).z_index = -3;  // 2 in all
-                      blue(r).z_index = 1;
-                  },
-                  kRed},
-        OrderCase{"screen_layer_above_any_world_z",
-                  [](Node& r) {
-                      blue(r.emplace_child<ScreenLayer>("hud"));
-                      red(r).z_index = 100;
-                  },
-                  kBlue},
-        OrderCase{"higher_screen_layer_on_top",
-                  [](Node& r) {
-                      auto& top = r.emplace_child<ScreenLayer>("top");
-                      top.layer = 2;
-                      red(top);
-                      blue(r.emplace_child<ScreenLayer>("low"));
-                  },
-                  kRed}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DrawOrder,
+                         ::testing::Values(OrderCase{"same_z_later_on_top",
+                                                     [](Node& r) {
+                                                         red(r);
+                                                         blue(r);
+                                                     },
+                                                     kBlue},
+                                           OrderCase{"higher_z_on_top",
+                                                     [](Node& r) {
+                                                         red(r).z_index = 1;
+                                                         blue(r);
+                                                     },
+                                                     kRed},
+                                           OrderCase{"negative_z_below",
+                                                     [](Node& r) {
+                                                         red(r);
+                                                         blue(r).z_index = -1;
+                                                     },
+                                                     kRed},
+                                           OrderCase{"child_z_adds_to_parent",
+                                                     [](Node& r) {
+                                                         auto& p = r.emplace_child<Node2D>("p");
+                                                         p.z_index = 5;
+                                                         red(p).z_index = -3;  // 2 in all
+                                                         blue(r).z_index = 1;
+                                                     },
+                                                     kRed},
+                                           OrderCase{"screen_layer_above_any_world_z",
+                                                     [](Node& r) {
+                                                         blue(r.emplace_child<ScreenLayer>("hud"));
+                                                         red(r).z_index = 100;
+                                                     },
+                                                     kBlue},
+                                           OrderCase{"higher_screen_layer_on_top",
+                                                     [](Node& r) {
+                                                         auto& top = r.emplace_child<ScreenLayer>("top");
+                                                         top.layer = 2;
+                                                         red(top);
+                                                         blue(r.emplace_child<ScreenLayer>("low"));
+                                                     },
+                                                     kRed}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- textures
 

@@ -3,13 +3,13 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/canvas.h"
 
@@ -32,7 +32,8 @@ inline constexpr Rgba kWhite{255, 255, 255, 255};
 inline std::filesystem::path scratch_dir(const std::string& what) {
     static std::atomic<int> serial{0};
     std::filesystem::path base = DEEPHAUL_TEST_TMP;
-    const auto dir = base / ("engine_draw_" + what + "_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+    const auto dir =
+        base / ("engine_draw_" + what + "_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -60,16 +61,18 @@ inline void write_png(const std::filesystem::path& file, int w, int h, Rgba left
 inline void write_opaque_png(const std::filesystem::path& file, int w, int h, Rgba c) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
     ASSERT_NE(s, nullptr);
-    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
-                                        static_cast<Uint8>(c.b)));
+    SDL_FillRect(
+        s, nullptr,
+        SDL_MapRGB(s->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g), static_cast<Uint8>(c.b)));
     ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << SDL_GetError();
     SDL_FreeSurface(s);
 }
 
 /// A 200x100 RGBA surface with a software renderer and a canvas whose assets live in a scratch folder:
-/// "red.png" and "white.png" (10x10), "redblue.png" (20x10: red left half, blue right half), "opaque.png" (10x10 white, no alpha channel).
+/// "red.png" and "white.png" (10x10), "redblue.png" (20x10: red left half, blue right half), "opaque.png"
+/// (10x10 white, no alpha channel).
 class DrawFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kW = 200;
     static constexpr int kH = 100;
 

@@ -16,14 +16,36 @@ std::string describe(const InputEvent& e) {
     std::ostringstream os;
     auto at = [&] { os << " (" << e.position.x << "," << e.position.y << ")"; };
     switch (e.type) {
-        case InputType::KeyPress: os << "key_press " << e.key << (e.repeat ? " repeat" : ""); break;
-        case InputType::KeyRelease: os << "key_release " << e.key; break;
-        case InputType::MouseButtonPress: os << "mouse_press " << e.button; at(); break;
-        case InputType::MouseButtonRelease: os << "mouse_release " << e.button; at(); break;
-        case InputType::MouseMotion: os << "mouse_motion"; at(); break;
-        case InputType::TouchPress: os << "touch_press " << e.index; at(); break;
-        case InputType::TouchRelease: os << "touch_release " << e.index; at(); break;
-        case InputType::TouchDrag: os << "touch_drag " << e.index; at(); break;
+        case InputType::KeyPress:
+            os << "key_press " << e.key << (e.repeat ? " repeat" : "");
+            break;
+        case InputType::KeyRelease:
+            os << "key_release " << e.key;
+            break;
+        case InputType::MouseButtonPress:
+            os << "mouse_press " << e.button;
+            at();
+            break;
+        case InputType::MouseButtonRelease:
+            os << "mouse_release " << e.button;
+            at();
+            break;
+        case InputType::MouseMotion:
+            os << "mouse_motion";
+            at();
+            break;
+        case InputType::TouchPress:
+            os << "touch_press " << e.index;
+            at();
+            break;
+        case InputType::TouchRelease:
+            os << "touch_release " << e.index;
+            at();
+            break;
+        case InputType::TouchDrag:
+            os << "touch_drag " << e.index;
+            at();
+            break;
     }
     return os.str();
 }
