@@ -457,6 +457,10 @@ void PhysicsWorld::report_leaves_of(CollisionObject& obj) {
                 watchers.push_back(other);
         }
     }
+    // Contacts already gone whose end is not yet delivered (shapes cleared this frame) count too.
+    for (const ContactEvent& e : events_)
+        if (!e.begin && e.other == me && std::find(watchers.begin(), watchers.end(), e.area) == watchers.end())
+            watchers.push_back(e.area);
     const bool me_is_area = dynamic_cast<Area*>(&obj) != nullptr;
     for (const NodeId w : watchers) {
         auto* area = dynamic_cast<Area*>(NodeRegistry::find(w));

@@ -115,6 +115,18 @@ TEST_F(Physics, FreeingBothSidesInOneFrameIsSafe) {
     EXPECT_EQ(tree.physics().object_count(), 0u);
 }
 
+TEST_F(Physics, BodyThatDropsItsShapesAndGoesInOneFrameIsSeenToLeave) {
+    auto& coin = make<Area>(tree, "coin", {0, 0}, 20);
+    log.watch(coin);
+    auto& diver = make<Body>(tree, "diver", {0, 0}, 10);
+    run(2);
+    diver.clear_shapes();
+    diver.queue_free();
+    run(3);
+    EXPECT_THAT(log.events, ElementsAre("enter diver", "exit diver"));
+    EXPECT_TRUE(coin.overlapping_bodies().empty());
+}
+
 TEST_F(Physics, AreaThatFreesTheBodyInItsNoticeGetsOneLeave) {
     auto& coin = make<Area>(tree, "coin", {0, 0}, 20);
     log.watch(coin);
