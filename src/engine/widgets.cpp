@@ -150,7 +150,13 @@ void Label::draw(Canvas& canvas) const {
     if (text.empty()) return;
     const Texture* tex = cache_->texture(key(scale_), canvas);
     if (!tex) return;
-    canvas.draw_texture(*tex, std::nullopt, text_rect(), effective_tint());
+    const Color t = effective_tint();
+    const Rect r = text_rect();
+    if (shadow_color.a > 0) {
+        const Rect behind{r.x + shadow_offset.x, r.y + shadow_offset.y, r.w, r.h};
+        canvas.draw_texture(*tex, std::nullopt, behind, shadow_color * Color{1, 1, 1, t.a});
+    }
+    canvas.draw_texture(*tex, std::nullopt, r, t);
 }
 
 // --- BaseButton ---

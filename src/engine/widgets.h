@@ -123,6 +123,9 @@ class Label : public Widget {
     VAlign v_align = VAlign::Top;
     /// Breaks lines between words to fit the width of `size`.
     bool wrap = false;
+    /// A drop shadow behind the letters keeps text readable over a bright sea; transparent: none.
+    Color shadow_color = Color::transparent();
+    Vec2 shadow_offset{2, 2};
 
     /// The text block's size in ui pixels.
     Vec2 text_size() const;

@@ -178,6 +178,33 @@ TEST_F(LabelTest, TintColoursTheDrawnText) {
     EXPECT_GT(mid.r, 200);
     EXPECT_LT(mid.g, 30);
     EXPECT_LT(mid.b, 30);
+
+    // A shadow goes under the letters, never over them.
+    label.shadow_color = Color{0, 0, 1, 1};
+    label.shadow_offset = {0, 0};
+    out.canvas().clear();
+    out.canvas().draw_tree(tree.root());
+    const SDL_Color still = out.pixel(int(r.x + r.w / 2), int(r.y + r.h / 2));
+    EXPECT_GT(still.r, 200);
+    EXPECT_LT(still.b, 30);
+}
+
+TEST_F(LabelTest, ShadowFallsAtItsOffsetInItsColour) {
+    ui_test::SoftwareCanvas out(200, 120);
+    ASSERT_TRUE(out.ok());
+    out.canvas().set_clear_color(Color::black());
+    SceneTree tree;
+    auto& layer = tree.root().emplace_child<ScreenLayer>("hud");
+    auto& label = layer.emplace_child<Label>("l", "\xE2\x96\x88");
+    label.font_size = 30;
+    label.shadow_color = Color{0, 0, 1, 1};
+    label.shadow_offset = {0, 60};
+    out.canvas().clear();
+    out.canvas().draw_tree(tree.root());
+    const Rect r = label.text_rect();
+    const SDL_Color shadow = out.pixel(int(r.x + r.w / 2), int(r.y + r.h / 2 + 60));
+    EXPECT_GT(shadow.b, 200);
+    EXPECT_LT(shadow.r, 30);
 }
 
 // --- buttons ---
