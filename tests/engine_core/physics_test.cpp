@@ -120,8 +120,11 @@ TEST_F(Physics, BodyThatDropsItsShapesAndGoesInOneFrameIsSeenToLeave) {
     log.watch(coin);
     auto& diver = make<Body>(tree, "diver", {0, 0}, 10);
     run(2);
-    diver.clear_shapes();
-    diver.queue_free();
+    // After this frame's notices: the end of the shapes' contact is still undelivered when the diver goes.
+    tree.call_deferred([&] {
+        diver.clear_shapes();
+        diver.queue_free();
+    });
     run(3);
     EXPECT_THAT(log.events, ElementsAre("enter diver", "exit diver"));
     EXPECT_TRUE(coin.overlapping_bodies().empty());
