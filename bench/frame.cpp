@@ -48,17 +48,19 @@ struct SandboxFrame {
         SDL_RenderFlush(renderer);
     }
     // The recorded frame again, each copy made the way the engine made it, without the engine.
-    void draw_raw() {
+    // `turns` false drops every copy's rotation, to show what the turned pictures cost the software renderer.
+    void draw_raw(bool turns = true) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         for (const engine::DrawCommand& c : commands) {
             SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
             SDL_SetTextureAlphaMod(c.texture, c.color.a);
             SDL_SetTextureBlendMode(c.texture, c.blend);
-            if (c.degrees == 0 && c.flip == SDL_FLIP_NONE) {
+            if ((c.degrees == 0 || !turns) && c.flip == SDL_FLIP_NONE) {
                 SDL_RenderCopyF(renderer, c.texture, &c.src, &c.dst);
             } else {
-                SDL_RenderCopyExF(renderer, c.texture, &c.src, &c.dst, c.degrees, &c.pivot, c.flip);
+                SDL_RenderCopyExF(renderer, c.texture, &c.src, &c.dst, turns ? c.degrees : 0.0, &c.pivot,
+                                  c.flip);
             }
         }
         SDL_RenderFlush(renderer);
@@ -93,5 +95,15 @@ void BM_SandboxFrameRawSDL(benchmark::State& state) {
     state.counters["copies"] = static_cast<double>(f.commands.size());
 }
 BENCHMARK(BM_SandboxFrameRawSDL)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The same copies unturned (not the same picture): how much of the frame the turns cost.
+void BM_SandboxFrameRawSDLUnturned(benchmark::State& state) {
+    SandboxFrame& f = sandbox_frame();
+    for (auto _ : state) f.draw_raw(false);
+}
+BENCHMARK(BM_SandboxFrameRawSDLUnturned)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
