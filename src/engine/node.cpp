@@ -8,6 +8,15 @@ namespace engine {
 
 namespace {
 
+// Game code that throws must not take the frame down with it: the failing call is dropped and the rest runs.
+template <class F>
+void guarded(F&& f) noexcept {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
 // Slot table of live nodes. A slot's generation moves on when its node goes, so old ids never match again.
 struct Slot {
     Node* node = nullptr;
@@ -154,7 +163,7 @@ void Node::propagate_ready() {
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->propagate_ready();
     if (!ready_done_ && tree_) {
         ready_done_ = true;
-        ready();
+        guarded([this] { ready(); });
     }
 }
 
@@ -165,7 +174,7 @@ void Node::invalidate_ids() {
 
 void Node::propagate_exit() {
     for (std::size_t i = children_.size(); i-- > 0;) children_[i]->propagate_exit();
-    exit_tree();
+    guarded([this] { exit_tree(); });
     on_exit_tree();
     tree_ = nullptr;
 }

@@ -70,6 +70,15 @@ bool usable_polygon(const std::vector<Vec2>& hull) {
     return true;
 }
 
+// A notice to game code; one that throws must not leave the world half updated.
+template <class S, class A>
+void notify(S& signal, A& arg) noexcept {
+    try {
+        signal.emit(arg);
+    } catch (...) {
+    }
+}
+
 }  // namespace
 
 // Records contact begins and ends during the step (no game code runs inside Box2D), and decides which
@@ -459,7 +468,8 @@ void PhysicsWorld::report_leaves_of(CollisionObject& obj) {
     }
     // Contacts already gone whose end is not yet delivered (shapes cleared this frame) count too.
     for (const ContactEvent& e : events_)
-        if (!e.begin && e.other == me && std::find(watchers.begin(), watchers.end(), e.area) == watchers.end())
+        if (!e.begin && e.other == me &&
+            std::find(watchers.begin(), watchers.end(), e.area) == watchers.end())
             watchers.push_back(e.area);
     const bool me_is_area = dynamic_cast<Area*>(&obj) != nullptr;
     for (const NodeId w : watchers) {
@@ -470,9 +480,9 @@ void PhysicsWorld::report_leaves_of(CollisionObject& obj) {
         if (it == area->overlaps_.end()) continue;
         area->overlaps_.erase(it);
         if (me_is_area)
-            area->area_exited.emit(static_cast<Area&>(obj));
+            notify(area->area_exited, static_cast<Area&>(obj));
         else
-            area->body_exited.emit(obj);
+            notify(area->body_exited, obj);
     }
     if (auto* self = dynamic_cast<Area*>(&obj)) {
         std::vector<Area::Overlap> mine;
@@ -481,9 +491,9 @@ void PhysicsWorld::report_leaves_of(CollisionObject& obj) {
             Node* n = NodeRegistry::find(o.id);
             if (!n) continue;
             if (o.is_area)
-                self->area_exited.emit(*static_cast<Area*>(n));
+                notify(self->area_exited, *static_cast<Area*>(n));
             else
-                self->body_exited.emit(*static_cast<CollisionObject*>(n));
+                notify(self->body_exited, *static_cast<CollisionObject*>(n));
         }
     }
 }
@@ -594,17 +604,17 @@ void PhysicsWorld::deliver_contacts() {
             }
             area->overlaps_.push_back({e.other, 1, e.other_is_area});
             if (e.other_is_area)
-                area->area_entered.emit(*static_cast<Area*>(other));
+                notify(area->area_entered, *static_cast<Area*>(other));
             else
-                area->body_entered.emit(*static_cast<CollisionObject*>(other));
+                notify(area->body_entered, *static_cast<CollisionObject*>(other));
         } else {
             if (it == area->overlaps_.end()) continue;
             if (--it->count > 0) continue;
             area->overlaps_.erase(it);
             if (e.other_is_area)
-                area->area_exited.emit(*static_cast<Area*>(other));
+                notify(area->area_exited, *static_cast<Area*>(other));
             else
-                area->body_exited.emit(*static_cast<CollisionObject*>(other));
+                notify(area->body_exited, *static_cast<CollisionObject*>(other));
         }
     }
     delivering_.clear();

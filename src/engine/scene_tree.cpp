@@ -7,6 +7,17 @@
 
 namespace engine {
 
+namespace {
+// Game code that throws must not take the frame down with it: the failing call is dropped and the rest runs.
+template <class F>
+void guarded(F&& f) noexcept {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+}  // namespace
+
 SceneTree::SceneTree() : physics_(std::make_unique<PhysicsWorld>()), root_(std::make_unique<Node>("root")) {
     root_->propagate_enter(this);
     root_->propagate_ready();
@@ -37,7 +48,7 @@ void SceneTree::call_deferred(Node& receiver, std::function<void()> fn) {
     if (!fn) return;
     Handle<Node> h = receiver.handle();
     deferred_.push_back([h, fn = std::move(fn)] {
-        if (h) fn();
+        if (h) guarded(fn);
     });
 }
 
@@ -88,6 +99,8 @@ int SceneTree::advance(double seconds) {
 }
 
 void SceneTree::tick() {
+    if (in_tick_) return;
+    in_tick_ = true;
     deliver_input();
     in_process_ = true;
     process_node(*root_, kTickSeconds);
@@ -97,6 +110,7 @@ void SceneTree::tick() {
     flush_removals();
     apply_scene_change();
     ++ticks_;
+    in_tick_ = false;
 }
 
 void SceneTree::deliver_input() {
@@ -113,7 +127,7 @@ void SceneTree::deliver_input() {
 
 void SceneTree::input_node(Node& node, const InputEvent& event) {
     if (input_handled_) return;
-    if (node.first_tick_ <= ticks_) node.input(event);
+    if (node.first_tick_ <= ticks_) guarded([&] { node.input(event); });
     // By index: a handler may add children.
     for (std::size_t i = 0; i < node.children_.size() && !input_handled_; ++i)
         input_node(*node.children_[i], event);
@@ -122,7 +136,7 @@ void SceneTree::input_node(Node& node, const InputEvent& event) {
 void SceneTree::process_node(Node& node, double delta) {
     // Nodes that entered during this pass start with the next tick, after their creator's update.
     if (node.first_tick_ > ticks_) return;
-    if (node.process_enabled_) node.process(delta);
+    if (node.process_enabled_) guarded([&] { node.process(delta); });
     for (std::size_t i = 0; i < node.children_.size(); ++i) process_node(*node.children_[i], delta);
 }
 
@@ -131,7 +145,7 @@ void SceneTree::flush_deferred() {
     deferred_running_.swap(deferred_);
     for (std::size_t i = 0; i < deferred_running_.size(); ++i) {
         std::function<void()> fn = std::move(deferred_running_[i]);
-        fn();
+        guarded(fn);
     }
     deferred_running_.clear();
 }

@@ -31,7 +31,7 @@ class SceneTree {
     /// The node set by change_scene (or null).
     Node* current_scene() const { return current_scene_.get(); }
 
-    /// One fixed tick of kTickSeconds.
+    /// One fixed tick of kTickSeconds. A call from inside a tick does nothing.
     void tick();
     /// Adds real time to the accumulator and runs the ticks that are due, at most max_catch_up_ticks; time
     /// beyond that is dropped, so a slow machine slows the game down instead of piling up work.
@@ -89,6 +89,7 @@ class SceneTree {
     double accumulator_ = 0.0;
     uint64_t ticks_ = 0;
     bool in_process_ = false;
+    bool in_tick_ = false;
     bool input_handled_ = false;
 };
 

@@ -139,6 +139,22 @@ TEST_F(SmallTree, DeferredCallsRunAfterTheUpdateAndBeforeRemovals) {
     EXPECT_THAT(log, ElementsAre("process b", "process b1", "deferred again"));
 }
 
+TEST_F(SmallTree, AThrowingUpdateDoesNotStopTheFrame) {
+    a->on_process = [&](Probe&) {
+        a2->queue_free();
+        throw std::runtime_error("bad");
+    };
+    a1->on_process = [&](Probe&) { tree.tick(); };  // a tick inside a tick is refused
+    tree.call_deferred([] { throw 1; });
+    tree.call_deferred([&] { log.push_back("second deferred"); });
+    tree.tick();
+    EXPECT_THAT(only(log, "process"),
+                ElementsAre("process a", "process a1", "process a2", "process b", "process b1"));
+    EXPECT_THAT(only(log, "second deferred"), ElementsAre("second deferred"));
+    EXPECT_EQ(a->find_child("a2"), nullptr);
+    EXPECT_EQ(tree.ticks(), 1u);
+}
+
 TEST_F(SmallTree, DeferredCallToARemovedReceiverIsDropped) {
     bool called = false;
     tree.call_deferred(*a, [&] { called = true; });
