@@ -271,6 +271,7 @@ App::~App() {
 
 void App::open_scene(std::unique_ptr<Node> scene) {
     tree_->change_scene(std::move(scene));
+    if (!tree_->in_process()) tree_->tick();
 }
 
 void App::update_screen_size() {

@@ -95,7 +95,9 @@ class App {
     Canvas& canvas() { return *canvas_; }
     SDL_Window* window() const { return window_; }
 
-    /// Makes `scene` the tree's current scene before the first tick.
+    /// Makes `scene` the tree's current scene at once, so it takes part in every tick run() runs. The tree
+    /// switches scenes only at the end of a tick, so this runs one tick of the tree as it was (before the
+    /// game starts, the bare root). Call it before run().
     void open_scene(std::unique_ptr<Node> scene);
 
     /// Runs until quit, or until the tick count of the options is reached; writes the screenshot then.

@@ -138,6 +138,20 @@ TEST(App, RunsExactlyTheTicksAskedAndSavesTheLastFrame) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(App, OpenedSceneIsReadyAndTakesPartInEveryTick) {
+    AppOptions o = headless();
+    o.ticks = 5;
+    App app(o);
+    ASSERT_TRUE(app.ok());
+    auto scene = std::make_unique<Recorder>();
+    Recorder& rec = *scene;
+    app.open_scene(std::move(scene));
+    EXPECT_EQ(app.tree().current_scene(), &rec);
+    EXPECT_TRUE(rec.is_ready());
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(rec.ticks, 5);
+}
+
 TEST(App, UnwritableScreenshotFailsTheRun) {
     AppOptions o = headless();
     o.ticks = 1;
