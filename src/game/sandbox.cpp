@@ -18,8 +18,7 @@ namespace sandbox {
 namespace {
 
 constexpr double kTile = 512.0;
-constexpr int kCausticPatches = 140;
-constexpr int kMeadows = 70;
+constexpr int kMeadows = 90;
 
 // Draw orders of the floor's layers; the seaweed and its shadow sit between the stones and the diver.
 constexpr int kSandZ = -100;
@@ -27,13 +26,12 @@ constexpr int kLightZ = -90;
 constexpr int kStoneZ = -15;
 constexpr int kDiverShadowZ = 5;
 constexpr int kDiverZ = 10;
-// The test diver's picture is drawn a little larger than its image, to sit well among the plants.
-constexpr double kDiverLook = 1.3;
+constexpr Vec2 kDiverSize{166, 94};
 
 struct StoneLook {
     const char* texture;
     Vec2 size;      // image pixels
-    double radius;  // of the solid part, at scale 1
+    double radius;  // of the solid part
 };
 constexpr std::array<StoneLook, 4> kStones{{
     {"sandbox/stone1.png", {112, 92}, 34},
@@ -68,40 +66,31 @@ bool on_floor(Vec2 p, double margin) {
            p.length() > kPlantClearing;
 }
 
-// Patches of sunlight focused by the waves, drifting slowly over the floor and shimmering.
+// Sunlight focused by the waves: a seamless net of light laid over the sand, drifting slowly.
+// Drawn at its own size and unturned, the cheapest kind of copy for a software renderer.
 class CausticLight : public engine::Node2D {
   public:
     CausticLight() : engine::Node2D("light") {
-        for (int i = 0; i < kCausticPatches; ++i) {
-            auto& patch = emplace_child<engine::Sprite>("patch", "sandbox/caustics.png");
-            patch.set_texture_size({256, 256});
-            patch.position = {uniform(-kHalfSize, kHalfSize), uniform(-kHalfSize, kHalfSize)};
-            const double k = uniform(1.4, 2.8);
-            patch.scale = {k, k * uniform(0.8, 1.2)};
-            patch.rotation = uniform(0.0, 2.0 * std::numbers::pi);
-            patch.z_index = kLightZ;
-            phases_.push_back(uniform(0.0, 2.0 * std::numbers::pi));
+        for (double y = -kHalfSize - kTile; y < kHalfSize + kTile; y += kTile) {
+            for (double x = -kHalfSize - kTile; x < kHalfSize + kTile; x += kTile) {
+                auto& net = emplace_child<engine::Sprite>("net", "sandbox/caustics.png");
+                net.set_texture_size({kTile, kTile});
+                net.centered = false;
+                net.position = {x, y};
+                net.z_index = kLightZ;
+            }
         }
     }
 
     void process(double delta) override {
-        time_ += delta;
-        const Vec2 drift = Vec2{9, 5} * delta;
-        std::size_t i = 0;
-        for (const auto& child : children()) {
-            auto* patch = static_cast<engine::Sprite*>(child.get());
-            patch->position += drift;
-            // Patches that drift off one edge come back at the other.
-            if (patch->position.x > kHalfSize) patch->position.x -= 2 * kHalfSize;
-            if (patch->position.y > kHalfSize) patch->position.y -= 2 * kHalfSize;
-            const double shimmer = 0.55 + 0.3 * std::sin(time_ * 0.9 + phases_[i++]);
-            patch->tint.a = static_cast<float>(shimmer);
-        }
+        // The whole net moves as one; after a tile's width it looks as it did, so it wraps.
+        drift_ += Vec2{9, 5} * delta;
+        drift_ = {std::fmod(drift_.x, kTile), std::fmod(drift_.y, kTile)};
+        position = {std::round(drift_.x), std::round(drift_.y)};
     }
 
   private:
-    std::vector<double> phases_;
-    double time_ = 0.0;
+    Vec2 drift_{};
 };
 
 std::unique_ptr<engine::Node2D> make_floor() {
@@ -122,15 +111,14 @@ std::unique_ptr<engine::Node2D> make_stones(int count) {
     auto stones = std::make_unique<engine::Node2D>("stones");
     for (int i = 0; i < count; ++i) {
         const StoneLook& look = kStones[static_cast<std::size_t>(engine::rng().uniform_int(0, 3))];
-        const double k = uniform(0.7, 1.4);
         auto& stone = stones->emplace_child<engine::StaticBody>("stone");
-        stone.position = random_floor_point(look.radius * k + 20);
+        stone.position = random_floor_point(look.radius + 20);
         stone.kind = "stone";
-        stone.add_circle(look.radius * k);
-        // Stones are not turned: their shadow is painted in and must keep falling away from the sun.
+        stone.add_circle(look.radius);
+        // Stones are neither turned nor scaled: their shadow is painted in and must keep falling away
+        // from the sun, and a picture at its own size is the cheapest to draw.
         auto& picture = stone.emplace_child<engine::Sprite>("picture", look.texture);
         picture.set_texture_size(look.size);
-        picture.scale = {k, k};
         picture.z_index = kStoneZ;
     }
     return stones;
@@ -143,7 +131,7 @@ std::unique_ptr<engine::Node2D> make_seaweed(int count) {
     for (int i = 0; i < kMeadows; ++i) centres.push_back(random_floor_point(100));
     for (int i = 0; i < count; ++i) {
         Vec2 at;
-        if (i < count / 20) {
+        if (i < count / 45) {
             // A ring of plants around the clearing greets the diver at the start.
             at = Vec2::from_angle(uniform(0.0, 2.0 * std::numbers::pi)) *
                  uniform(kPlantClearing, kPlantClearing + 300);
@@ -154,15 +142,13 @@ std::unique_ptr<engine::Node2D> make_seaweed(int count) {
         } else {
             const Vec2 centre = centres[static_cast<std::size_t>(engine::rng().uniform_int(0, kMeadows - 1))];
             do {
-                at = centre + spread(170);
+                at = centre + spread(210);
             } while (!on_floor(at, 60));
         }
         std::unique_ptr<engine::Node> piece = engine::PrefabRegistry::shared().instance(grass::kPrefab);
         auto* plant = dynamic_cast<grass*>(piece.get());
         if (!plant) continue;
         plant->position = at;
-        // The whole piece turns, plant and shadow alike, so the meadow does not look combed.
-        plant->rotation = uniform(0.0, 2.0 * std::numbers::pi);
         meadow->add_child(std::move(piece));
     }
     return meadow;
@@ -234,15 +220,14 @@ class Scene : public engine::Node2D {
 
 Swimmer::Swimmer() : engine::Node2D("diver") {
     auto& shadow = emplace_child<engine::Sprite>("shadow", "sandbox/swimmer_shadow.png");
-    shadow.set_texture_size({128, 72});
+    shadow.set_texture_size(kDiverSize);
     shadow.z_index = kDiverShadowZ;
     auto& body = emplace_child<engine::Body>("body");
     body.kind = "diver";
     body.add_circle(26);
     auto& skin = body.emplace_child<engine::Sprite>("skin", "sandbox/swimmer.png");
-    skin.set_texture_size({128, 72});
+    skin.set_texture_size(kDiverSize);
     skin.z_index = kDiverZ;
-    skin.scale = {kDiverLook, kDiverLook};
     auto& camera = body.emplace_child<engine::Camera>("camera");
     shadow_ = shadow.handle<engine::Sprite>();
     body_ = body.handle<engine::Body>();

@@ -13,7 +13,7 @@
 namespace sandbox {
 
 /// Half the side of the square of sea floor; walls stand at its edges.
-inline constexpr double kHalfSize = 3000.0;
+inline constexpr double kHalfSize = 4000.0;
 /// Around the start the floor is left bare, so the diver sets out from open sand.
 inline constexpr double kClearing = 240.0;
 /// Seaweed grows only this far out, so even the largest plant leaves the start clearing bare.

@@ -170,11 +170,11 @@ TEST_P(GrassSwayTest, SwaysOnlyWithEffectsOn) {
     std::vector<double> poses;
     for (int i = 0; i < 90; ++i) {
         tree_.tick();
-        poses.push_back(g.plant().rotation);
+        poses.push_back(g.plant().offset.x);
     }
     const auto [lo, hi] = std::minmax_element(poses.begin(), poses.end());
     if (GetParam().moves) {
-        EXPECT_GT(*hi - *lo, 0.01) << "the sway should turn the plant";
+        EXPECT_GT(*hi - *lo, 0.5) << "the sway should move the plant";
     } else {
         EXPECT_EQ(*lo, 0.0);
         EXPECT_EQ(*hi, 0.0);

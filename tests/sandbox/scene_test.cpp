@@ -162,7 +162,7 @@ TEST_F(SandboxSceneTest, HeldTouchSteersTowardTheFingerFromTheScreenCentre) {
 TEST_F(SandboxSceneTest, StonesAndWallsStopTheDiver) {
     open();
     tree_.push_input(engine::InputEvent::key_press(SDLK_RIGHT));
-    ticks(800);  // longer than the 3000 px to the wall take at 250 px/s
+    ticks(1000);  // longer than the 4000 px to the wall take at 250 px/s
     EXPECT_LT(diver_at().x, sandbox::kHalfSize);
     tree_.push_input(engine::InputEvent::key_release(SDLK_RIGHT));
 }
