@@ -38,7 +38,10 @@ Vec2 view_point() {
 
 void Global::move_and_rotation(engine::Body& base_object, Vec2 target, double speedvel, double speedang) {
     const Vec2 from = base_object.global_position();
-    if (from.distance_to(target) <= kArrivedDistance) return;
+    const double distance = from.distance_to(target);
+    if (distance <= kArrivedDistance) return;
+    // A broken target or speed would poison the heading and the physics world for good; hold still.
+    if (!std::isfinite(distance) || !std::isfinite(speedvel) || !std::isfinite(speedang)) return;
     const double direction = std::atan2(target.y - from.y, target.x - from.x);
     // Turn first, then go forward along the new heading: targets aside are reached on an arc.
     base_object.rotation = angleRotate(base_object.rotation, direction, speedang);
