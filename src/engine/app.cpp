@@ -221,6 +221,8 @@ App::App(AppOptions options) : options_(std::move(options)) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("SDL video: ") + SDL_GetError();
+        // A canvas without a renderer draws nothing, so tree() and canvas() stay usable.
+        canvas_ = std::make_unique<Canvas>(nullptr);
         tree_ = std::make_unique<SceneTree>();
         return;
     }

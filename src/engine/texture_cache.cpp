@@ -37,6 +37,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::weak_ptr<const void> ren
 }
 
 const Texture* TextureCache::get(std::string_view asset) {
+    if (renderer_ == nullptr) return nullptr;  // nothing to draw on: nothing to load, nothing to report
     if (auto it = textures_.find(asset); it != textures_.end()) return it->second.get();
     std::unique_ptr<Texture> texture;
     const std::filesystem::path file = resolver_(asset);

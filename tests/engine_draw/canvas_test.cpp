@@ -454,6 +454,21 @@ TEST_F(DrawFixture, TextureKeptPastItsRendererIsHarmless) {
     kept.reset();  // must not free it a second time
 }
 
+TEST(CanvasWithoutRenderer, DrawsNothingAndNeverCrashes) {
+    Canvas canvas(nullptr);
+    Node root("root");
+    root.emplace_child<Camera>("cam").make_current();
+    root.emplace_child<WorldTint>("mod").color = Color(0.5f, 0.5f, 0.5f);
+    add_sprite(root, "object/grass/resourse/grass.png", {0, 0});
+    add_sprite(root.emplace_child<ScreenLayer>("hud"), "GUI/resourse/exit.png", {0, 0});
+    canvas.clear();
+    canvas.draw_tree(root);
+    canvas.fill_rect({0, 0, 10, 10}, Color::white());
+    EXPECT_EQ(canvas.output_size(), Vec2(0, 0));
+    EXPECT_EQ(canvas.stats().screen_drawn, 1);
+    EXPECT_EQ(canvas.textures().failures(), 0);
+}
+
 TEST_F(DrawFixture, SpriteBoundsFollowItsTransform) {
     Node root("root");
     auto& p = root.emplace_child<Node2D>("p");
