@@ -43,8 +43,7 @@ struct SandboxFrame {
         SDL_FreeSurface(surface);
     }
     void draw() {
-        canvas->clear();
-        canvas->draw_tree(tree->root());
+        canvas->render_frame(tree->root());
         SDL_RenderFlush(renderer);
     }
     // The recorded frame again, each copy made the way the engine made it, without the engine.

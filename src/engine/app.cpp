@@ -363,8 +363,7 @@ void App::set_fullscreen(bool on) {
 
 void App::render() {
     if (!ok()) return;
-    canvas_->clear();
-    canvas_->draw_tree(tree_->root());
+    canvas_->render_frame(tree_->root());
 }
 
 void App::present() {

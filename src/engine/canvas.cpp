@@ -271,7 +271,15 @@ void Canvas::draw_items(std::vector<Item>& items, bool world) {
     }
 }
 
+void Canvas::render_frame(Node& root) {
+    draw_frame(root, true);
+}
+
 void Canvas::draw_tree(Node& root) {
+    draw_frame(root, false);
+}
+
+void Canvas::draw_frame(Node& root, bool clear_first) {
     stats_ = {};
     world_items_.clear();
     layers_.clear();
@@ -286,6 +294,12 @@ void Canvas::draw_tree(Node& root) {
         clear_view();
     }
     frame_tint_ = world_tint_ * (frame_world_tint_ != nullptr ? frame_world_tint_->color : Color::white());
+    if (clear_first && renderer_ != nullptr) {
+        Color c = clear_color_ * frame_tint_;
+        c.a = clear_color_.a;
+        SDL_SetRenderDrawColor(renderer_, c.r8(), c.g8(), c.b8(), c.a8());
+        SDL_RenderClear(renderer_);
+    }
     draw_items(world_items_, true);
 
     std::stable_sort(layers_.begin(), layers_.end(),

@@ -112,6 +112,9 @@ class Canvas {
     /// Draws a scene: the world through the current camera (tinted, culled, by z_index then tree order),
     /// then each ScreenLayer in screen pixels.
     void draw_tree(Node& root);
+    /// A whole frame: the output filled with the clear colour under this frame's world tint (the open
+    /// water darkens with the world), then the scene.
+    void render_frame(Node& root);
 
     /// What the last draw_tree did.
     struct Stats {
@@ -136,6 +139,7 @@ class Canvas {
     };
     void visit(const Node& node, const Transform2D& parent, int parent_z, bool drawable, bool world,
                std::vector<Item>& out);
+    void draw_frame(Node& root, bool clear_first);
     void draw_items(std::vector<Item>& items, bool world);
     /// Sets the tint and the blend mode the copy needs; returns the blend mode.
     SDL_BlendMode apply_color(const Texture& t, Color c) const;

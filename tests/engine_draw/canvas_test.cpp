@@ -331,6 +331,19 @@ TEST_F(DrawFixture, TranslucentTintBlendsEvenAnOpaqueImage) {
     EXPECT_NEAR(mid.r, 128, 2);
 }
 
+TEST_F(DrawFixture, WholeFrameDarkensTheOpenWaterWithTheWorld) {
+    Node root("root");
+    auto& tint = root.emplace_child<WorldTint>("mod");
+    tint.color = Color(0.5f, 0.5f, 0.5f, 1.0f);
+    auto& hud = root.emplace_child<ScreenLayer>("hud");
+    add_sprite(hud, "white.png", {150, 50});
+    canvas_->set_clear_color(Color(1.0f, 0.5f, 1.0f, 1.0f));
+    canvas_->render_frame(root);
+    SDL_RenderPresent(renderer_);
+    EXPECT_EQ(pixel(10, 10), (Rgba{128, 64, 128, 255}));
+    EXPECT_EQ(pixel(150, 50), kWhite);
+}
+
 TEST_F(DrawFixture, ScreenLayerIgnoresTheCamera) {
     Node root("root");
     auto& cam = root.emplace_child<Camera>("cam");
