@@ -1,5 +1,6 @@
 #include "game/sandbox.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -208,7 +209,7 @@ class WaterView : public engine::ScreenLayer {
     engine::Handle<engine::Sprite> picture_;
 };
 
-// The root of the scene; sizes the shadow distance to the screen once it is shown.
+// The root of the scene.
 class Scene : public engine::Node2D {
   public:
     Scene() : engine::Node2D("sandbox") {}
