@@ -17,7 +17,7 @@ inline constexpr double kHalfSize = 4000.0;
 /// Around the start the floor is left bare, so the diver sets out from open sand.
 inline constexpr double kClearing = 240.0;
 /// Seaweed grows only this far out, so even the largest plant leaves the start clearing bare.
-inline constexpr double kPlantClearing = 340.0;
+inline constexpr double kPlantClearing = 360.0;
 /// Swimming speed in speed units and turn rate in radians per tick.
 inline constexpr double kSwimSpeed = 2.5;
 inline constexpr double kSwimTurn = 0.08;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -57,18 +58,50 @@ bool plant_green(Rgb c) {
     return c.g > c.r + 15 && c.g > c.b + 40;
 }
 
+// The shaded sand in a box around the screen's centre, where the camera's diver is. The box stays inside
+// the bare clearing of the start, which no plant or stone reaches.
+struct ShadeAroundCentre {
+    long count = 0;
+    double mean_x = 0, mean_y = 0;  // from the centre
+    long down_left = 0, up_right = 0;
+};
+
+ShadeAroundCentre shade_around_centre(const Picture& shot) {
+    const int cx = shot.width() / 2, cy = shot.height() / 2;
+    ShadeAroundCentre s;
+    long sum_x = 0, sum_y = 0;
+    for (int y = cy - 90; y <= cy + 90; ++y) {
+        for (int x = cx - 130; x <= cx + 130; ++x) {
+            if (!shaded_sand(shot.at(x, y))) continue;
+            ++s.count;
+            sum_x += x - cx;
+            sum_y += y - cy;
+            if (x < cx && y > cy) ++s.down_left;
+            if (x > cx && y < cy) ++s.up_right;
+        }
+    }
+    if (s.count > 0) {
+        s.mean_x = double(sum_x) / double(s.count);
+        s.mean_y = double(sum_y) / double(s.count);
+    }
+    return s;
+}
+
 class SandboxScreenshot : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = std::filesystem::path(DEEPHAUL_TEST_TMP) / "sandbox_screenshot";
+        // One folder per test: ctest runs them side by side.
+        dir_ = std::filesystem::path(DEEPHAUL_TEST_TMP) /
+               ("screenshot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "data");
     }
 
-    // Runs the game; returns its exit status.
-    int run_sandbox(const std::string& seed, const std::filesystem::path& png) {
+    // Runs the game with its data in `data`; returns its exit status.
+    int run_sandbox(const std::string& seed, const std::filesystem::path& png,
+                    const std::string& data = "data") {
         const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DEEPHAUL_SEED=" + seed +
-                                    " DEEPHAUL_DATA_DIR='" + (dir_ / "data").string() + "' '" +
+                                    " DEEPHAUL_DATA_DIR='" + (dir_ / data).string() + "' '" +
                                     std::string(DEEPHAUL_BINARY) +
                                     "' --sandbox --headless --ticks 120 --screenshot '" + png.string() + "'";
         return std::system(command.c_str());
@@ -99,26 +132,28 @@ TEST_F(SandboxScreenshot, ShowsSeaweedAndTheDiversShadowDownAndLeft) {
         EXPECT_GT(colours.size(), 2000u) << "a picture, not a flat fill";
         EXPECT_GT(green, 3000) << "seaweed in view";
 
-        // The camera's diver is at the centre of the screen, over the bare sand of the start. Its shadow
-        // is the shaded sand around the centre: mostly down and to the left.
-        const int cx = shot.width() / 2, cy = shot.height() / 2;
-        long count = 0, sum_x = 0, sum_y = 0, down_left = 0, up_right = 0;
-        for (int y = cy - 110; y <= cy + 110; ++y) {
-            for (int x = cx - 160; x <= cx + 160; ++x) {
-                if (!shaded_sand(shot.at(x, y))) continue;
-                ++count;
-                sum_x += x - cx;
-                sum_y += y - cy;
-                if (x < cx && y > cy) ++down_left;
-                if (x > cx && y < cy) ++up_right;
-            }
-        }
-        ASSERT_GT(count, 400) << "a shadow near the diver";
-        const double mean_x = double(sum_x) / double(count), mean_y = double(sum_y) / double(count);
-        EXPECT_LT(mean_x, -4.0) << "shadow centred left of the diver";
-        EXPECT_GT(mean_y, 4.0) << "shadow centred below the diver";
-        EXPECT_GT(down_left, 4 * up_right);
+        const ShadeAroundCentre shade = shade_around_centre(shot);
+        ASSERT_GT(shade.count, 400) << "a shadow near the diver";
+        EXPECT_LT(shade.mean_x, -4.0) << "shadow centred left of the diver";
+        EXPECT_GT(shade.mean_y, 4.0) << "shadow centred below the diver";
+        EXPECT_GT(shade.down_left, 4 * shade.up_right);
     }
+}
+
+TEST_F(SandboxScreenshot, NoDiverShadowWhenTheSettingsTurnShadowsOff) {
+    std::filesystem::create_directories(dir_ / "no_shadows");
+    {
+        std::ofstream settings(dir_ / "no_shadows" / "settings.dive");
+        settings << R"({"set_shadow": false})" << '\n';
+    }
+    const auto lit = dir_ / "with_shadows.png", plain = dir_ / "without_shadows.png";
+    ASSERT_EQ(run_sandbox("7", lit), 0);
+    ASSERT_EQ(run_sandbox("7", plain, "no_shadows"), 0);
+    Picture with(lit), without(plain);
+    ASSERT_TRUE(with.ok() && without.ok()) << IMG_GetError();
+    const long shaded_with = shade_around_centre(with).count;
+    const long shaded_without = shade_around_centre(without).count;
+    EXPECT_LT(shaded_without * 4, shaded_with);
 }
 
 }  // namespace
