@@ -1,5 +1,6 @@
 #include "object/grass/grass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -48,7 +49,7 @@ void grass::ready() {
     engine::AnimationPlayer& player = anim();
 
     // Halves go up, so the end variants 1 and 6 each get half the chance of the others.
-    variant_ = static_cast<int>(std::floor(engine::rng().uniform(1.0, 6.0) + 0.5));
+    variant_ = std::clamp(static_cast<int>(std::floor(engine::rng().uniform(1.0, 6.0) + 0.5)), 1, 6);
     size_ = engine::rng().uniform(kSizeMin, kSizeMax);
 
     const engine::Rect region = kRegions[static_cast<std::size_t>(variant_ - 1)];
