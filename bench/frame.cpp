@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -104,5 +106,33 @@ BENCHMARK(BM_SandboxFrameRawSDLUnturned)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// (c) engine and raw SDL frames taken in turn, so a busy machine slows both alike; the counters give
+// the median of each and their ratio.
+void BM_SandboxFrameEngineOverRaw(benchmark::State& state) {
+    SandboxFrame& f = sandbox_frame();
+    using clock = std::chrono::steady_clock;
+    std::vector<double> engine_ms, raw_ms;
+    for (auto _ : state) {
+        const auto t0 = clock::now();
+        f.draw();
+        const auto t1 = clock::now();
+        f.draw_raw();
+        const auto t2 = clock::now();
+        engine_ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        raw_ms.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    }
+    const double e = median(engine_ms), r = median(raw_ms);
+    state.counters["engine_ms"] = e;
+    state.counters["raw_ms"] = r;
+    state.counters["ratio"] = r > 0 ? e / r : 0.0;
+}
+BENCHMARK(BM_SandboxFrameEngineOverRaw)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
 }  // namespace

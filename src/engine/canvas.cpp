@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 
 #include "engine/camera.h"
+#include "engine/sprite.h"
 
 namespace engine {
 
@@ -254,11 +256,17 @@ void Canvas::visit(const Node& node, const Transform2D& parent, int parent_z, bo
 }
 
 void Canvas::draw_items(std::vector<Item>& items, bool world) {
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.z < b.z; });
+    // Tree order breaks ties, so an in-place sort gives the stable order without a scratch buffer.
+    std::sort(items.begin(), items.end(),
+              [](const Item& a, const Item& b) { return a.z != b.z ? a.z < b.z : a.order < b.order; });
     const Rect seen = world ? visible_world_rect() : Rect{};
     for (const Item& item : items) {
         if (world) {
-            if (const auto bounds = item.node->draw_bounds(); bounds && !bounds->intersects(seen)) {
+            // Plain sprites, the bulk of a scene, are bounded from the transform the walk already has.
+            const auto bounds = typeid(*item.node) == typeid(Sprite)
+                                    ? static_cast<const Sprite*>(item.node)->bounds_under(item.transform)
+                                    : item.node->draw_bounds();
+            if (bounds && !bounds->intersects(seen)) {
                 ++stats_.culled;
                 continue;
             }

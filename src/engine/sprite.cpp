@@ -26,10 +26,14 @@ void Sprite::draw(Canvas& canvas) const {
 }
 
 std::optional<Rect> Sprite::draw_bounds() const {
+    return bounds_under(global_transform());
+}
+
+std::optional<Rect> Sprite::bounds_under(const Transform2D& global) const {
     const Vec2 size = picture_size();
     // Until the image has been seen its size is unknown: draw it once so it becomes known.
     if (size.x <= 0 || size.y <= 0) return std::nullopt;
-    return transformed_bounds(global_transform(), local_rect());
+    return transformed_bounds(global, local_rect());
 }
 
 }  // namespace engine

@@ -38,6 +38,8 @@ class Sprite : public Node2D {
 
     void draw(Canvas& canvas) const override;
     std::optional<Rect> draw_bounds() const override;
+    /// draw_bounds() for a known global transform (the draw walk has it already).
+    std::optional<Rect> bounds_under(const Transform2D& global) const;
 
   private:
     mutable Vec2 known_texture_size_{0, 0};
