@@ -4,16 +4,10 @@
 
 #include "engine/app.h"
 #include "engine/asset_root.h"
-#include "global/global.h"
-
-#if __has_include("engine/check_data.h")
 #include "engine/check_data.h"
-#define DEEPHAUL_HAS_CHECK_DATA 1
-#endif
-#if __has_include("game/sandbox.h")
+#include "game/game_setup.h"
 #include "game/sandbox.h"
-#define DEEPHAUL_HAS_SANDBOX 1
-#endif
+#include "global/global.h"
 
 int main(int argc, char** argv) {
     engine::CommandLine cl = engine::parse_command_line(argc, argv);
@@ -29,14 +23,7 @@ int main(int argc, char** argv) {
         std::printf("Deep Haul %s\n", engine::version());
         return 0;
     }
-    if (cl.check_data) {
-#ifdef DEEPHAUL_HAS_CHECK_DATA
-        return engine::check_data(engine::asset_root());
-#else
-        std::fputs("deephaul: --check-data is not available in this build\n", stderr);
-        return 1;
-#endif
-    }
+    if (cl.check_data) return engine::check_data(engine::asset_root());
 
     global.load_settings();
     cl.app.fullscreen = cl.fullscreen.value_or(global.set_fullscreen);
@@ -45,11 +32,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "deephaul: %s\n", app.error().c_str());
         return 1;
     }
+    register_game_prefabs();
+    SceneRequestBinding scene_requests(app.tree());
     // Until the front screens exist, the sandbox is the first scene (with or without --sandbox).
-#ifdef DEEPHAUL_HAS_SANDBOX
     app.open_scene(make_sandbox_scene());
-#else
-    app.open_scene(std::make_unique<engine::Node>("main"));
-#endif
     return app.run();
 }

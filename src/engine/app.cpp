@@ -12,6 +12,7 @@
 #include "engine/font.h"
 #include "engine/screen.h"
 #include "engine/sound.h"
+#include "engine/widgets.h"
 
 namespace engine {
 
@@ -284,7 +285,7 @@ void App::update_screen_size() {
     translator_.set_screen(out, {static_cast<double>(ww), static_cast<double>(wh)});
     if (out.x > 0 && out.y > 0) {
         set_visible_screen_size(out);
-        canvas_->set_ui_scale(out.y / kUiReferenceHeight);
+        canvas_->set_ui_scale(ui_scale_for(out));  // the widgets' own rule, so both agree
     }
 }
 

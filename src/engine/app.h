@@ -18,9 +18,6 @@
 
 namespace engine {
 
-/// The output height widgets are laid out for; the ui scale is the real height over this.
-inline constexpr double kUiReferenceHeight = 720.0;
-
 struct AppOptions {
     /// SDL's dummy drivers and a software renderer on a fixed-size surface; no focus pause.
     bool headless = false;

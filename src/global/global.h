@@ -8,6 +8,7 @@
 
 #include "engine/vec2.h"
 #include "global/profile.h"
+#include "global/text_or_number.h"
 
 using engine::Vec2;
 
@@ -33,7 +34,7 @@ struct Global {
     bool game_rewiev = false;
 
     // Settings, until load_settings runs.
-    std::string set_version;
+    TextOrNumber set_version;  // "" until the settings are loaded, then a real
     std::string set_mail;
     std::string set_password;
     std::string set_nickname;

@@ -77,18 +77,4 @@ inline std::optional<std::vector<std::string>> read_texts(const nlohmann::json& 
     return texts;
 }
 
-/// A number written as text the way the files write it ("1.05", "2").
-inline std::string number_text(double value) {
-    return number(value).dump();
-}
-
-/// The number a text holds in full ("1.05"); nullopt for "" or anything else.
-inline std::optional<double> text_number(std::string_view text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
 }  // namespace save_detail

@@ -22,7 +22,7 @@ constexpr std::string_view kPasswordFile = "password.dive";
 // A settings line is a few hundred bytes; anything far larger is not a settings file.
 constexpr std::size_t kMaxSettingsBytes = 1024 * 1024;
 
-// The version setting is a number in the file but text in the store; it has its own handling.
+// The version setting is a number once loaded but text before; it has its own handling.
 struct Version {};
 
 struct Setting {
@@ -60,7 +60,7 @@ void take_settings(Global& g, const nlohmann::json& object) {
         } else if (auto text = std::get_if<std::string Global::*>(&s.member)) {
             g.** text = read_text(object, s.key).value_or(std::string());
         } else {
-            g.set_version = number_text(read_number(object, s.key).value_or(g.game_version));
+            g.set_version = read_number(object, s.key).value_or(g.game_version);
         }
     }
 }
@@ -74,7 +74,7 @@ std::string settings_line(const Global& g) {
         } else if (auto text = std::get_if<std::string Global::*>(&s.member)) {
             object[key] = g.**text;
         } else {
-            object[key] = number(text_number(g.set_version).value_or(g.game_version));
+            object[key] = number(g.set_version.number().value_or(g.game_version));
         }
     }
     return line(object);
@@ -109,15 +109,24 @@ void Global::load_settings() {
         take_settings(*this, *object);
 
         const fs::path password_file = dir / kPasswordFile;
+        bool protected_holds_it = false;
         if (auto stored = read_protected_file(password_file, engine::device_identifier())) {
             set_password = std::move(*stored);
+            protected_holds_it = true;
         } else if (auto legacy = read_text(*object, "set_password")) {
             // An older version kept the password in the plain file: it moves into the protected form
-            // at once, and the next save leaves it out of the plain file.
+            // at once.
             set_password = std::move(*legacy);
-            write_protected_file(password_file, engine::device_identifier(), set_password);
+            protected_holds_it = write_protected_file(password_file, engine::device_identifier(), set_password);
         } else {
             set_password.clear();
+        }
+        // A password left in the plain file is a secret on the disk in clear text: once the protected
+        // form holds the password, the key goes from the plain file now, not only at the next save.
+        // Everything else in the file stays as it was.
+        if (protected_holds_it && object->contains("set_password")) {
+            object->erase("set_password");
+            engine::write_file_atomic(dir / kSettingsFile, object->dump() + "\n");
         }
 
         engine::catalogue().set_locale(set_locale);

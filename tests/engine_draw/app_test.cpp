@@ -213,7 +213,8 @@ TEST_F(WindowedApp, ResizeUpdatesScreenSizeAndUiScale) {
     SDL_SetWindowSize(app_->window(), 1920, 1440);
     app_->pump_events();
     EXPECT_EQ(visible_screen_size(), Vec2(1920, 1440));
-    EXPECT_DOUBLE_EQ(app_->canvas().ui_scale(), 2.0);
+    // A 4:3 screen scales by its width, so the whole 16:9 layout stays on it.
+    EXPECT_DOUBLE_EQ(app_->canvas().ui_scale(), 1.5);
 }
 
 // ---------------------------------------------------------------- options

@@ -41,7 +41,7 @@ class SettingsFileTest : public SaveFixture {
         EXPECT_EQ(global.set_password, "");
         EXPECT_EQ(global.set_nickname, "");
         EXPECT_EQ(global.set_locale, "");
-        EXPECT_EQ(global.set_version, "1.05");
+        EXPECT_EQ(global.set_version, 1.05);
         EXPECT_FALSE(global.set_debag_info);
         EXPECT_FALSE(global.set_save_energy);
         for (bool on : {global.set_shader, global.set_blood, global.set_effect, global.set_fullscreen,
@@ -56,7 +56,7 @@ class SettingsFileTest : public SaveFixture {
         global.set_mail = "nemo@sea.org";
         global.set_password = "pearl-diver-77";
         global.set_nickname = "Nemo";
-        global.set_version = "1.05";
+        global.set_version = 1.05;
         global.set_locale = "de";
         global.set_debag_info = global.set_save_energy = true;
         global.set_shader = global.set_blood = global.set_effect = global.set_fullscreen = false;
@@ -95,11 +95,13 @@ TEST_F(SettingsFileTest, VersionIsAlwaysWrittenAsANumber) {
     global.save_settings();
     EXPECT_NE(read_raw(settings()).find("\"set_version\":1.05,"), std::string::npos);
 
-    global.set_version = "2";
+    global.set_version = 2.0;
     global.save_settings();
     EXPECT_NE(read_raw(settings()).find("\"set_version\":2,"), std::string::npos);
     global.load_settings();
-    EXPECT_EQ(global.set_version, "2");
+    EXPECT_TRUE(global.set_version.is_number());
+    EXPECT_EQ(global.set_version, 2.0);
+    EXPECT_DOUBLE_EQ(global.set_version, 2.0);
 }
 
 TEST_F(SettingsFileTest, TextThatIsNotUtf8StillSaves) {
@@ -149,7 +151,7 @@ TEST_F(SettingsFileTest, MissingKeysTakeTheirDefaultsAndTheLocaleIsStillHandedOn
     global.load_settings();
     EXPECT_FALSE(global.set_music);
     EXPECT_EQ(global.set_mail, "a@b.c");
-    EXPECT_EQ(global.set_version, "1.05");
+    EXPECT_EQ(global.set_version, 1.05);
     EXPECT_EQ(global.set_locale, "");
     EXPECT_TRUE(global.set_sound);
     // The empty name reached the catalogue, which falls back to English for it.
@@ -182,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WrongSetting{"list_for_locale", "{\"set_music\":false,\"set_locale\":[\"de\"]}",
                                    [] { EXPECT_EQ(global.set_locale, ""); }},
                       WrongSetting{"text_for_version", "{\"set_music\":false,\"set_version\":\"9\"}",
-                                   [] { EXPECT_EQ(global.set_version, "1.05"); }},
+                                   [] { EXPECT_EQ(global.set_version, 1.05); }},
                       WrongSetting{"number_for_legacy_password",
                                    "{\"set_music\":false,\"set_password\":1234}",
                                    [] { EXPECT_EQ(global.set_password, ""); }}),
@@ -214,6 +216,9 @@ TEST_F(SettingsFileTest, LegacyPlainPasswordMovesIntoProtectedForm) {
     EXPECT_EQ(global.set_password, "old-secret");
     EXPECT_FALSE(global.set_sound);
     EXPECT_EQ(read_protected_file(password_file(), "device-A"), "old-secret");
+    // The clear-text copy is gone from the disk at once; the other settings stay in the file.
+    EXPECT_EQ(read_raw(settings()).find("old-secret"), std::string::npos);
+    EXPECT_NE(read_raw(settings()).find("\"set_sound\":false"), std::string::npos);
 
     global.save_settings();
     EXPECT_EQ(read_raw(settings()).find("set_password"), std::string::npos);
@@ -229,6 +234,17 @@ TEST_F(SettingsFileTest, ProtectedPasswordWinsOverALegacyKey) {
     global.load_settings();
     EXPECT_EQ(global.set_password, "current");
     EXPECT_EQ(read_protected_file(password_file(), "device-A"), "current");
+    EXPECT_EQ(read_raw(settings()).find("old-secret"), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, LegacyPasswordStaysInThePlainFileWhenItCannotBeProtected) {
+    write_raw(settings(), "{\"set_mail\":\"a@b.c\",\"set_password\":\"old-secret\"}\n");
+    engine::set_write_fault(engine::WriteFault::half_written);
+    global.load_settings();
+    engine::set_write_fault(engine::WriteFault::none);
+    EXPECT_EQ(global.set_password, "old-secret");
+    // Nothing holds it safely yet, so the only copy is not thrown away.
+    EXPECT_NE(read_raw(settings()).find("old-secret"), std::string::npos);
 }
 
 TEST_F(SettingsFileTest, PasswordFromAnotherDeviceIsNotRead) {

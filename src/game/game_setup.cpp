@@ -1,0 +1,15 @@
+#include "game/game_setup.h"
+
+#include <string>
+
+#include "engine/scene_tree.h"
+#include "global/scene_request.h"
+#include "object/grass/grass.h"
+
+void register_game_prefabs() { register_grass_prefab(); }
+
+SceneRequestBinding::SceneRequestBinding(engine::SceneTree& tree) {
+    set_scene_request_hook([&tree](const std::string& prefab) { tree.change_scene_to_prefab(prefab); });
+}
+
+SceneRequestBinding::~SceneRequestBinding() { set_scene_request_hook({}); }
