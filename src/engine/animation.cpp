@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/asset_root.h"
 #include "engine/canvas.h"
+#include "engine/json_file.h"
 #include "engine/node2d.h"
 #include "engine/sprite.h"
 #include "engine/widgets.h"
@@ -240,17 +240,9 @@ std::optional<AnimationLibrary> parse_animations(const nlohmann::json& data, std
 }
 
 std::optional<AnimationLibrary> load_animation_file(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot be read";
-        return std::nullopt;
-    }
-    nlohmann::json data = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (data.is_discarded()) {
-        if (error) *error = "is not JSON";
-        return std::nullopt;
-    }
-    return parse_animations(data, error);
+    std::optional<nlohmann::json> data = read_json_file(file, error);
+    if (!data) return std::nullopt;
+    return parse_animations(*data, error);
 }
 
 Animation& AnimationPlayer::add_animation(std::string name, Animation animation) {

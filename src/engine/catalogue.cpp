@@ -1,10 +1,9 @@
 #include "engine/catalogue.h"
 
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/asset_root.h"
+#include "engine/json_file.h"
 
 namespace engine {
 
@@ -33,13 +32,10 @@ std::filesystem::path Catalogue::dir() const {
 
 std::optional<Catalogue::Table> Catalogue::read(std::string_view name) const {
     if (!plain_name(name)) return std::nullopt;
-    std::ifstream in(dir() / (std::string(name) + ".json"), std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!doc.is_object()) return std::nullopt;
+    const std::optional<nlohmann::json> doc = read_json_file(dir() / (std::string(name) + ".json"));
+    if (!doc || !doc->is_object()) return std::nullopt;
     Table table;
-    for (const auto& [key, value] : doc.items()) {
+    for (const auto& [key, value] : doc->items()) {
         if (value.is_string()) table.emplace(key, value.get<std::string>());
     }
     return table;

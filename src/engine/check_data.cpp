@@ -3,7 +3,6 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "engine/animation.h"
 #include "engine/emitter.h"
+#include "engine/json_file.h"
 #include "engine/sound.h"
 
 namespace engine {
@@ -27,17 +27,7 @@ std::string lower(std::string s) {
 }
 
 std::optional<nlohmann::json> read_json(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
-        return std::nullopt;
-    }
-    nlohmann::json data = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (data.is_discarded()) {
-        error = "is not JSON";
-        return std::nullopt;
-    }
-    return data;
+    return read_json_file(file, &error);
 }
 
 // A catalogue maps keys to texts and nothing else.

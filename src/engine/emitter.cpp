@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <numbers>
 
 #include "engine/asset_root.h"
 #include "engine/canvas.h"
+#include "engine/json_file.h"
 #include "engine/random.h"
 #include "engine/texture_cache.h"
 
@@ -96,17 +96,9 @@ std::optional<ParticleParams> parse_particles(const nlohmann::json& data, std::s
 }
 
 std::optional<ParticleParams> load_particle_file(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot be read";
-        return std::nullopt;
-    }
-    nlohmann::json data = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (data.is_discarded()) {
-        if (error) *error = "is not JSON";
-        return std::nullopt;
-    }
-    return parse_particles(data, error);
+    std::optional<nlohmann::json> data = read_json_file(file, error);
+    if (!data) return std::nullopt;
+    return parse_particles(*data, error);
 }
 
 bool Emitter::load(std::string_view asset) {

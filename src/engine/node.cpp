@@ -2,20 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/guarded.h"
 #include "engine/scene_tree.h"
 
 namespace engine {
 
 namespace {
 
-// Game code that throws must not take the frame down with it: the failing call is dropped and the rest runs.
-template <class F>
-void guarded(F&& f) noexcept {
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 // Slot table of live nodes. A slot's generation moves on when its node goes, so old ids never match again.
 struct Slot {

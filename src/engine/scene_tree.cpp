@@ -2,21 +2,12 @@
 
 #include <cmath>
 
+#include "engine/guarded.h"
 #include "engine/physics.h"
 #include "engine/prefab.h"
 
 namespace engine {
 
-namespace {
-// Game code that throws must not take the frame down with it: the failing call is dropped and the rest runs.
-template <class F>
-void guarded(F&& f) noexcept {
-    try {
-        f();
-    } catch (...) {
-    }
-}
-}  // namespace
 
 SceneTree::SceneTree() : physics_(std::make_unique<PhysicsWorld>()), root_(std::make_unique<Node>("root")) {
     root_->propagate_enter(this);

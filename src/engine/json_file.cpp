@@ -1,0 +1,21 @@
+#include "engine/json_file.h"
+
+#include <fstream>
+
+namespace engine {
+
+std::optional<nlohmann::json> read_json_file(const std::filesystem::path& file, std::string* error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot be read";
+        return std::nullopt;
+    }
+    nlohmann::json data = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    if (data.is_discarded()) {
+        if (error) *error = "is not JSON";
+        return std::nullopt;
+    }
+    return data;
+}
+
+}  // namespace engine

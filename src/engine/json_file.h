@@ -1,0 +1,14 @@
+#pragma once
+// Reading a JSON data file without exceptions: a missing, unreadable or malformed file is an answer.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+/// The parsed document, or nullopt with `error` (when given) set to "cannot be read" or "is not JSON".
+std::optional<nlohmann::json> read_json_file(const std::filesystem::path& file, std::string* error = nullptr);
+
+}  // namespace engine
