@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/camera.h"
 #include "engine/sprite.h"
@@ -80,12 +81,50 @@ Canvas::Canvas(SDL_Renderer* renderer, TextureCache::Resolver resolver)
       alive_(std::make_shared<int>(0)),
       textures_(renderer, alive_, std::move(resolver)) {
     clear_view();
+    SDL_RendererInfo info{};
+    if (renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0) {
+        use_transformed_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    }
 }
 
 Canvas::~Canvas() = default;
 
 std::unique_ptr<Texture> Canvas::make_texture(SDL_Surface& surface) const {
     return Texture::from_surface(renderer_, surface, alive_);
+}
+
+std::unique_ptr<Texture> Canvas::make_target(int w, int h, bool opaque) const {
+    if (renderer_ == nullptr || w <= 0 || h <= 0) return nullptr;
+    SDL_Texture* t = nullptr;
+    // An opaque picture in the output's own layout copies without any conversion.
+    if (opaque) t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (t == nullptr) t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (t == nullptr) return nullptr;
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return std::make_unique<Texture>(t, w, h, !opaque, alive_);
+}
+
+bool Canvas::draw_into(Texture& target, const std::function<void()>& paint) {
+    if (renderer_ == nullptr || target.sdl() == nullptr) return false;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, target.sdl()) != 0) return false;
+    // Its old pixels are gone, and with them any copy made from them.
+    textures_.transformed().forget(target);
+    const Transform2D node = node_to_layer_;
+    const bool world = world_layer_;
+    const Transform2D view = view_;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    set_transform(Transform2D{}, false);
+    // Copies into a texture are not part of the frame's record: replaying them would draw on the output.
+    std::vector<DrawCommand>* record = std::exchange(record_, nullptr);
+    if (paint) paint();
+    record_ = record;
+    SDL_RenderFlush(renderer_);
+    SDL_SetRenderTarget(renderer_, previous);
+    view_ = view;
+    set_transform(node, world);
+    return true;
 }
 
 Vec2 Canvas::output_size() const {
@@ -147,7 +186,18 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
         const bool fh = p.flip_h != flip_h, fv = p.flip_v != flip_v;
         const auto flip =
             static_cast<SDL_RendererFlip>((fh ? SDL_FLIP_HORIZONTAL : 0) | (fv ? SDL_FLIP_VERTICAL : 0));
-        if (std::abs(p.degrees) < 1e-7 && flip == SDL_FLIP_NONE) {
+        const bool upright = std::abs(p.degrees) < 1e-7;
+        // SDL's software renderer sizes a copy by dropping the fractions; the ready copy is made to match.
+        const int w = static_cast<int>(p.dst.w), h = static_cast<int>(p.dst.h);
+        const Texture* ready = nullptr;
+        if (use_transformed_ && upright && (flip != SDL_FLIP_NONE || w != src.w || h != src.h)) {
+            ready = textures_.transformed().get(texture, src, w, h, flip);
+        }
+        if (ready != nullptr) {
+            apply_color(*ready, color);
+            const SDL_FRect dst{p.dst.x, p.dst.y, static_cast<float>(w), static_cast<float>(h)};
+            SDL_RenderCopyF(renderer_, ready->sdl(), nullptr, &dst);
+        } else if (upright && flip == SDL_FLIP_NONE) {
             SDL_RenderCopyF(renderer_, texture.sdl(), &src, &p.dst);
         } else {
             SDL_RenderCopyExF(renderer_, texture.sdl(), &src, &p.dst, p.degrees, &p.pivot, flip);
@@ -289,6 +339,7 @@ void Canvas::draw_tree(Node& root) {
 
 void Canvas::draw_frame(Node& root, bool clear_first) {
     stats_ = {};
+    textures_.transformed().next_frame();
     world_items_.clear();
     layers_.clear();
     frame_camera_ = nullptr;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -123,8 +124,22 @@ class Canvas {
         int screen_drawn = 0;
     };
     const Stats& stats() const { return stats_; }
-    /// While set, every texture copy is also appended to `out` (null stops it).
+    /// While set, every texture copy is also appended to `out` (null stops it), as it would be issued
+    /// without the transformed copies.
     void record_draws(std::vector<DrawCommand>* out) { record_ = out; }
+
+    /// Whether scaled and mirrored pictures are drawn from ready-made copies (see TransformCache). On by
+    /// default for a software renderer that can draw into textures; a GPU scales for nothing.
+    bool transform_cache_enabled() const { return use_transformed_; }
+    void set_transform_cache_enabled(bool on) { use_transformed_ = on; }
+
+    /// A texture the size of w x h pixels that can be drawn into (opaque ones copy faster); null when the
+    /// renderer cannot draw into textures.
+    std::unique_ptr<Texture> make_target(int w, int h, bool opaque) const;
+    /// Runs `paint` with the drawing going into `target` (cleared to transparent first) in its own pixels,
+    /// outside the world layer; the previous target and transform come back afterwards. False when the
+    /// renderer refused the target.
+    bool draw_into(Texture& target, const std::function<void()>& paint);
 
   private:
     struct Item {
@@ -161,6 +176,7 @@ class Canvas {
     bool world_layer_ = true;
     Stats stats_;
     std::vector<DrawCommand>* record_ = nullptr;  // not owned
+    bool use_transformed_ = false;
     // Reused between frames so a frame allocates nothing once warm.
     std::vector<Item> world_items_;
     std::vector<Item> screen_items_;

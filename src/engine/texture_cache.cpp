@@ -2,9 +2,39 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <atomic>
+
 #include "engine/asset_root.h"
 
 namespace engine {
+
+namespace {
+
+std::uint64_t next_texture_serial() {
+    static std::atomic<std::uint64_t> serial{0};
+    return ++serial;
+}
+
+// Everything a copy changes on a texture, put back afterwards so the caller's settings hold.
+struct TextureModes {
+    explicit TextureModes(SDL_Texture* t) : texture(t) {
+        SDL_GetTextureColorMod(t, &r, &g, &b);
+        SDL_GetTextureAlphaMod(t, &a);
+        SDL_GetTextureBlendMode(t, &blend);
+    }
+    ~TextureModes() {
+        SDL_SetTextureColorMod(texture, r, g, b);
+        SDL_SetTextureAlphaMod(texture, a);
+        SDL_SetTextureBlendMode(texture, blend);
+    }
+    TextureModes(const TextureModes&) = delete;
+    TextureModes& operator=(const TextureModes&) = delete;
+    SDL_Texture* texture;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+};
+
+}  // namespace
 
 Texture::Texture(SDL_Texture* texture, int width, int height, bool has_alpha,
                  std::weak_ptr<const void> renderer_alive)
@@ -12,6 +42,7 @@ Texture::Texture(SDL_Texture* texture, int width, int height, bool has_alpha,
       width_(width),
       height_(height),
       has_alpha_(has_alpha),
+      serial_(next_texture_serial()),
       renderer_alive_(std::move(renderer_alive)) {}
 
 Texture::~Texture() {
@@ -32,7 +63,10 @@ std::unique_ptr<Texture> Texture::from_surface(SDL_Renderer* renderer, SDL_Surfa
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::weak_ptr<const void> renderer_alive,
                            Resolver resolver)
-    : renderer_(renderer), renderer_alive_(std::move(renderer_alive)), resolver_(std::move(resolver)) {
+    : renderer_(renderer),
+      renderer_alive_(renderer_alive),
+      resolver_(std::move(resolver)),
+      transformed_(renderer, std::move(renderer_alive)) {
     if (!resolver_) resolver_ = [](std::string_view asset) { return asset_path(asset); };
 }
 
@@ -62,8 +96,123 @@ Vec2 TextureCache::size_of(std::string_view asset) {
 }
 
 void TextureCache::clear() {
+    transformed_.clear();
     textures_.clear();
     failures_ = 0;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::size_t TransformCache::KeyHash::operator()(const Key& k) const {
+    std::uint64_t h = k.texture * 0x9E3779B97F4A7C15ull;
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.flip}) {
+        h ^= static_cast<std::uint32_t>(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    }
+    return static_cast<std::size_t>(h);
+}
+
+TransformCache::TransformCache(SDL_Renderer* renderer, std::weak_ptr<const void> renderer_alive,
+                               std::size_t budget_bytes)
+    : renderer_(renderer), renderer_alive_(std::move(renderer_alive)), budget_(budget_bytes) {}
+
+void TransformCache::set_budget(std::size_t bytes) {
+    budget_ = bytes;
+    trim();
+}
+
+void TransformCache::forget(const Texture& source) {
+    const std::uint64_t serial = source.serial();
+    for (auto it = lru_.begin(); it != lru_.end();) {
+        if (it->key.texture == serial) {
+            bytes_ -= static_cast<std::size_t>(it->key.w) * static_cast<std::size_t>(it->key.h) * 4;
+            ready_.erase(it->key);
+            it = lru_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::erase_if(asked_, [serial](const auto& a) { return a.first.texture == serial; });
+}
+
+void TransformCache::clear() {
+    ready_.clear();
+    lru_.clear();
+    asked_.clear();
+    bytes_ = 0;
+}
+
+const Texture* TransformCache::get(const Texture& source, const SDL_Rect& src, int w, int h,
+                                   SDL_RendererFlip flip) {
+    if (renderer_ == nullptr || source.sdl() == nullptr || w <= 0 || h <= 0) return nullptr;
+    const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    if (size > budget_) return nullptr;
+    const Key key{source.serial(), src.x, src.y, src.w, src.h, w, h, static_cast<int>(flip)};
+    if (auto it = ready_.find(key); it != ready_.end()) {
+        lru_.splice(lru_.begin(), lru_, it->second);
+        return it->second->copy.get();
+    }
+    auto [asked, first] = asked_.try_emplace(key, frame_);
+    if (first || asked->second + 1 < frame_) {
+        // Seen once: a picture that is drawn at this size only now and then is not worth a copy.
+        asked->second = frame_;
+        // Sizes that are never asked for again would pile up here; forget the stale ones now and then.
+        if (asked_.size() > 4096) std::erase_if(asked_, [this](const auto& a) { return a.second + 1 < frame_; });
+        return nullptr;
+    }
+    asked_.erase(asked);
+    std::unique_ptr<Texture> copy = make(source, src, w, h, flip);
+    if (!copy) return nullptr;
+    ++made_;
+    const Texture* result = copy.get();
+    lru_.push_front(Entry{key, std::move(copy)});
+    ready_.emplace(key, lru_.begin());
+    bytes_ += size;
+    trim();
+    return result;
+}
+
+void TransformCache::trim() {
+    // The newest copy is at the front and always fits on its own, so it is never the one dropped.
+    while (bytes_ > budget_ && !lru_.empty()) {
+        const Entry& last = lru_.back();
+        bytes_ -= static_cast<std::size_t>(last.key.w) * static_cast<std::size_t>(last.key.h) * 4;
+        ready_.erase(last.key);
+        lru_.pop_back();
+    }
+}
+
+std::unique_ptr<Texture> TransformCache::make(const Texture& source, const SDL_Rect& src, int w, int h,
+                                              SDL_RendererFlip flip) const {
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (target == nullptr) return nullptr;
+    auto copy = std::make_unique<Texture>(target, w, h, source.has_alpha(), renderer_alive_);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+    SDL_BlendMode draw_blend = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(renderer_, &draw_blend);
+    bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
+    if (ok) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        // The picture's own pixels, alpha included, with no tint: tints are applied when the copy is drawn.
+        const TextureModes keep(source.sdl());
+        SDL_SetTextureColorMod(source.sdl(), 255, 255, 255);
+        SDL_SetTextureAlphaMod(source.sdl(), 255);
+        SDL_SetTextureBlendMode(source.sdl(), SDL_BLENDMODE_NONE);
+        const SDL_Rect dst{0, 0, w, h};
+        ok = (flip == SDL_FLIP_NONE ? SDL_RenderCopy(renderer_, source.sdl(), &src, &dst)
+                                    : SDL_RenderCopyEx(renderer_, source.sdl(), &src, &dst, 0.0, nullptr, flip)) == 0;
+        SDL_RenderFlush(renderer_);
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+    SDL_SetRenderDrawBlendMode(renderer_, draw_blend);
+    if (!ok) return nullptr;
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+    return copy;
 }
 
 }  // namespace engine

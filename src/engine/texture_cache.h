@@ -2,8 +2,10 @@
 // Textures on the GPU (or the software renderer) and the cache that loads them once per asset path.
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +31,9 @@ class Texture {
     Vec2 size() const { return {static_cast<double>(width_), static_cast<double>(height_)}; }
     /// False for fully opaque images, which are copied without blending unless tinted translucent.
     bool has_alpha() const { return has_alpha_; }
+    /// Unique for the life of the program: a texture made later at the same address has another one,
+    /// so nothing derived from a freed texture is mistaken for the new one's.
+    std::uint64_t serial() const { return serial_; }
 
     /// Uploads a surface to `renderer`; null when the renderer refuses it.
     static std::unique_ptr<Texture> from_surface(SDL_Renderer* renderer, SDL_Surface& surface,
@@ -39,7 +44,67 @@ class Texture {
     int width_;
     int height_;
     bool has_alpha_;
+    std::uint64_t serial_;
     std::weak_ptr<const void> renderer_alive_;
+};
+
+/// Keeps pictures that were scaled or mirrored once, ready to be copied at their own size. A software
+/// renderer pays many times more for a scaled or mirrored copy than for a plain one, and most pictures
+/// of a scene are drawn at the same size frame after frame. A copy is made only for a picture asked for
+/// in two frames running (or twice in one), and the least recently used copies go once they hold more
+/// than the budget.
+class TransformCache {
+  public:
+    static constexpr std::size_t kDefaultBudget = 64u << 20;
+
+    TransformCache(SDL_Renderer* renderer, std::weak_ptr<const void> renderer_alive,
+                   std::size_t budget_bytes = kDefaultBudget);
+    TransformCache(const TransformCache&) = delete;
+    TransformCache& operator=(const TransformCache&) = delete;
+
+    /// `source`'s region `src` scaled to w x h whole pixels and flipped as asked, when a ready copy
+    /// exists or this request makes one worth it; null otherwise (draw the source directly then).
+    const Texture* get(const Texture& source, const SDL_Rect& src, int w, int h, SDL_RendererFlip flip);
+    /// Marks the start of a frame (what was asked for in the previous frame counts as "running").
+    void next_frame() { ++frame_; }
+
+    std::size_t bytes() const { return bytes_; }
+    std::size_t copies() const { return lru_.size(); }
+    std::size_t budget() const { return budget_; }
+    void set_budget(std::size_t bytes);
+    /// Drops every copy of `source`, for a texture whose pixels were drawn over.
+    void forget(const Texture& source);
+    /// Copies made so far (for measurements and tests).
+    std::uint64_t made() const { return made_; }
+    void clear();
+
+  private:
+    struct Key {
+        std::uint64_t texture;
+        int sx, sy, sw, sh, w, h, flip;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        Key key;
+        std::unique_ptr<Texture> copy;
+    };
+    std::unique_ptr<Texture> make(const Texture& source, const SDL_Rect& src, int w, int h,
+                                  SDL_RendererFlip flip) const;
+    void trim();
+
+    SDL_Renderer* renderer_;
+    std::weak_ptr<const void> renderer_alive_;
+    std::size_t budget_;
+    std::size_t bytes_ = 0;
+    std::uint64_t frame_ = 1;
+    std::uint64_t made_ = 0;
+    std::list<Entry> lru_;  // most recently used first
+    std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> ready_;
+    // Pictures asked for but not copied yet, with the last frame they were asked for in.
+    std::unordered_map<Key, std::uint64_t, KeyHash> asked_;
 };
 
 /// Loads images by asset path ("object/grass/resourse/grass.png") on first use and keeps them for the
@@ -61,7 +126,10 @@ class TextureCache {
     /// How many distinct assets failed to load (each is reported once).
     int failures() const { return failures_; }
     std::size_t size() const { return textures_.size(); }
+    /// Drops every image and every transformed copy.
     void clear();
+    /// Transformed copies of this renderer's textures.
+    TransformCache& transformed() { return transformed_; }
 
   private:
     struct Hash {
@@ -73,6 +141,7 @@ class TextureCache {
     Resolver resolver_;
     std::unordered_map<std::string, std::unique_ptr<Texture>, Hash, std::equal_to<>> textures_;
     int failures_ = 0;
+    TransformCache transformed_;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -23,7 +25,6 @@ constexpr int kMeadows = 90;
 
 // Draw orders of the floor's layers; the seaweed and its shadow sit between the stones and the diver.
 constexpr int kSandZ = -100;
-constexpr int kLightZ = -90;
 constexpr int kStoneZ = -15;
 constexpr int kDiverShadowZ = 5;
 constexpr int kDiverZ = 10;
@@ -67,46 +68,85 @@ bool on_floor(Vec2 p, double margin) {
            p.length() > kPlantClearing;
 }
 
-// Sunlight focused by the waves: a seamless net of light laid over the sand, drifting slowly.
-// Drawn at its own size and unturned, the cheapest kind of copy for a software renderer.
-class CausticLight : public engine::Node2D {
+// The sand with sunlight focused by the waves on it: a seamless net of light drifting slowly over the
+// seamless sand. Both repeat every tile, so one tile of sand with the light at its present offset, made
+// again only when the light has moved a whole pixel, covers the floor with one plain copy per tile
+// instead of the sand and a blended net over every pixel of the view.
+class LitFloor : public engine::Node2D {
   public:
-    CausticLight() : engine::Node2D("light") {
-        for (double y = -kHalfSize - kTile; y < kHalfSize + kTile; y += kTile) {
-            for (double x = -kHalfSize - kTile; x < kHalfSize + kTile; x += kTile) {
-                auto& net = emplace_child<engine::Sprite>("net", "sandbox/caustics.png");
-                net.set_texture_size({kTile, kTile});
-                net.centered = false;
-                net.position = {x, y};
-                net.z_index = kLightZ;
-            }
-        }
-    }
+    static constexpr const char* kSand = "sandbox/sand.png";
+    static constexpr const char* kLight = "sandbox/caustics.png";
+
+    LitFloor() : engine::Node2D("floor") { z_index = kSandZ; }
 
     void process(double delta) override {
-        // The whole net moves as one; after a tile's width it looks as it did, so it wraps.
         drift_ += Vec2{9, 5} * delta;
         drift_ = {std::fmod(drift_.x, kTile), std::fmod(drift_.y, kTile)};
-        position = {std::round(drift_.x), std::round(drift_.y)};
+    }
+
+    void draw(engine::Canvas& canvas) const override {
+        const engine::Texture* sand = canvas.textures().get(kSand);
+        if (sand == nullptr) return;
+        const engine::Texture* light = canvas.textures().get(kLight);
+        // The light's place within a sand tile, in whole pixels.
+        const Vec2 shift{wrap(std::round(drift_.x) - kTile / 2), wrap(std::round(drift_.y) - kTile / 2)};
+        if (!tile_ && !no_target_) {
+            tile_ = canvas.make_target(static_cast<int>(kTile), static_cast<int>(kTile), true);
+            no_target_ = !tile_;
+        }
+        if (tile_ && (!composed_ || shift != composed_shift_)) {
+            composed_ = canvas.draw_into(*tile_, [&] {
+                canvas.draw_texture(*sand, std::nullopt, {0, 0, kTile, kTile});
+                if (light != nullptr) {
+                    for (double y : {shift.y - kTile, shift.y})
+                        for (double x : {shift.x - kTile, shift.x})
+                            canvas.draw_texture(*light, std::nullopt, {x, y, kTile, kTile});
+                }
+            });
+            composed_shift_ = shift;
+            if (!composed_) {
+                tile_.reset();
+                no_target_ = true;
+            }
+        }
+        const Rect seen = engine::transformed_bounds(canvas.node_transform().affine_inverse(),
+                                                     canvas.visible_world_rect());
+        if (tile_) {
+            each_tile(seen, 0, [&](Rect r) { canvas.draw_texture(*tile_, std::nullopt, r); });
+            return;
+        }
+        // Nothing to draw into here: the sand, then the net over it.
+        each_tile(seen, 0, [&](Rect r) { canvas.draw_texture(*sand, std::nullopt, r); });
+        if (light != nullptr) {
+            each_tile(seen, 1, [&](Rect r) {
+                canvas.draw_texture(*light, std::nullopt, {r.x + shift.x, r.y + shift.y, r.w, r.h});
+            });
+        }
     }
 
   private:
-    Vec2 drift_{};
-};
-
-std::unique_ptr<engine::Node2D> make_floor() {
-    auto floor = std::make_unique<engine::Node2D>("floor");
-    for (double y = -kHalfSize - kTile / 2; y < kHalfSize + kTile; y += kTile) {
-        for (double x = -kHalfSize - kTile / 2; x < kHalfSize + kTile; x += kTile) {
-            auto& tile = floor->emplace_child<engine::Sprite>("sand", "sandbox/sand.png");
-            tile.set_texture_size({kTile, kTile});
-            tile.centered = false;
-            tile.position = {x, y};
-            tile.z_index = kSandZ;
-        }
+    using Rect = engine::Rect;
+    static double wrap(double v) {
+        const double m = std::fmod(v, kTile);
+        return m < 0 ? m + kTile : m;
     }
-    return floor;
-}
+    // Calls f for each sand tile (and `extra` more up and left, for the shifted net) that meets `seen`.
+    template <class F>
+    static void each_tile(const Rect& seen, int extra, F&& f) {
+        constexpr double kFirst = -kHalfSize - kTile / 2;
+        constexpr double kEnd = kHalfSize + kTile;  // tiles start before this
+        const double from_x = kFirst + std::max(0.0, std::floor((seen.x - kFirst) / kTile) - extra) * kTile;
+        const double from_y = kFirst + std::max(0.0, std::floor((seen.y - kFirst) / kTile) - extra) * kTile;
+        for (double y = from_y; y < kEnd && y < seen.y + seen.h; y += kTile)
+            for (double x = from_x; x < kEnd && x < seen.x + seen.w; x += kTile) f(Rect{x, y, kTile, kTile});
+    }
+
+    Vec2 drift_{};
+    mutable std::unique_ptr<engine::Texture> tile_;
+    mutable bool no_target_ = false;
+    mutable bool composed_ = false;
+    mutable Vec2 composed_shift_{};
+};
 
 std::unique_ptr<engine::Node2D> make_stones(int count) {
     auto stones = std::make_unique<engine::Node2D>("stones");
@@ -295,8 +335,7 @@ void Swimmer::process(double) {
 std::unique_ptr<engine::Node> make_sandbox_scene() {
     global.screen_detect();
     auto scene = std::make_unique<sandbox::Scene>();
-    scene->add_child(sandbox::make_floor());
-    scene->emplace_child<sandbox::CausticLight>();
+    scene->emplace_child<sandbox::LitFloor>();
     scene->add_child(sandbox::make_walls());
     scene->add_child(sandbox::make_stones(global.space_stone_max));
     scene->add_child(sandbox::make_seaweed(global.space_grass_max));
