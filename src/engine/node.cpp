@@ -79,7 +79,7 @@ void Node::attach(std::unique_ptr<Node> child) {
     if (!child) return;
     if (child->parent_) {
         // Already owned elsewhere: ownership is single, so this is a caller bug; refuse quietly.
-        child.release();
+        static_cast<void>(child.release());  // its parent still owns it
         return;
     }
     Node& c = *child;

@@ -31,11 +31,8 @@ class PrefabRegistry {
     template <class T>
     std::unique_ptr<T> instance_as(std::string_view name) const {
         std::unique_ptr<Node> n = instance(name);
-        if (auto* t = dynamic_cast<T*>(n.get())) {
-            n.release();
-            return std::unique_ptr<T>(t);
-        }
-        return nullptr;
+        if (!dynamic_cast<T*>(n.get())) return nullptr;
+        return std::unique_ptr<T>(static_cast<T*>(n.release()));
     }
     std::vector<std::string> names() const;
     void clear();
