@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "engine/asset_root.h"
@@ -88,6 +89,44 @@ const Texture* TextureCache::get(std::string_view asset) {
     const Texture* result = texture.get();
     textures_.emplace(std::string(asset), std::move(texture));
     return result;
+}
+
+std::vector<Rect> visible_strips(const std::filesystem::path& image, int cell) {
+    std::vector<Rect> strips;
+    if (cell <= 0) return strips;
+    SDL_Surface* loaded = IMG_Load(image.string().c_str());
+    if (loaded == nullptr) return strips;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (s == nullptr) return strips;
+    SDL_LockSurface(s);
+    const int cols = (s->w + cell - 1) / cell;
+    std::vector<bool> seen(static_cast<std::size_t>(cols));
+    for (int top = 0; top < s->h; top += cell) {
+        const int bottom = std::min(s->h, top + cell);
+        std::fill(seen.begin(), seen.end(), false);
+        for (int y = top; y < bottom; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                if ((row[x] >> 24) != 0) seen[static_cast<std::size_t>(x / cell)] = true;
+            }
+        }
+        for (int c = 0; c < cols;) {
+            if (!seen[static_cast<std::size_t>(c)]) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (end < cols && seen[static_cast<std::size_t>(end)]) ++end;
+            const int left = c * cell, right = std::min(s->w, end * cell);
+            strips.push_back(Rect{static_cast<double>(left), static_cast<double>(top),
+                                  static_cast<double>(right - left), static_cast<double>(bottom - top)});
+            c = end;
+        }
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return strips;
 }
 
 Vec2 TextureCache::size_of(std::string_view asset) {

@@ -11,6 +11,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include <vector>
+
+#include "engine/rect.h"
 #include "engine/vec2.h"
 
 namespace engine {
@@ -47,6 +50,12 @@ class Texture {
     std::uint64_t serial_;
     std::weak_ptr<const void> renderer_alive_;
 };
+
+/// The parts of an image file that are not fully transparent, as strips `cell` pixels high (cells of
+/// `cell` x `cell` pixels holding any visible pixel, joined along each row). A big overlay that is clear
+/// in the middle costs a software renderer only its visible parts this way. Empty when the file cannot
+/// be read.
+std::vector<Rect> visible_strips(const std::filesystem::path& image, int cell);
 
 /// Keeps pictures that were scaled or mirrored once, ready to be copied at their own size. A software
 /// renderer pays many times more for a scaled or mirrored copy than for a plain one, and most pictures
