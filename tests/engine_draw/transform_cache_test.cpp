@@ -1,0 +1,323 @@
+// Ready-made scaled and mirrored copies: they look like the direct copy, are made only when they pay,
+// stay within their memory budget, and never show a picture that has since changed.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "draw_fixture.h"
+#include "engine/canvas.h"
+#include "engine/sprite.h"
+#include "engine/texture_cache.h"
+
+using namespace engine;
+using namespace drawtest;
+
+namespace {
+
+// A 40x30 picture whose colour changes a little from pixel to pixel (so one sample more or less in a
+// scaled copy changes little) with an opaque left part, a translucent right part and a clear column.
+void write_gradient(const std::filesystem::path& file) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            p[0] = static_cast<Uint8>(20 + x * 5);
+            p[1] = static_cast<Uint8>(30 + y * 6);
+            p[2] = 140;
+            p[3] = x == 30 ? 0 : x < 24 ? 255 : 150;
+        }
+    }
+    ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << SDL_GetError();
+    SDL_FreeSurface(s);
+}
+
+// A software target of the fixture's size with its own canvas on the same assets.
+struct SecondTarget {
+    explicit SecondTarget(const std::filesystem::path& dir) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 100, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        canvas = std::make_unique<Canvas>(renderer, [dir](std::string_view a) { return dir / a; });
+    }
+    ~SecondTarget() {
+        canvas.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<Canvas> canvas;
+};
+
+int channel_difference(const SDL_Surface& a, const SDL_Surface& b, int x, int y) {
+    const auto* pa = static_cast<const Uint8*>(a.pixels) + y * a.pitch + x * 4;
+    const auto* pb = static_cast<const Uint8*>(b.pixels) + y * b.pitch + x * 4;
+    int d = 0;
+    for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(pa[c] - pb[c]));
+    return d;
+}
+
+class TransformCacheTest : public DrawFixture {
+  protected:
+    void SetUp() override {
+        DrawFixture::SetUp();
+        write_gradient(dir_ / "gradient.png");
+    }
+    TransformCache& cache() { return canvas_->textures().transformed(); }
+    // One frame of `texture` stretched over a local rectangle in screen pixels, outside any scene.
+    void draw_loose(const Texture& texture, const Rect& dest) {
+        cache().next_frame();
+        canvas_->clear();
+        canvas_->set_transform(Transform2D{}, false);
+        canvas_->draw_texture(texture, std::nullopt, dest);
+        SDL_RenderPresent(renderer_);
+    }
+    std::unique_ptr<Texture> solid(Rgba c) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr,
+                     SDL_MapRGBA(s->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
+                                 static_cast<Uint8>(c.b), static_cast<Uint8>(c.a)));
+        auto t = canvas_->make_texture(*s);
+        SDL_FreeSurface(s);
+        return t;
+    }
+};
+
+struct LookCase {
+    const char* name;
+    Vec2 scale;
+    bool flip_h;
+    bool flip_v;
+    Color tint;
+};
+
+class CachedLook : public TransformCacheTest, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(CachedLook, MatchesTheDirectCopy) {
+    const LookCase& c = GetParam();
+    auto build = [&](Node& root) {
+        auto& s = root.emplace_child<Sprite>("s", "gradient.png");
+        s.position = {100.3, 50.6};
+        s.scale = c.scale;
+        s.flip_h = c.flip_h;
+        s.flip_v = c.flip_v;
+        s.tint = c.tint;
+    };
+    Node cached_root("root");
+    build(cached_root);
+    ASSERT_TRUE(canvas_->transform_cache_enabled()) << "on by default for a software renderer";
+    for (int i = 0; i < 3; ++i) frame(cached_root);
+    EXPECT_EQ(cache().made(), 1u) << "one copy, made once and then reused";
+
+    SecondTarget direct(dir_);
+    direct.canvas->set_transform_cache_enabled(false);
+    Node direct_root("root");
+    build(direct_root);
+    direct.canvas->clear();
+    direct.canvas->draw_tree(direct_root);
+    SDL_RenderPresent(direct.renderer);
+    EXPECT_EQ(direct.canvas->textures().transformed().made(), 0u);
+
+    // Nearest sampling may pick a neighbouring source pixel here and there; anything misplaced, mirrored
+    // the wrong way or tinted twice differs by far more.
+    int worst = 0, differing = 0;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const int d = channel_difference(*surface_, *direct.surface, x, y);
+            worst = std::max(worst, d);
+            if (d > 0) ++differing;
+        }
+    }
+    EXPECT_LE(worst, 12);
+    EXPECT_LT(differing, kW * kH / 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, CachedLook,
+    ::testing::Values(LookCase{"scaled_up", {1.37, 1.37}, false, false, Color::white()},
+                      LookCase{"scaled_down_unevenly", {0.6, 0.85}, false, false, Color::white()},
+                      LookCase{"mirrored_at_its_own_size", {1, 1}, true, false, Color::white()},
+                      LookCase{"mirrored_both_ways_and_scaled", {1.5, 1.2}, true, true, Color::white()},
+                      LookCase{"mirrored_by_a_negative_scale", {-1.25, 1}, false, false, Color::white()},
+                      LookCase{"tinted_translucent", {1.3, 1.3}, false, false, Color{1.0f, 0.5f, 0.4f, 0.6f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TransformCacheTest, CopiesOnlyWhatIsDrawnAgainAtTheSameSize) {
+    Node root("root");
+    auto& plain = root.emplace_child<Sprite>("plain", "gradient.png");
+    plain.position = {40, 40};
+    auto& scaled = root.emplace_child<Sprite>("scaled", "gradient.png");
+    scaled.position = {120, 50};
+    scaled.scale = {1.5, 1.5};
+
+    frame(root);
+    EXPECT_EQ(cache().made(), 0u) << "seen in one frame only";
+    frame(root);
+    EXPECT_EQ(cache().made(), 1u) << "the scaled one, seen again; the plain one never needs a copy";
+
+    // A size that changes every frame (a growing picture) is never worth a copy.
+    for (int i = 0; i < 5; ++i) {
+        scaled.scale = {1.6 + 0.1 * i, 1.6 + 0.1 * i};
+        frame(root);
+    }
+    EXPECT_EQ(cache().made(), 1u);
+}
+
+TEST_F(TransformCacheTest, OtherSizeRegionOrMirrorMisses) {
+    const Texture* t = canvas_->textures().get("gradient.png");
+    ASSERT_NE(t, nullptr);
+    const SDL_Rect left{0, 0, 20, 30}, right{20, 0, 20, 30};
+    EXPECT_EQ(cache().get(*t, left, 30, 45, SDL_FLIP_NONE), nullptr);
+    const Texture* copy = cache().get(*t, left, 30, 45, SDL_FLIP_NONE);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->width(), 30);
+    EXPECT_EQ(copy->height(), 45);
+
+    EXPECT_EQ(cache().get(*t, left, 31, 45, SDL_FLIP_NONE), nullptr);
+    EXPECT_EQ(cache().get(*t, left, 30, 44, SDL_FLIP_NONE), nullptr);
+    EXPECT_EQ(cache().get(*t, right, 30, 45, SDL_FLIP_NONE), nullptr);
+    EXPECT_EQ(cache().get(*t, left, 30, 45, SDL_FLIP_HORIZONTAL), nullptr);
+    EXPECT_EQ(cache().get(*t, left, 30, 45, SDL_FLIP_NONE), copy) << "the first copy is still served";
+    EXPECT_EQ(cache().made(), 1u);
+}
+
+TEST_F(TransformCacheTest, StaysWithinItsBudgetDroppingTheLeastRecentlyUsed) {
+    const Texture* t = canvas_->textures().get("gradient.png");
+    ASSERT_NE(t, nullptr);
+    const SDL_Rect all{0, 0, 40, 30};
+    constexpr std::size_t kCopy = 10 * 10 * 4;
+    cache().set_budget(2 * kCopy + kCopy / 2);  // room for two 10x10 copies
+    auto make = [&](int w) {
+        cache().get(*t, all, w, 10, SDL_FLIP_NONE);
+        return cache().get(*t, all, w, 10, SDL_FLIP_NONE);
+    };
+    ASSERT_NE(make(10), nullptr);
+    ASSERT_NE(make(11), nullptr);  // 11x10: a little more, still two fit
+    EXPECT_EQ(cache().copies(), 2u);
+    cache().set_budget(3 * kCopy);
+    ASSERT_NE(make(9), nullptr);
+    EXPECT_EQ(cache().copies(), 3u);
+    // 10 was used least recently once 11 and 9 came; using it again makes 11 the oldest.
+    EXPECT_NE(cache().get(*t, all, 10, 10, SDL_FLIP_NONE), nullptr);
+    ASSERT_NE(make(8), nullptr);
+    EXPECT_LE(cache().bytes(), cache().budget());
+    EXPECT_EQ(cache().get(*t, all, 11, 10, SDL_FLIP_NONE), nullptr) << "the least recently used went";
+    EXPECT_NE(cache().get(*t, all, 10, 10, SDL_FLIP_NONE), nullptr);
+    EXPECT_NE(cache().get(*t, all, 8, 10, SDL_FLIP_NONE), nullptr);
+
+    cache().set_budget(kCopy);
+    EXPECT_LE(cache().bytes(), kCopy);
+    EXPECT_LE(cache().copies(), 1u);
+    // A copy bigger than the whole budget is never made; the picture is drawn directly instead.
+    EXPECT_EQ(make(40), nullptr);
+    EXPECT_LE(cache().bytes(), kCopy);
+}
+
+TEST_F(TransformCacheTest, AReplacedTextureIsNotServedStale) {
+    const Rect dest{20, 20, 25, 25};
+    auto red = solid(kRed);
+    ASSERT_NE(red, nullptr);
+    draw_loose(*red, dest);
+    draw_loose(*red, dest);
+    ASSERT_EQ(cache().made(), 1u);
+    EXPECT_EQ(pixel(30, 30), kRed);
+
+    // The old texture goes and a new one comes, quite possibly at the same address.
+    red.reset();
+    auto blue = solid(kBlue);
+    draw_loose(*blue, dest);
+    EXPECT_EQ(pixel(30, 30), kBlue);
+    draw_loose(*blue, dest);
+    EXPECT_EQ(pixel(30, 30), kBlue);
+}
+
+TEST_F(TransformCacheTest, APictureDrawnOverIsNotServedStale) {
+    auto target = canvas_->make_target(10, 10, true);
+    ASSERT_NE(target, nullptr);
+    auto red = solid(kRed);
+    auto blue = solid(kBlue);
+    ASSERT_TRUE(canvas_->draw_into(*target, [&] { canvas_->draw_texture(*red, Vec2{0, 0}); }));
+    const Rect dest{20, 20, 25, 25};
+    draw_loose(*target, dest);
+    draw_loose(*target, dest);
+    ASSERT_GE(cache().made(), 1u);
+    EXPECT_EQ(pixel(30, 30), kRed);
+
+    ASSERT_TRUE(canvas_->draw_into(*target, [&] { canvas_->draw_texture(*blue, Vec2{0, 0}); }));
+    draw_loose(*target, dest);
+    EXPECT_EQ(pixel(30, 30), kBlue);
+}
+
+TEST_F(TransformCacheTest, AReloadedImageIsNotServedStale) {
+    Node root("root");
+    auto& s = root.emplace_child<Sprite>("s", "red.png");
+    s.position = {50, 50};
+    s.scale = {2.5, 2.5};
+    frame(root);
+    frame(root);
+    ASSERT_EQ(cache().made(), 1u);
+    EXPECT_EQ(pixel(50, 50), kRed);
+
+    write_png(dir_ / "red.png", 10, 10, kBlue, kBlue);
+    canvas_->textures().clear();
+    EXPECT_EQ(cache().copies(), 0u);
+    frame(root);
+    EXPECT_EQ(pixel(50, 50), kBlue);
+    frame(root);
+    EXPECT_EQ(pixel(50, 50), kBlue);
+}
+
+// --- the visible parts of an overlay ---
+
+struct StripCase {
+    const char* name;
+    int w, h;
+    std::vector<std::pair<int, int>> visible_pixels;
+    std::vector<Rect> expected;
+};
+
+class VisibleStrips : public ::testing::TestWithParam<StripCase> {};
+
+TEST_P(VisibleStrips, CoverEveryVisiblePixelInWholeCells) {
+    const StripCase& c = GetParam();
+    const auto dir = scratch_dir("strips");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, 0);
+    for (auto [x, y] : c.visible_pixels) {
+        // The faintest visible pixel still counts.
+        static_cast<Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3] = 1;
+    }
+    ASSERT_EQ(IMG_SavePNG(s, (dir / "overlay.png").string().c_str()), 0);
+    SDL_FreeSurface(s);
+    EXPECT_EQ(visible_strips(dir / "overlay.png", 20), c.expected);
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Overlays, VisibleStrips,
+    ::testing::Values(
+        StripCase{"clear", 60, 40, {}, {}},
+        StripCase{"separate_cells_and_a_joined_row",
+                  60,
+                  40,
+                  {{3, 3}, {45, 5}, {25, 30}, {59, 39}},
+                  {{0, 0, 20, 20}, {40, 0, 20, 20}, {20, 20, 40, 20}}},
+        StripCase{"cut_short_at_the_edges", 50, 30, {{45, 25}, {0, 0}}, {{0, 0, 20, 20}, {40, 20, 10, 10}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VisibleStripsFile, UnreadableGivesNothing) {
+    const auto dir = scratch_dir("strips_missing");
+    EXPECT_TRUE(visible_strips(dir / "none.png", 20).empty());
+    std::ofstream(dir / "broken.png") << "not a picture";
+    EXPECT_TRUE(visible_strips(dir / "broken.png", 20).empty());
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
