@@ -1,5 +1,6 @@
 // The cost of one software-rendered 1280x720 frame of the sandbox view, through the engine and as the
-// same texture copies issued straight to SDL.
+// same texture copies issued straight to SDL. The straight copies are the ones the engine would issue
+// without its ready-made scaled copies, so the engine's frame comes out cheaper than the raw one.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -86,8 +87,27 @@ void BM_SandboxFrameEngine(benchmark::State& state) {
     state.counters["drawn"] = f.canvas->stats().world_drawn;
     state.counters["culled"] = f.canvas->stats().culled;
     state.counters["copies"] = static_cast<double>(f.commands.size());
+    const engine::TransformCache& ready = f.canvas->textures().transformed();
+    state.counters["ready_copies"] = static_cast<double>(ready.copies());
+    state.counters["ready_MB"] = static_cast<double>(ready.bytes()) / (1 << 20);
 }
 BENCHMARK(BM_SandboxFrameEngine)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// (b) as the game draws it: a tick between frames, so the seaweed sways and the light on the sand
+// drifts (its tile is made again each time the light has moved a pixel). The ticks are not timed.
+void BM_SandboxFrameEngineTicking(benchmark::State& state) {
+    SandboxFrame& f = sandbox_frame();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.tree->tick();
+        state.ResumeTiming();
+        f.draw();
+    }
+}
+BENCHMARK(BM_SandboxFrameEngineTicking)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // (c) the same copies straight to SDL, for the engine's overhead.
 void BM_SandboxFrameRawSDL(benchmark::State& state) {
