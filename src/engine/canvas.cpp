@@ -195,8 +195,19 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
         }
         if (ready != nullptr) {
             apply_color(*ready, color);
-            const SDL_FRect dst{p.dst.x, p.dst.y, static_cast<float>(w), static_cast<float>(h)};
-            SDL_RenderCopyF(renderer_, ready->sdl(), nullptr, &dst);
+            if (ready->visible_parts().empty()) {
+                const SDL_FRect dst{p.dst.x, p.dst.y, static_cast<float>(w), static_cast<float>(h)};
+                SDL_RenderCopyF(renderer_, ready->sdl(), nullptr, &dst);
+            } else {
+                // The parts step in whole pixels from the corner SDL would have put the whole copy at.
+                const float x0 = std::trunc(p.dst.x), y0 = std::trunc(p.dst.y);
+                for (const SDL_Rect& part : ready->visible_parts()) {
+                    if (part.w <= 0 || part.h <= 0) continue;
+                    const SDL_FRect dst{x0 + static_cast<float>(part.x), y0 + static_cast<float>(part.y),
+                                        static_cast<float>(part.w), static_cast<float>(part.h)};
+                    SDL_RenderCopyF(renderer_, ready->sdl(), &part, &dst);
+                }
+            }
         } else if (upright && flip == SDL_FLIP_NONE) {
             SDL_RenderCopyF(renderer_, texture.sdl(), &src, &p.dst);
         } else {

@@ -91,23 +91,20 @@ const Texture* TextureCache::get(std::string_view asset) {
     return result;
 }
 
-std::vector<Rect> visible_strips(const std::filesystem::path& image, int cell) {
-    std::vector<Rect> strips;
-    if (cell <= 0) return strips;
-    SDL_Surface* loaded = IMG_Load(image.string().c_str());
-    if (loaded == nullptr) return strips;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (s == nullptr) return strips;
-    SDL_LockSurface(s);
-    const int cols = (s->w + cell - 1) / cell;
+namespace {
+
+// Cells of `cell` x `cell` pixels holding any pixel with alpha, joined along each row.
+std::vector<SDL_Rect> row_strips(const Uint32* pixels, int pitch, int w, int h, int cell) {
+    std::vector<SDL_Rect> strips;
+    if (cell <= 0 || w <= 0 || h <= 0 || pixels == nullptr) return strips;
+    const int cols = (w + cell - 1) / cell;
     std::vector<bool> seen(static_cast<std::size_t>(cols));
-    for (int top = 0; top < s->h; top += cell) {
-        const int bottom = std::min(s->h, top + cell);
+    for (int top = 0; top < h; top += cell) {
+        const int bottom = std::min(h, top + cell);
         std::fill(seen.begin(), seen.end(), false);
         for (int y = top; y < bottom; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-            for (int x = 0; x < s->w; ++x) {
+            const auto* row = reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(pixels) + y * pitch);
+            for (int x = 0; x < w; ++x) {
                 if ((row[x] >> 24) != 0) seen[static_cast<std::size_t>(x / cell)] = true;
             }
         }
@@ -118,11 +115,44 @@ std::vector<Rect> visible_strips(const std::filesystem::path& image, int cell) {
             }
             int end = c;
             while (end < cols && seen[static_cast<std::size_t>(end)]) ++end;
-            const int left = c * cell, right = std::min(s->w, end * cell);
-            strips.push_back(Rect{static_cast<double>(left), static_cast<double>(top),
-                                  static_cast<double>(right - left), static_cast<double>(bottom - top)});
+            const int left = c * cell, right = std::min(w, end * cell);
+            strips.push_back(SDL_Rect{left, top, right - left, bottom - top});
             c = end;
         }
+    }
+    return strips;
+}
+
+}  // namespace
+
+std::vector<SDL_Rect> visible_blocks(const Uint32* pixels, int pitch, int w, int h, int cell) {
+    std::vector<SDL_Rect> strips = row_strips(pixels, pitch, w, h, cell);
+    std::vector<SDL_Rect> blocks;
+    for (const SDL_Rect& s : strips) {
+        // A strip right under one of the same span grows it instead of starting a new copy.
+        auto above = std::find_if(blocks.begin(), blocks.end(), [&](const SDL_Rect& b) {
+            return b.x == s.x && b.w == s.w && b.y + b.h == s.y;
+        });
+        if (above != blocks.end()) {
+            above->h += s.h;
+        } else {
+            blocks.push_back(s);
+        }
+    }
+    return blocks;
+}
+
+std::vector<Rect> visible_strips(const std::filesystem::path& image, int cell) {
+    std::vector<Rect> strips;
+    SDL_Surface* loaded = IMG_Load(image.string().c_str());
+    if (loaded == nullptr) return strips;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (s == nullptr) return strips;
+    SDL_LockSurface(s);
+    for (const SDL_Rect& r : row_strips(static_cast<const Uint32*>(s->pixels), s->pitch, s->w, s->h, cell)) {
+        strips.push_back(Rect{static_cast<double>(r.x), static_cast<double>(r.y), static_cast<double>(r.w),
+                              static_cast<double>(r.h)});
     }
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
@@ -245,6 +275,20 @@ std::unique_ptr<Texture> TransformCache::make(const Texture& source, const SDL_R
         ok = (flip == SDL_FLIP_NONE ? SDL_RenderCopy(renderer_, source.sdl(), &src, &dst)
                                     : SDL_RenderCopyEx(renderer_, source.sdl(), &src, &dst, 0.0, nullptr, flip)) == 0;
         SDL_RenderFlush(renderer_);
+        if (ok && source.has_alpha()) {
+            // Where the copy is clear, drawing it does nothing but cost: note the parts that show.
+            std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0) {
+                std::vector<SDL_Rect> parts = visible_blocks(pixels.data(), w * 4, w, h, kPartCell);
+                // One part covering everything is the plain copy; none means nothing shows at all.
+                if (parts.size() == 1 && parts[0].w == w && parts[0].h == h) parts.clear();
+                if (parts.empty() && !pixels.empty()) {
+                    const bool clear = std::all_of(pixels.begin(), pixels.end(), [](Uint32 p) { return (p >> 24) == 0; });
+                    if (clear) parts.push_back(SDL_Rect{0, 0, 0, 0});
+                }
+                copy->set_visible_parts(std::move(parts));
+            }
+        }
     }
     SDL_SetRenderTarget(renderer_, previous);
     SDL_SetRenderDrawColor(renderer_, r, g, b, a);

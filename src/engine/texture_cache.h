@@ -37,6 +37,10 @@ class Texture {
     /// Unique for the life of the program: a texture made later at the same address has another one,
     /// so nothing derived from a freed texture is mistaken for the new one's.
     std::uint64_t serial() const { return serial_; }
+    /// The parts of the picture that hold visible pixels, when known (empty: draw all of it). Drawing
+    /// only these looks the same and spares a software renderer the clear pixels.
+    const std::vector<SDL_Rect>& visible_parts() const { return visible_parts_; }
+    void set_visible_parts(std::vector<SDL_Rect> parts) { visible_parts_ = std::move(parts); }
 
     /// Uploads a surface to `renderer`; null when the renderer refuses it.
     static std::unique_ptr<Texture> from_surface(SDL_Renderer* renderer, SDL_Surface& surface,
@@ -49,6 +53,7 @@ class Texture {
     bool has_alpha_;
     std::uint64_t serial_;
     std::weak_ptr<const void> renderer_alive_;
+    std::vector<SDL_Rect> visible_parts_;
 };
 
 /// The parts of an image file that are not fully transparent, as strips `cell` pixels high (cells of
@@ -56,6 +61,9 @@ class Texture {
 /// in the middle costs a software renderer only its visible parts this way. Empty when the file cannot
 /// be read.
 std::vector<Rect> visible_strips(const std::filesystem::path& image, int cell);
+/// The same for ARGB8888 pixels in memory (`pitch` in bytes), with strips of equal span in consecutive
+/// rows joined into one rectangle.
+std::vector<SDL_Rect> visible_blocks(const Uint32* pixels, int pitch, int w, int h, int cell);
 
 /// Keeps pictures that were scaled or mirrored once, ready to be copied at their own size. A software
 /// renderer pays many times more for a scaled or mirrored copy than for a plain one, and most pictures
@@ -88,6 +96,9 @@ class TransformCache {
     void clear();
 
   private:
+    // Side of the cells a copy's clear parts are found in: big enough that a picture is drawn in a few
+    // pieces, small enough to leave out the clear corners of a round plant.
+    static constexpr int kPartCell = 32;
     struct Key {
         std::uint64_t texture;
         int sx, sy, sw, sh, w, h, flip;

@@ -63,11 +63,33 @@ int channel_difference(const SDL_Surface& a, const SDL_Surface& b, int x, int y)
     return d;
 }
 
+// A 100x80 picture mostly clear: a gradient patch in the top-left corner (opaque, with a translucent
+// rim), another in the bottom-right one, and a thin bar across the middle.
+void write_sparse(const std::filesystem::path& file) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 80, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            const bool patch = (x < 30 && y < 30) || (x >= 62 && y >= 48);
+            const bool rim = (x < 30 && y < 30 && (x > 25 || y > 25)) || (x >= 62 && y >= 48 && (x < 66 || y < 52));
+            const bool bar = y >= 38 && y < 41;
+            p[0] = static_cast<Uint8>(40 + x * 2);
+            p[1] = static_cast<Uint8>(200 - y * 2);
+            p[2] = 90;
+            p[3] = rim || bar ? 120 : patch ? 255 : 0;
+        }
+    }
+    ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << SDL_GetError();
+    SDL_FreeSurface(s);
+}
+
 class TransformCacheTest : public DrawFixture {
   protected:
     void SetUp() override {
         DrawFixture::SetUp();
         write_gradient(dir_ / "gradient.png");
+        write_sparse(dir_ / "sparse.png");
     }
     TransformCache& cache() { return canvas_->textures().transformed(); }
     // One frame of `texture` stretched over a local rectangle in screen pixels, outside any scene.
@@ -91,6 +113,7 @@ class TransformCacheTest : public DrawFixture {
 
 struct LookCase {
     const char* name;
+    const char* texture;
     Vec2 scale;
     bool flip_h;
     bool flip_v;
@@ -102,7 +125,7 @@ class CachedLook : public TransformCacheTest, public ::testing::WithParamInterfa
 TEST_P(CachedLook, MatchesTheDirectCopy) {
     const LookCase& c = GetParam();
     auto build = [&](Node& root) {
-        auto& s = root.emplace_child<Sprite>("s", "gradient.png");
+        auto& s = root.emplace_child<Sprite>("s", c.texture);
         s.position = {100.3, 50.6};
         s.scale = c.scale;
         s.flip_h = c.flip_h;
@@ -124,28 +147,100 @@ TEST_P(CachedLook, MatchesTheDirectCopy) {
     SDL_RenderPresent(direct.renderer);
     EXPECT_EQ(direct.canvas->textures().transformed().made(), 0u);
 
-    // Nearest sampling may pick a neighbouring source pixel here and there; anything misplaced, mirrored
-    // the wrong way or tinted twice differs by far more.
+    // Nearest sampling may pick a neighbouring source pixel here and there, and SDL's scaled and plain
+    // blends round a little differently; anything misplaced, mirrored the wrong way or tinted twice
+    // differs by far more.
     int worst = 0, differing = 0;
     for (int y = 0; y < kH; ++y) {
         for (int x = 0; x < kW; ++x) {
             const int d = channel_difference(*surface_, *direct.surface, x, y);
             worst = std::max(worst, d);
-            if (d > 0) ++differing;
+            if (d > 2) ++differing;
         }
     }
     EXPECT_LE(worst, 12);
     EXPECT_LT(differing, kW * kH / 10);
 }
 
+TEST_F(TransformCacheTest, AClearCornerOrMiddleIsLeftOut) {
+    const Texture* sparse = canvas_->textures().get("sparse.png");
+    ASSERT_NE(sparse, nullptr);
+    const SDL_Rect all{0, 0, 100, 80};
+    cache().get(*sparse, all, 144, 105, SDL_FLIP_NONE);
+    const Texture* copy = cache().get(*sparse, all, 144, 105, SDL_FLIP_NONE);
+    ASSERT_NE(copy, nullptr);
+    const auto& parts = copy->visible_parts();
+    ASSERT_FALSE(parts.empty());
+    long area = 0;
+    for (const SDL_Rect& p : parts) {
+        EXPECT_GE(p.x, 0);
+        EXPECT_GE(p.y, 0);
+        EXPECT_LE(p.x + p.w, 144);
+        EXPECT_LE(p.y + p.h, 105);
+        area += static_cast<long>(p.w) * p.h;
+    }
+    EXPECT_LT(area, 144L * 105L) << "the clear corners are not drawn";
+
+    // An opaque picture has nothing clear to leave out.
+    const Texture* opaque = canvas_->textures().get("opaque.png");
+    ASSERT_NE(opaque, nullptr);
+    const SDL_Rect square{0, 0, 10, 10};
+    cache().get(*opaque, square, 70, 70, SDL_FLIP_NONE);
+    const Texture* solid_copy = cache().get(*opaque, square, 70, 70, SDL_FLIP_NONE);
+    ASSERT_NE(solid_copy, nullptr);
+    EXPECT_TRUE(solid_copy->visible_parts().empty());
+}
+
+struct BlockCase {
+    const char* name;
+    int w, h;
+    std::vector<std::pair<int, int>> visible_pixels;
+    std::vector<SDL_Rect> expected;
+};
+
+class VisibleBlocks : public ::testing::TestWithParam<BlockCase> {};
+
+TEST_P(VisibleBlocks, JoinEqualStripsDownward) {
+    const BlockCase& c = GetParam();
+    std::vector<Uint32> pixels(static_cast<std::size_t>(c.w * c.h), 0x00ffffffu);  // clear white
+    for (auto [x, y] : c.visible_pixels) pixels[static_cast<std::size_t>(y * c.w + x)] = 0x01000000u;
+    const std::vector<SDL_Rect> got = visible_blocks(pixels.data(), c.w * 4, c.w, c.h, 10);
+    ASSERT_EQ(got.size(), c.expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_TRUE(SDL_RectEquals(&got[i], &c.expected[i]))
+            << i << ": " << got[i].x << "," << got[i].y << " " << got[i].w << "x" << got[i].h;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pixels, VisibleBlocks,
+    ::testing::Values(BlockCase{"clear", 30, 30, {}, {}},
+                      // A column of visible cells is one block; a row that is wider starts another.
+                      BlockCase{"column_then_wider_row",
+                                30,
+                                35,
+                                {{12, 1}, {15, 14}, {19, 29}, {5, 31}, {15, 32}, {25, 33}},
+                                {{10, 0, 10, 30}, {0, 30, 30, 5}}},
+                      BlockCase{"two_columns_side_by_side",
+                                30,
+                                20,
+                                {{0, 0}, {0, 19}, {29, 0}, {29, 19}},
+                                {{0, 0, 10, 20}, {20, 0, 10, 20}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Copies, CachedLook,
-    ::testing::Values(LookCase{"scaled_up", {1.37, 1.37}, false, false, Color::white()},
-                      LookCase{"scaled_down_unevenly", {0.6, 0.85}, false, false, Color::white()},
-                      LookCase{"mirrored_at_its_own_size", {1, 1}, true, false, Color::white()},
-                      LookCase{"mirrored_both_ways_and_scaled", {1.5, 1.2}, true, true, Color::white()},
-                      LookCase{"mirrored_by_a_negative_scale", {-1.25, 1}, false, false, Color::white()},
-                      LookCase{"tinted_translucent", {1.3, 1.3}, false, false, Color{1.0f, 0.5f, 0.4f, 0.6f}}),
+    ::testing::Values(
+        LookCase{"scaled_up", "gradient.png", {1.37, 1.37}, false, false, Color::white()},
+        LookCase{"scaled_down_unevenly", "gradient.png", {0.6, 0.85}, false, false, Color::white()},
+        LookCase{"mirrored_at_its_own_size", "gradient.png", {1, 1}, true, false, Color::white()},
+        LookCase{"mirrored_both_ways_and_scaled", "gradient.png", {1.5, 1.2}, true, true, Color::white()},
+        LookCase{"mirrored_by_a_negative_scale", "gradient.png", {-1.25, 1}, false, false, Color::white()},
+        LookCase{"tinted_translucent", "gradient.png", {1.3, 1.3}, false, false, Color{1.0f, 0.5f, 0.4f, 0.6f}},
+        // Drawn in its visible parts only.
+        LookCase{"clear_in_parts_and_scaled", "sparse.png", {1.45, 1.3}, false, false, Color::white()},
+        LookCase{"clear_in_parts_mirrored_and_tinted", "sparse.png", {-1.2, 0.9}, false, true,
+                 Color{0.8f, 0.9f, 1.0f, 0.7f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransformCacheTest, CopiesOnlyWhatIsDrawnAgainAtTheSameSize) {
