@@ -83,7 +83,8 @@ Canvas::Canvas(SDL_Renderer* renderer, TextureCache::Resolver resolver)
     clear_view();
     SDL_RendererInfo info{};
     if (renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0) {
-        use_transformed_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+        use_transformed_ =
+            (info.flags & SDL_RENDERER_SOFTWARE) != 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     }
 }
 
@@ -98,7 +99,8 @@ std::unique_ptr<Texture> Canvas::make_target(int w, int h, bool opaque) const {
     SDL_Texture* t = nullptr;
     // An opaque picture in the output's own layout copies without any conversion.
     if (opaque) t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (t == nullptr) t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (t == nullptr)
+        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (t == nullptr) return nullptr;
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return std::make_unique<Texture>(t, w, h, !opaque, alive_);

@@ -103,7 +103,8 @@ std::vector<SDL_Rect> row_strips(const Uint32* pixels, int pitch, int w, int h, 
         const int bottom = std::min(h, top + cell);
         std::fill(seen.begin(), seen.end(), false);
         for (int y = top; y < bottom; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(pixels) + y * pitch);
+            const auto* row =
+                reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(pixels) + y * pitch);
             for (int x = 0; x < w; ++x) {
                 if ((row[x] >> 24) != 0) seen[static_cast<std::size_t>(x / cell)] = true;
             }
@@ -227,7 +228,8 @@ const Texture* TransformCache::get(const Texture& source, const SDL_Rect& src, i
         // Seen once: a picture that is drawn at this size only now and then is not worth a copy.
         asked->second = frame_;
         // Sizes that are never asked for again would pile up here; forget the stale ones now and then.
-        if (asked_.size() > 4096) std::erase_if(asked_, [this](const auto& a) { return a.second + 1 < frame_; });
+        if (asked_.size() > 4096)
+            std::erase_if(asked_, [this](const auto& a) { return a.second + 1 < frame_; });
         return nullptr;
     }
     asked_.erase(asked);
@@ -254,7 +256,8 @@ void TransformCache::trim() {
 
 std::unique_ptr<Texture> TransformCache::make(const Texture& source, const SDL_Rect& src, int w, int h,
                                               SDL_RendererFlip flip) const {
-    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (target == nullptr) return nullptr;
     auto copy = std::make_unique<Texture>(target, w, h, source.has_alpha(), renderer_alive_);
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
@@ -272,18 +275,21 @@ std::unique_ptr<Texture> TransformCache::make(const Texture& source, const SDL_R
         SDL_SetTextureAlphaMod(source.sdl(), 255);
         SDL_SetTextureBlendMode(source.sdl(), SDL_BLENDMODE_NONE);
         const SDL_Rect dst{0, 0, w, h};
-        ok = (flip == SDL_FLIP_NONE ? SDL_RenderCopy(renderer_, source.sdl(), &src, &dst)
-                                    : SDL_RenderCopyEx(renderer_, source.sdl(), &src, &dst, 0.0, nullptr, flip)) == 0;
+        ok = (flip == SDL_FLIP_NONE
+                  ? SDL_RenderCopy(renderer_, source.sdl(), &src, &dst)
+                  : SDL_RenderCopyEx(renderer_, source.sdl(), &src, &dst, 0.0, nullptr, flip)) == 0;
         SDL_RenderFlush(renderer_);
         if (ok && source.has_alpha()) {
             // Where the copy is clear, drawing it does nothing but cost: note the parts that show.
             std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0) {
+            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) ==
+                0) {
                 std::vector<SDL_Rect> parts = visible_blocks(pixels.data(), w * 4, w, h, kPartCell);
                 // One part covering everything is the plain copy; none means nothing shows at all.
                 if (parts.size() == 1 && parts[0].w == w && parts[0].h == h) parts.clear();
                 if (parts.empty() && !pixels.empty()) {
-                    const bool clear = std::all_of(pixels.begin(), pixels.end(), [](Uint32 p) { return (p >> 24) == 0; });
+                    const bool clear =
+                        std::all_of(pixels.begin(), pixels.end(), [](Uint32 p) { return (p >> 24) == 0; });
                     if (clear) parts.push_back(SDL_Rect{0, 0, 0, 0});
                 }
                 copy->set_visible_parts(std::move(parts));

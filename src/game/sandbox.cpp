@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 #include <memory>
-#include <optional>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,8 +110,8 @@ class LitFloor : public engine::Node2D {
                 no_target_ = true;
             }
         }
-        const Rect seen = engine::transformed_bounds(canvas.node_transform().affine_inverse(),
-                                                     canvas.visible_world_rect());
+        const Rect seen =
+            engine::transformed_bounds(canvas.node_transform().affine_inverse(), canvas.visible_world_rect());
         if (tile_) {
             each_tile(seen, 0, [&](Rect r) { canvas.draw_texture(*tile_, std::nullopt, r); });
             return;

@@ -72,7 +72,8 @@ void write_sparse(const std::filesystem::path& file) {
         for (int x = 0; x < 100; ++x) {
             auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
             const bool patch = (x < 30 && y < 30) || (x >= 62 && y >= 48);
-            const bool rim = (x < 30 && y < 30 && (x > 25 || y > 25)) || (x >= 62 && y >= 48 && (x < 66 || y < 52));
+            const bool rim =
+                (x < 30 && y < 30 && (x > 25 || y > 25)) || (x >= 62 && y >= 48 && (x < 66 || y < 52));
             const bool bar = y >= 38 && y < 41;
             p[0] = static_cast<Uint8>(40 + x * 2);
             p[1] = static_cast<Uint8>(200 - y * 2);
@@ -236,10 +237,15 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{"mirrored_at_its_own_size", "gradient.png", {1, 1}, true, false, Color::white()},
         LookCase{"mirrored_both_ways_and_scaled", "gradient.png", {1.5, 1.2}, true, true, Color::white()},
         LookCase{"mirrored_by_a_negative_scale", "gradient.png", {-1.25, 1}, false, false, Color::white()},
-        LookCase{"tinted_translucent", "gradient.png", {1.3, 1.3}, false, false, Color{1.0f, 0.5f, 0.4f, 0.6f}},
+        LookCase{
+            "tinted_translucent", "gradient.png", {1.3, 1.3}, false, false, Color{1.0f, 0.5f, 0.4f, 0.6f}},
         // Drawn in its visible parts only.
         LookCase{"clear_in_parts_and_scaled", "sparse.png", {1.45, 1.3}, false, false, Color::white()},
-        LookCase{"clear_in_parts_mirrored_and_tinted", "sparse.png", {-1.2, 0.9}, false, true,
+        LookCase{"clear_in_parts_mirrored_and_tinted",
+                 "sparse.png",
+                 {-1.2, 0.9},
+                 false,
+                 true,
                  Color{0.8f, 0.9f, 1.0f, 0.7f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
