@@ -190,9 +190,12 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
             static_cast<SDL_RendererFlip>((fh ? SDL_FLIP_HORIZONTAL : 0) | (fv ? SDL_FLIP_VERTICAL : 0));
         const bool upright = std::abs(p.degrees) < 1e-7;
         // SDL's software renderer sizes a copy by dropping the fractions; the ready copy is made to match.
-        const int w = static_cast<int>(p.dst.w), h = static_cast<int>(p.dst.h);
+        // Sides beyond any output are left to SDL (and would not fit an int).
+        constexpr float kMaxSide = 16384.0f;
+        const bool sized = p.dst.w < kMaxSide && p.dst.h < kMaxSide;
+        const int w = sized ? static_cast<int>(p.dst.w) : 0, h = sized ? static_cast<int>(p.dst.h) : 0;
         const Texture* ready = nullptr;
-        if (use_transformed_ && upright && (flip != SDL_FLIP_NONE || w != src.w || h != src.h)) {
+        if (use_transformed_ && upright && sized && (flip != SDL_FLIP_NONE || w != src.w || h != src.h)) {
             ready = textures_.transformed().get(texture, src, w, h, flip);
         }
         if (ready != nullptr) {
