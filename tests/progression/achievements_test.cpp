@@ -1,7 +1,12 @@
 // Achievements: direct awards, and every ladder's thresholds, identifiers and points.
+#include "global/achievements.h"
+
 #include <gmock/gmock.h>
 
+#include <map>
 #include <numeric>
+#include <set>
+#include <variant>
 
 #include "progression_fixture.h"
 
@@ -436,6 +441,38 @@ TEST_F(ProgressionTest, AchievementsWithoutProfileDoNothing) {
     global.achiv_control(false, "achiv1", 100);
     global.achiv_control(true, "meat", 0);
     EXPECT_TRUE(global.players.empty());
+}
+
+// The ladders between them award every identifier from 2 to 154 but a few unused numbers, and a
+// shared identifier pays the same wherever it is reached first (the one day-6 time identifier aside).
+TEST(AchievementTables, IdentifiersCoverTheNumberedRange) {
+    const std::set<int> unused = {7,  14, 18,  21,  34,  36,  42,  57,  80,  96,  97,
+                                  98, 99, 100, 101, 102, 103, 104, 105, 106, 127, 129};
+    std::set<std::string> want;
+    for (int n = 2; n <= 154; ++n) {
+        if (!unused.contains(n)) want.insert("achiv" + std::to_string(n));
+    }
+    std::map<std::string, std::set<double>> prices;
+    for (const achievements::Category& category : achievements::categories()) {
+        for (const achievements::Ladder& ladder : category.ladders) {
+            if (const auto* tiers = std::get_if<achievements::TierLadder>(&ladder)) {
+                for (const achievements::Tier& t : tiers->tiers) prices[t.award.id].insert(t.award.points);
+            } else {
+                for (const achievements::Band& b : std::get<achievements::BandLadder>(ladder).bands) {
+                    for (const achievements::Award& a : b.awards) prices[a.id].insert(a.points);
+                }
+            }
+        }
+    }
+    std::set<std::string> got;
+    for (const auto& [id, points] : prices) {
+        got.insert(id);
+        if (id != "achiv72") {
+            EXPECT_EQ(points.size(), 1u) << id;
+        }
+    }
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(prices["achiv72"], (std::set<double>{300, 400}));
 }
 
 }  // namespace

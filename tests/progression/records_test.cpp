@@ -117,4 +117,43 @@ TEST_F(ProgressionTest, RecordsWithoutProfileDoNothing) {
     EXPECT_EQ(global.sp_add_coin, 3);
 }
 
+// What a faster or better dive is worth on each day, with the coin target the day table itself sets.
+struct DayWorth {
+    int day;
+    double every_booking;
+    double new_best_time;
+    int bonus;
+    double new_best_dive;
+};
+
+class DayTableWorth : public ProgressionTest, public ::testing::WithParamInterface<DayWorth> {};
+
+TEST_P(DayTableWorth, BookingsPayByDay) {
+    const DayWorth& c = GetParam();
+    const bool endless = c.day == 9;
+    global.day_change(c.day);
+    global.sp_add_coin = kStaleBonus;
+    profile().*kDive[c.day] = 10;
+    profile().*kTime[c.day] = 500;
+
+    // Nothing improved: only the booking itself pays.
+    global.save_record_data(c.day, 10, 500);
+    EXPECT_EQ(profile().all_score, c.every_booking);
+    EXPECT_EQ(global.sp_add_coin, kStaleBonus);
+
+    // A better time (shorter on the story days, longer on the endless one) and a better dive.
+    global.save_record_data(c.day, 20, endless ? 600 : 400);
+    EXPECT_EQ(profile().all_score, 2 * c.every_booking + c.new_best_time + c.new_best_dive);
+    EXPECT_EQ(profile().weekly_score, profile().all_score);
+    EXPECT_EQ(global.sp_add_coin, endless ? kStaleBonus : c.bonus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, DayTableWorth,
+                         ::testing::Values(DayWorth{0, 100, 100, 25, 0}, DayWorth{1, 200, 200, 50, 0},
+                                           DayWorth{2, 300, 300, 75, 0}, DayWorth{3, 400, 400, 100, 0},
+                                           DayWorth{4, 500, 500, 75, 0}, DayWorth{5, 600, 600, 125, 0},
+                                           DayWorth{6, 700, 700, 150, 0}, DayWorth{7, 800, 800, 175, 0},
+                                           DayWorth{8, 900, 900, 200, 0}, DayWorth{9, 0, 500, 0, 500}),
+                         [](const auto& info) { return "Day" + std::to_string(info.param.day); });
+
 }  // namespace
