@@ -97,16 +97,22 @@ std::string installation_id() {
     return id;
 }
 
-// A hidden name beside the target, unique to this process and call.
+// Longest file name common file systems accept, in bytes.
+constexpr std::size_t kMaxNameBytes = 255;
+
+// A hidden name beside the target, unique to this process and call. The target's part is cut short
+// where needed, so a target whose own name is as long as allowed still gets a temporary.
 std::string temp_name(const fs::path& name, unsigned serial) {
-    std::string temp(".");
-    temp.append(name.string());
-    temp.append(".tmp-");
+    std::string suffix(".tmp-");
 #ifndef _WIN32
-    temp.append(std::to_string(::getpid()));
-    temp.push_back('-');
+    suffix.append(std::to_string(::getpid()));
+    suffix.push_back('-');
 #endif
-    temp.append(std::to_string(serial));
+    suffix.append(std::to_string(serial));
+    const std::string base = name.string();
+    std::string temp(".");
+    temp.append(base, 0, kMaxNameBytes - 1 - suffix.size());
+    temp.append(suffix);
     return temp;
 }
 

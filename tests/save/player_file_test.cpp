@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -550,7 +551,7 @@ TEST_F(PlayerFileTest, SaveWithoutAProfileDoesNothing) {
 struct MailCase {
     const char* name;
     std::string mail;
-    const char* file;  // nullptr: the name is refused
+    std::optional<std::string> file;  // nullopt: the name is refused
 };
 
 class PlayerMailTest : public PlayerFileTest, public ::testing::WithParamInterface<MailCase> {};
@@ -565,7 +566,7 @@ TEST_P(PlayerMailTest, NamesOnePlainFileInTheDataDirectoryOrNone) {
     const auto sentinel = hold_sentinel();
     global.load_game();
     if (GetParam().file) {
-        EXPECT_THAT(entries(), ElementsAre(GetParam().file));
+        EXPECT_THAT(entries(), ElementsAre(*GetParam().file));
         ASSERT_NE(global.self_data, sentinel);
         EXPECT_EQ(global.self_data->bankscore, 77);
     } else {
@@ -574,15 +575,17 @@ TEST_P(PlayerMailTest, NamesOnePlainFileInTheDataDirectoryOrNone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Addresses, PlayerMailTest,
-                         ::testing::Values(MailCase{"ordinary", "diver@sea.org", "diver@sea.org.diver"},
-                                           MailCase{"slash", "a/b@sea.org", "a_b@sea.org.diver"},
-                                           MailCase{"backslash", "a\\b@sea.org", "a_b@sea.org.diver"},
-                                           MailCase{"parent_steps", "../../x", ".._.._x.diver"},
-                                           MailCase{"empty", "", ".diver"},
-                                           MailCase{"nul", std::string("a\0b", 3), nullptr},
-                                           MailCase{"control_character", "a\tb", nullptr},
-                                           MailCase{"too_long", std::string(300, 'm'), nullptr}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, PlayerMailTest,
+    ::testing::Values(MailCase{"ordinary", "diver@sea.org", "diver@sea.org.diver"},
+                      MailCase{"slash", "a/b@sea.org", "a_b@sea.org.diver"},
+                      MailCase{"backslash", "a\\b@sea.org", "a_b@sea.org.diver"},
+                      MailCase{"parent_steps", "../../x", ".._.._x.diver"}, MailCase{"empty", "", ".diver"},
+                      MailCase{"nul", std::string("a\0b", 3), std::nullopt},
+                      MailCase{"control_character", "a\tb", std::nullopt},
+                      // The longest name the file system takes, 255 bytes.
+                      MailCase{"longest_name", std::string(249, 'm'), std::string(249, 'm') + ".diver"},
+                      MailCase{"too_long", std::string(250, 'm'), std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -39,6 +39,14 @@ TEST_F(StorageTest, AtomicWriteReplacesWholeAndLeavesNoTemporary) {
     EXPECT_THAT(entries(), ElementsAre("file.bin"));
 }
 
+TEST_F(StorageTest, AtomicWriteTakesTheLongestNameTheFileSystemAllows) {
+    const auto target = dir() / std::string(255, 'n');
+    ASSERT_TRUE(engine::write_file_atomic(target, "old"));
+    ASSERT_TRUE(engine::write_file_atomic(target, "new"));
+    EXPECT_EQ(read_raw(target), "new");
+    EXPECT_THAT(entries(), ElementsAre(std::string(255, 'n')));
+}
+
 TEST_F(StorageTest, AtomicWriteOverADirectoryFails) {
     std::filesystem::create_directory(dir() / "taken");
     EXPECT_FALSE(engine::write_file_atomic(dir() / "taken", "data"));
