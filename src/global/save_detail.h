@@ -31,10 +31,12 @@ inline std::string line(const OrderedJson& object) {
     return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-/// The first line of `text` as a JSON object; nullopt for anything else.
-inline std::optional<nlohmann::json> parse_object(std::string_view text) {
+/// The first line of `text` as a JSON object; nullopt for anything else. An OrderedJson keeps the
+/// members in the order the text holds them.
+template <class Json = nlohmann::json>
+std::optional<Json> parse_object(std::string_view text) {
     if (auto end = text.find('\n'); end != std::string_view::npos) text = text.substr(0, end);
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!doc.is_object()) return std::nullopt;
     return doc;
 }

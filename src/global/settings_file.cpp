@@ -96,10 +96,11 @@ void Global::save_settings() {
 void Global::load_settings() {
     try {
         const fs::path dir = engine::data_dir();
+        std::optional<std::string> text;
         std::optional<nlohmann::json> object;
         if (!dir.empty()) {
-            if (auto text = engine::read_file(dir / kSettingsFile, kMaxSettingsBytes))
-                object = parse_object(*text);
+            text = engine::read_file(dir / kSettingsFile, kMaxSettingsBytes);
+            if (text) object = parse_object(*text);
         }
         if (!object) {
             take_settings(*this, nlohmann::json::object());
@@ -123,10 +124,12 @@ void Global::load_settings() {
         }
         // A password left in the plain file is a secret on the disk in clear text: once the protected
         // form holds the password, the key goes from the plain file now, not only at the next save.
-        // Everything else in the file stays as it was.
+        // Everything else in the file stays as it was, in its own order.
         if (protected_holds_it && object->contains("set_password")) {
-            object->erase("set_password");
-            engine::write_file_atomic(dir / kSettingsFile, object->dump() + "\n");
+            if (auto kept = parse_object<OrderedJson>(*text)) {
+                kept->erase("set_password");
+                engine::write_file_atomic(dir / kSettingsFile, line(*kept));
+            }
         }
 
         engine::catalogue().set_locale(set_locale);

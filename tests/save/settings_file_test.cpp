@@ -211,14 +211,17 @@ TEST_F(SettingsFileTest, PasswordIsKeptOnlyInProtectedForm) {
 }
 
 TEST_F(SettingsFileTest, LegacyPlainPasswordMovesIntoProtectedForm) {
-    write_raw(settings(), "{\"set_mail\":\"a@b.c\",\"set_password\":\"old-secret\",\"set_sound\":false}\n");
+    write_raw(settings(),
+              "{\"set_mail\":\"a@b.c\",\"set_password\":\"old-secret\",\"set_nickname\":\"Nemo\","
+              "\"set_shader\":true,\"set_sound\":false,\"set_locale\":\"de\"}\n");
     global.load_settings();
     EXPECT_EQ(global.set_password, "old-secret");
     EXPECT_FALSE(global.set_sound);
     EXPECT_EQ(read_protected_file(password_file(), "device-A"), "old-secret");
-    // The clear-text copy is gone from the disk at once; the other settings stay in the file.
-    EXPECT_EQ(read_raw(settings()).find("old-secret"), std::string::npos);
-    EXPECT_NE(read_raw(settings()).find("\"set_sound\":false"), std::string::npos);
+    // The clear-text copy is gone from the disk at once; the other settings stay in the file as they
+    // were, in their order.
+    EXPECT_EQ(read_raw(settings()), "{\"set_mail\":\"a@b.c\",\"set_nickname\":\"Nemo\",\"set_shader\":true,"
+                                    "\"set_sound\":false,\"set_locale\":\"de\"}\n");
 
     global.save_settings();
     EXPECT_EQ(read_raw(settings()).find("set_password"), std::string::npos);
