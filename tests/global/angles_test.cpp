@@ -55,19 +55,20 @@ TEST_P(Turn, TurnsTowardTheTargetByAtMostTheRate) {
     EXPECT_NEAR(global.angleRotate(c.angle, c.target, c.speed), c.expected, 1e-12) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Turn,
-                         ::testing::Values(TurnCase{"positive turn capped", 0, 1, 0.1, 0.1},
-                                           TurnCase{"negative turn capped", 0, -1, 0.1, -0.1},
-                                           TurnCase{"half a circle goes negative", 0, kPi, 0.1, -0.1},
-                                           TurnCase{"short way across pi", 3, -3, 0.1, 3.1},
-                                           TurnCase{"short way across -pi", -3, 3, 0.1, -3.1},
-                                           TurnCase{"target many turns away", 0, 4 * kPi + 1, 0.1, 0.1},
-                                           TurnCase{"heading many turns away, unwrapped", 6 * kPi, 1, 0.5,
-                                                    6 * kPi + 0.5},
-                                           TurnCase{"rate zero holds the heading", 0.3, 1, 0, 0.3},
-                                           TurnCase{"within the rate", 0, 0.05, 0.1, 0.05},
-                                           TurnCase{"exactly the rate", 0, 0.1, 0.1, 0.1},
-                                           TurnCase{"the arrow's full radian", 0, -2, 1, -1}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Turn,
+    ::testing::Values(
+        TurnCase{"positive turn capped", 0, 1, 0.1, 0.1}, TurnCase{"negative turn capped", 0, -1, 0.1, -0.1},
+        TurnCase{"half a circle goes negative", 0, kPi, 0.1, -0.1},
+        TurnCase{"half a circle back goes negative too", 0, -kPi, 0.1, -0.1},
+        TurnCase{"short way across pi", 3, -3, 0.1, 3.1}, TurnCase{"past pi, unwrapped", 3.1, -3, 0.1, 3.2},
+        TurnCase{"the rest past pi lands on the target", 3.2, -3, 0.1, -3},
+        TurnCase{"short way across -pi", -3, 3, 0.1, -3.1},
+        TurnCase{"target many turns away", 0, 4 * kPi + 1, 0.1, 0.1},
+        TurnCase{"heading many turns away, unwrapped", 6 * kPi, 1, 0.5, 6 * kPi + 0.5},
+        TurnCase{"rate zero holds the heading", 0.3, 1, 0, 0.3},
+        TurnCase{"within the rate", 0, 0.05, 0.1, 0.05}, TurnCase{"exactly the rate", 0, 0.1, 0.1, 0.1},
+        TurnCase{"the arrow's full radian", 0, -2, 1, -1}));
 
 TEST_F(StoreTest, TheLastStepLandsOnTheTargetsOwnValue) {
     // The target's own value, not the heading plus the folded difference: an unwrapped heading snaps.

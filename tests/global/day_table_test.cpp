@@ -1,4 +1,5 @@
 // The day table: each day's world column, the cells a day leaves alone, the debug overrides, the dialog.
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdlib>
@@ -247,6 +248,35 @@ TEST_F(DayDialogTest, LinesAreFinishedWhenTheDayIsSetUp) {
     EXPECT_EQ(global.sp0d2_n, "Ann:");
     global.day_change(0);
     EXPECT_EQ(global.sp2d1_i, "- Bob<11>");
+}
+
+// The game's own English story, as the typewriter will meet it. The typewriter skips a line equal to the
+// one it started last and stops a line when the next one starts, so within a dive every line must differ
+// from the others and fit the shortest gap between two intro lines (6.25 s at one character a tick).
+TEST_F(DayTable, TheEnglishStoryTypesEveryLineInFull) {
+    unsetenv("DEEPHAUL_ASSET_DIR");
+    engine::catalogue().set_locale("en");
+    sign_in("Ann");
+    constexpr size_t kShortestGapChars = 375;
+    for (int day = 0; day <= 8; ++day) {
+        SCOPED_TRACE("day " + std::to_string(day));
+        global.day_change(day);
+        const std::vector<std::string> lines = {
+            global.sp0d1_i, global.sp0d2_i, global.sp0d3_i, global.sp0d4_i, global.sp0d5_i, global.sp0d6_i,
+            global.sp0d7_i, global.sp0d8_i, global.sp0d9_i, global.sp2d1_i, global.sp2d2_i};
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].find("LC_"), std::string::npos)
+                << "slot " << i << " has no text: " << lines[i];
+            // Count characters, not bytes: UTF-8 continuation bytes start with the bits 10.
+            const auto chars =
+                static_cast<size_t>(std::count_if(lines[i].begin(), lines[i].end(), [](char c) {
+                    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+                }));
+            EXPECT_LE(chars, kShortestGapChars) << lines[i];
+            for (size_t j = i + 1; j < lines.size(); ++j)
+                EXPECT_NE(lines[i], lines[j]) << "slots " << i << " and " << j << " repeat a line";
+        }
+    }
 }
 
 }  // namespace
