@@ -25,10 +25,41 @@ inline OrderedJson number(double value) {
     return value;
 }
 
+// The library's own number printing is not always the shortest; std::to_chars is, and reads back
+// exactly. Everything else is printed by the library.
+inline void append_json(std::string& out, const OrderedJson& value) {
+    if (value.is_object()) {
+        out.push_back('{');
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (it != value.begin()) out.push_back(',');
+            append_json(out, OrderedJson(it.key()));
+            out.push_back(':');
+            append_json(out, it.value());
+        }
+        out.push_back('}');
+    } else if (value.is_array()) {
+        out.push_back('[');
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (it != value.begin()) out.push_back(',');
+            append_json(out, *it);
+        }
+        out.push_back(']');
+    } else if (value.is_number_float() && std::isfinite(value.get<double>())) {
+        char text[64];
+        const auto end = std::to_chars(text, text + sizeof text, value.get<double>()).ptr;
+        out.append(text, end);
+    } else {
+        out.append(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    }
+}
+
 /// One line of JSON without spaces. A text that is not valid UTF-8 has its bad bytes replaced
 /// rather than making the write fail.
 inline std::string line(const OrderedJson& object) {
-    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string out;
+    append_json(out, object);
+    out.push_back('\n');
+    return out;
 }
 
 /// The first line of `text` as a JSON object; nullopt for anything else. An OrderedJson keeps the

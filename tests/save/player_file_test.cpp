@@ -204,6 +204,7 @@ TEST_F(PlayerFileTest, FirstGameIsAFreshProfileWithTheSignInValues) {
 TEST_F(PlayerFileTest, SaveWritesTheKeysInOrderAsOneLineWithoutSpaces) {
     global.load_first_game();
     global.self_data->rec_day0_time = 749.0 / 60.0;
+    global.self_data->rec_day1_time = 160.9716544124894;  // a value some printers give 17 digits
     global.self_data->rec_data = {"b", "a"};
     global.save_game();
 
@@ -220,7 +221,8 @@ TEST_F(PlayerFileTest, SaveWritesTheKeysInOrderAsOneLineWithoutSpaces) {
         << text;
     for (const char* piece :
          {"\"bandage\":15,", "\"angle_water\":0.05,", "\"oxy_take\":0.1,", "\"rec_data\":[\"b\",\"a\"],",
-          "\"rec_day0_time\":12.483333333333333,", "\"skin1\":\"yes\",", "\"warning6\":true}\n"}) {
+          "\"rec_day0_time\":12.483333333333333,", "\"rec_day1_time\":160.9716544124894,",
+          "\"skin1\":\"yes\",", "\"warning6\":true}\n"}) {
         EXPECT_NE(text.find(piece), std::string::npos) << piece << " in " << text;
     }
 
