@@ -20,7 +20,7 @@ using namespace save_detail;
 constexpr std::string_view kSettingsFile = "settings.dive";
 constexpr std::string_view kPasswordFile = "password.dive";
 // A settings line is a few hundred bytes; anything far larger is not a settings file.
-constexpr std::size_t kMaxSettingsBytes = 1024 * 1024;
+constexpr std::size_t kMaxSettingsBytes = std::size_t{1024} * 1024;
 
 // The version setting is a number once loaded but text before; it has its own handling.
 struct Version {};
