@@ -43,7 +43,9 @@ const unsigned char* as_bytes(std::string_view text) {
 
 bool write_protected_file(const std::filesystem::path& path, std::string_view password,
                           std::string_view text) {
-    if (!engine::sodium_ready()) return false;
+    // An empty password is an unknown one (the device identifier could not be had): writing under it
+    // would replace a good file with one that no later run can open.
+    if (password.empty() || !engine::sodium_ready()) return false;
     std::string file(kHeaderBytes + text.size() + kTagBytes, '\0');
     auto* out = reinterpret_cast<unsigned char*>(file.data());
     std::memcpy(out, kMagic.data(), kMagic.size());
@@ -60,7 +62,7 @@ bool write_protected_file(const std::filesystem::path& path, std::string_view pa
 }
 
 std::optional<std::string> read_protected_file(const std::filesystem::path& path, std::string_view password) {
-    if (!engine::sodium_ready()) return std::nullopt;
+    if (password.empty() || !engine::sodium_ready()) return std::nullopt;
     auto file = engine::read_file(path, kMaxFileBytes);
     if (!file || file->size() < kHeaderBytes + kTagBytes) return std::nullopt;
     const auto* in = as_bytes(*file);

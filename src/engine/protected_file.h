@@ -7,10 +7,10 @@
 #include <string_view>
 
 /// Encrypts `text` under `password` and replaces the file at `path` crash-safely. False on failure,
-/// in which case the previous file is left as it was.
+/// in which case the previous file is left as it was. An empty password is refused.
 bool write_protected_file(const std::filesystem::path& path, std::string_view password,
                           std::string_view text);
 
 /// The text of a file written by write_protected_file with the same password; nullopt for a missing
-/// file, a wrong password, or a file that is damaged, truncated or of another format.
+/// file, a wrong or empty password, or a file that is damaged, truncated or of another format.
 std::optional<std::string> read_protected_file(const std::filesystem::path& path, std::string_view password);

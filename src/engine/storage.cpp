@@ -82,18 +82,27 @@ std::optional<std::string> hashed_machine_id() {
     return std::nullopt;
 }
 
+// Every profile on a machine without a machine identifier is locked with this one, so it is never
+// replaced while it may still be good: a file that is there but cannot be read right now gives
+// "unknown" (the empty text, on which nothing is written or read) and a later call tries again. Only a
+// missing or plainly damaged file gets a new identifier, and only one that could be kept counts.
 std::string installation_id() {
-    std::array<unsigned char, kInstallationIdBytes> bytes{};
     const fs::path dir = data_dir();
-    if (!dir.empty()) {
-        if (auto stored = read_file(dir / kInstallationIdFile, 4096)) {
-            std::string id = trim(*stored);
-            if (is_hex_id(id)) return id;
-        }
+    if (dir.empty()) return {};
+    const fs::path file = dir / kInstallationIdFile;
+    std::error_code ec;
+    const bool there = fs::exists(file, ec);
+    if (ec) return {};
+    if (there) {
+        const auto stored = read_file(file, 4096);
+        if (!stored) return {};
+        std::string id = trim(*stored);
+        if (is_hex_id(id)) return id;
     }
+    std::array<unsigned char, kInstallationIdBytes> bytes{};
     randombytes_buf(bytes.data(), bytes.size());
     std::string id = to_hex(bytes.data(), bytes.size());
-    if (!dir.empty()) write_file_atomic(dir / kInstallationIdFile, id + "\n");
+    if (!write_file_atomic(file, id + "\n")) return {};
     return id;
 }
 

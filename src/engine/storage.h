@@ -24,7 +24,8 @@ std::optional<std::string> read_file(const std::filesystem::path& path, std::siz
 
 /// The password that binds saved files to this device: DEEPHAUL_DEVICE_ID when set; else the machine
 /// identifier under an application-keyed hash (never the raw identifier); else a random installation
-/// identifier kept in the data directory. Asked afresh at every call.
+/// identifier kept in the data directory. Asked afresh at every call. The empty text when it cannot be
+/// known right now (the installation identifier is there but unreadable, or a new one cannot be kept).
 std::string device_identifier();
 
 /// True once libsodium is initialised (done on first call, thread-safe).

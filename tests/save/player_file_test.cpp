@@ -460,6 +460,24 @@ TEST_F(PlayerFileTest, FileFromAnotherDeviceDoesNotLoad) {
     EXPECT_EQ(global.self_data->bankscore, 999);
 }
 
+TEST_F(PlayerFileTest, ASaveWhileTheDeviceIsUnknownKeepsTheSavedProfile) {
+    global.load_first_game();
+    global.self_data->bankscore = 999;
+    global.save_game();
+
+    // No identifier can be had for a moment (an installation identifier that cannot be read): the
+    // save must not replace the profile with one that no later run could open.
+    ::unsetenv("DEEPHAUL_DEVICE_ID");
+    engine::set_machine_id_files(std::vector<std::filesystem::path>{dir() / "missing"});
+    std::filesystem::create_directory(dir() / "installation.id");
+    global.self_data->bankscore = 5;
+    global.save_game();
+
+    use_device("device-A");
+    global.load_game();
+    EXPECT_EQ(global.self_data->bankscore, 999);
+}
+
 TEST_F(PlayerFileTest, CorruptionAnywhereGivesTheExactProfileOrNothing) {
     global.load_first_game();
     global.self_data->bankscore = 1234;

@@ -127,6 +127,12 @@ TEST_F(ProtectedFileTest, WrongPasswordReadsAsNothing) {
     EXPECT_EQ(read_protected_file(file(), "device-A "), std::nullopt);
 }
 
+TEST_F(ProtectedFileTest, AnEmptyPasswordWritesNothing) {
+    ASSERT_TRUE(write_protected_file(file(), "device-A", "kept"));
+    EXPECT_FALSE(write_protected_file(file(), "", "lost"));
+    EXPECT_EQ(read_protected_file(file(), "device-A"), "kept");
+}
+
 TEST_F(ProtectedFileTest, EveryFlippedBitAndEveryTruncationReadsAsNothing) {
     ASSERT_TRUE(write_protected_file(file(), "pw", "{\"x\":5}\n"));
     const std::string good = read_raw(file());
@@ -223,6 +229,30 @@ TEST_F(DeviceIdTest, WithoutMachineIdAnInstallationIdIsKept) {
     const std::string fresh = engine::device_identifier();
     EXPECT_EQ(fresh.size(), 32u);
     EXPECT_NE(fresh, "garbage");
+}
+
+TEST_F(DeviceIdTest, AnInstallationIdThatCannotBeReadNowIsNeverReplaced) {
+    engine::set_machine_id_files(Paths{dir() / "missing"});
+    const std::string id = engine::device_identifier();
+    ASSERT_EQ(id.size(), 32u);
+
+    // The identifier's file is there but unreadable for a moment (here: a folder stands in its place).
+    const auto file = dir() / "installation.id";
+    const auto aside = dir() / "installation.id.aside";
+    std::filesystem::rename(file, aside);
+    std::filesystem::create_directory(file);
+    EXPECT_EQ(engine::device_identifier(), "");  // unknown, and nothing written over it
+
+    std::filesystem::remove(file);
+    std::filesystem::rename(aside, file);
+    EXPECT_EQ(engine::device_identifier(), id);
+}
+
+TEST_F(DeviceIdTest, NoIdentifierWithoutAPlaceToKeepIt) {
+    engine::set_machine_id_files(Paths{dir() / "missing"});
+    engine::set_write_fault(engine::WriteFault::half_written);
+    EXPECT_EQ(engine::device_identifier(), "");
+    EXPECT_FALSE(std::filesystem::exists(dir() / "installation.id"));
 }
 
 }  // namespace
