@@ -523,6 +523,8 @@ void PhysicsWorld::sync_to_box2d() {
                 auto* body = static_cast<Body*>(o);
                 v = body->pending_velocity_;
                 body->pending_velocity_ = {};
+                if (!finite(v)) v = {};
+                hold_still(*body, v == Vec2{});
             }
             if (!finite(v)) v = {};
             const b2Vec2 bv = to_b2(v);
@@ -530,6 +532,23 @@ void PhysicsWorld::sync_to_box2d() {
             if (bv.x != cur.x || bv.y != cur.y) b->SetLinearVelocity(bv);
         }
     }
+}
+
+// Box2D shares a contact's push between both bodies by their masses. A body standing still (an anchored
+// boat, a waiting shark) should not be shoved along by whatever swims into it, so for the steps it is
+// not moved it weighs a million times its own mass: the mover slides along it as along a wall.
+void PhysicsWorld::hold_still(Body& body, bool hold) {
+    if (body.holding_ == hold) return;
+    body.holding_ = hold;
+    b2Body* b = body.body_;
+    b->ResetMassData();
+    if (!hold) return;
+    b2MassData mass;
+    b->GetMassData(&mass);
+    constexpr float kHeldWeight = 1e6f;
+    mass.mass *= kHeldWeight;
+    mass.I *= kHeldWeight;
+    b->SetMassData(&mass);
 }
 
 void PhysicsWorld::sync_from_box2d() {

@@ -93,7 +93,8 @@ class CollisionObject : public Node2D {
 };
 
 /// A moving body, moved for one tick at a time with a velocity, sliding along what it meets. Its heading is
-/// the node's rotation (it never spins from contacts). Setting its position moves it there at once.
+/// the node's rotation (it never spins from contacts). Setting its position moves it there at once. A body
+/// that is not moved in a tick holds its place: others slide along it instead of shoving it away.
 class Body : public CollisionObject {
   public:
     using CollisionObject::CollisionObject;
@@ -109,6 +110,7 @@ class Body : public CollisionObject {
     friend class PhysicsWorld;
     Vec2 pending_velocity_{};
     Vec2 last_velocity_{};
+    bool holding_ = false;  // not moved this tick: weighted so that nothing moving can push it
 };
 
 /// A body that never moves by itself (walls, stones, hulls at rest). It may still be placed by code.
@@ -240,6 +242,7 @@ class PhysicsWorld {
     void remove_ray(RayCast& ray);
     void sync_to_box2d();
     void sync_from_box2d();
+    void hold_still(Body& body, bool hold);
     void update_rays();
     void deliver_contacts();
     /// Before an object's body is destroyed: leaves for every area overlapping it, and its own if an area.

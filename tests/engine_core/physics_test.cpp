@@ -207,6 +207,19 @@ TEST_F(Physics, BodySlidesAlongAWall) {
     EXPECT_NEAR(diver.global_position().x, p.x, 0.5);
 }
 
+TEST_F(Physics, ABodyStandingStillIsNotShovedByOneSwimmingIntoIt) {
+    auto& boat = make<Body>(tree, "boat", {60, 0}, 10);
+    auto& diver = make<Body>(tree, "diver", {0, 0}, 10);
+    run(60, &diver, {200, 0});  // one second straight at the boat
+    EXPECT_NEAR(boat.global_position().x, 60.0, 0.5) << "holds its place";
+    EXPECT_NEAR(boat.global_position().y, 0.0, 0.5);
+    EXPECT_NEAR(diver.global_position().x, 40.0, 1.0) << "stopped against it";
+
+    // Once it moves itself, it is an ordinary body again and swims off.
+    run(30, &boat, {200, 0});
+    EXPECT_GT(boat.global_position().x, 150.0);
+}
+
 TEST_F(Physics, LayerBitsChangedAtRunTime) {
     // The wall stands in the third layer; the diver meets it only while it has that bit in layer and mask.
     auto& wall = tree.root().emplace_child<StaticBody>("hull");
