@@ -289,6 +289,15 @@ void App::update_screen_size() {
     }
 }
 
+void App::pause_while_away() {
+    // A headless window never has focus, so it must never pause.
+    if (options_.headless) return;
+    paused_ = true;
+    // Keys released while away would never be seen: nothing stays held.
+    Input::shared().release_all();
+    translator_.reset();
+}
+
 void App::handle_window_event(const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -296,13 +305,7 @@ void App::handle_window_event(const SDL_WindowEvent& e) {
             update_screen_size();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            // A headless window never has focus, so it must never pause.
-            if (!options_.headless) {
-                paused_ = true;
-                // Keys released while away would never be seen: nothing stays held.
-                Input::shared().release_all();
-                translator_.reset();
-            }
+            pause_while_away();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             paused_ = false;
@@ -324,11 +327,7 @@ void App::pump_events() {
                 continue;
             case SDL_APP_WILLENTERBACKGROUND:
                 // A phone sending the game away is a focus loss that may last.
-                if (!options_.headless) {
-                    paused_ = true;
-                    Input::shared().release_all();
-                    translator_.reset();
-                }
+                pause_while_away();
                 continue;
             case SDL_APP_DIDENTERFOREGROUND:
                 paused_ = false;

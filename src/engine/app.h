@@ -121,6 +121,8 @@ class App {
   private:
     void update_screen_size();
     void handle_window_event(const SDL_WindowEvent& e);
+    /// Pauses (outside headless runs) and lets go of every held input: focus lost, or sent to the background.
+    void pause_while_away();
 
     AppOptions options_;
     std::string error_;

@@ -104,29 +104,8 @@ std::optional<fs::path> player_file(const std::string& mail) {
     return dir / name;
 }
 
-// The unsaved fields hold the state of a dive; every profile starts without one.
-void reset_unsaved(Profile& p) {
-    p.position = Vec2{0, -100};
-    p.under_water = false;
-    p.lock_diving = false;
-    p.anim_stat.clear();
-    p.anim_stat2.clear();
-    p.heath = 100;
-    p.bleeding = 0;
-    p.oxy = 100;
-    p.shipscore = 0;
-    p.selfscore = 0;
-    p.self_star_fish = 0;
-    p.ship_star_fish = 0;
-    p.self_shell = 0;
-    p.ship_shell = 0;
-    p.self_pearl = 0;
-    p.ship_pearl = 0;
-    p.progress_upgrade = 0;
-}
-
 // What a file lacking a key gives; old files lack some keys and some of these differ from a new
-// profile's values.
+// profile's values. Built on a fresh record, so the unsaved fields hold their fixed starting values.
 Profile missing_key_defaults(const Global& g) {
     Profile p;
     p.save_version = g.game_version;
@@ -219,7 +198,6 @@ void Global::load_game() {
         if (!object) return;
         auto profile = std::make_shared<Profile>(missing_key_defaults(*this));
         fill_from(*profile, *object);
-        reset_unsaved(*profile);
         install(*this, std::move(profile));
     } catch (...) {
         // Anything unreadable is treated as no file at all: the store keeps what it held.
@@ -233,6 +211,5 @@ void Global::load_first_game() {
     profile->nickname = player_name;
     profile->password = player_password;
     profile->mail = player_mail;
-    reset_unsaved(*profile);
     install(*this, std::move(profile));
 }
