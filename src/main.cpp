@@ -5,18 +5,19 @@
 #include "engine/app.h"
 #include "engine/asset_root.h"
 #include "engine/check_data.h"
+#include "game/command_line.h"
 #include "game/game_setup.h"
 #include "game/sandbox.h"
 #include "global/global.h"
 
 int main(int argc, char** argv) {
-    engine::CommandLine cl = engine::parse_command_line(argc, argv);
+    CommandLine cl = parse_command_line(argc, argv);
     if (!cl.error.empty()) {
-        std::fprintf(stderr, "deephaul: %s\n\n%s", cl.error.c_str(), engine::usage_text().c_str());
+        std::fprintf(stderr, "deephaul: %s\n\n%s", cl.error.c_str(), usage_text().c_str());
         return 2;
     }
     if (cl.help) {
-        std::fputs(engine::usage_text().c_str(), stdout);
+        std::fputs(usage_text().c_str(), stdout);
         return 0;
     }
     if (cl.version) {

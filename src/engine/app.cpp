@@ -3,7 +3,6 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,35 +15,7 @@
 
 namespace engine {
 
-// ---------------------------------------------------------------- command line
-
-namespace {
-
-struct OptionHelp {
-    const char* name;
-    const char* text;
-};
-
-constexpr OptionHelp kOptions[] = {
-    {"--headless", "run without a display: dummy video and audio, software renderer, 1280x720"},
-    {"--ticks N", "run N ticks (1/60 s each) and exit; headless runs go as fast as they can"},
-    {"--screenshot PATH", "write the last frame as a PNG image when the run ends"},
-    {"--sandbox", "open the sandbox sea: seaweed, stones and a diver to steer"},
-    {"--fullscreen", "start in fullscreen, whatever the settings say"},
-    {"--windowed", "start in a window, whatever the settings say"},
-    {"--check-data",
-     "load every image, sound, animation, particle and locale file; exit with the error count"},
-    {"--version", "print the version and exit"},
-    {"--help", "print this help and exit"},
-};
-
-bool parse_count(std::string_view s, std::uint64_t& out) {
-    if (s.empty()) return false;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc{} && end == s.data() + s.size();
-}
-
-}  // namespace
+// ---------------------------------------------------------------- version
 
 const char* version() {
 #ifdef DEEPHAUL_VERSION
@@ -52,65 +23,6 @@ const char* version() {
 #else
     return "unknown";
 #endif
-}
-
-CommandLine parse_command_line(int argc, const char* const* argv) {
-    CommandLine cl;
-    for (int i = 1; i < argc && cl.error.empty(); ++i) {
-        const std::string_view arg = argv[i] != nullptr ? argv[i] : "";
-        auto value = [&](std::string_view name) -> std::optional<std::string_view> {
-            if (i + 1 >= argc || argv[i + 1] == nullptr) {
-                cl.error = std::string(name) + " needs a value";
-                return std::nullopt;
-            }
-            return std::string_view(argv[++i]);
-        };
-        if (arg == "--help" || arg == "-h") {
-            cl.help = true;
-        } else if (arg == "--version") {
-            cl.version = true;
-        } else if (arg == "--headless") {
-            cl.app.headless = true;
-        } else if (arg == "--sandbox") {
-            cl.sandbox = true;
-        } else if (arg == "--check-data") {
-            cl.check_data = true;
-        } else if (arg == "--fullscreen") {
-            cl.fullscreen = true;
-        } else if (arg == "--windowed") {
-            cl.fullscreen = false;
-        } else if (arg == "--ticks") {
-            if (auto v = value(arg)) {
-                std::uint64_t n = 0;
-                if (parse_count(*v, n)) {
-                    cl.app.ticks = n;
-                } else {
-                    cl.error = "--ticks wants a whole number of ticks, not \"" + std::string(*v) + "\"";
-                }
-            }
-        } else if (arg == "--screenshot") {
-            if (auto v = value(arg)) {
-                if (v->empty()) {
-                    cl.error = "--screenshot needs a file path";
-                } else {
-                    cl.app.screenshot = std::filesystem::path(std::string(*v));
-                }
-            }
-        } else {
-            cl.error = "unknown option \"" + std::string(arg) + "\"";
-        }
-    }
-    return cl;
-}
-
-std::string usage_text() {
-    std::string out = "usage: deephaul [options]\n\noptions:\n";
-    for (const auto& o : kOptions) {
-        char line[200];
-        std::snprintf(line, sizeof line, "  %-20s %s\n", o.name, o.text);
-        out += line;
-    }
-    return out;
 }
 
 // ---------------------------------------------------------------- input

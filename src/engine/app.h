@@ -31,24 +31,8 @@ struct AppOptions {
     std::string title = "Deep Haul";
 };
 
-/// What the command line asks for.
-struct CommandLine {
-    AppOptions app;
-    bool help = false;
-    bool version = false;
-    bool check_data = false;
-    bool sandbox = false;
-    std::optional<bool> fullscreen;  // set by --fullscreen / --windowed, else the game's setting decides
-    std::string error;               // non-empty: the line could not be understood
-};
-
 /// The game's version, as the build names it ("1.05").
 const char* version();
-
-/// Reads the options; an unknown option or a bad value fills `error`.
-CommandLine parse_command_line(int argc, const char* const* argv);
-/// The --help text, one line per option.
-std::string usage_text();
 
 /// Turns SDL input events into the engine's InputEvents. Positions become output pixels (touch
 /// positions arrive as 0..1 of the window; mouse positions in window points, which differ on high-DPI

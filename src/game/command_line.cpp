@@ -1,0 +1,120 @@
+#include "game/command_line.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+
+namespace {
+
+/// One option: its name, the name of its value (empty for a flag), its help line, and what it does.
+/// A handler returns an error text, or "" when the value was understood.
+struct Option {
+    const char* name;
+    const char* value_name;
+    const char* help;
+    std::string (*apply)(CommandLine& cl, std::string_view value);
+};
+
+bool parse_count(std::string_view s, std::uint64_t& out) {
+    if (s.empty()) return false;
+    const char* first = s.data();
+    const char* last = s.data() + s.size();
+    const auto result = std::from_chars(first, last, out);
+    return result.ec == std::errc{} && result.ptr == last;
+}
+
+const Option kOptions[] = {
+    {"--headless", "", "run without a display: dummy video and audio, software renderer, 1280x720",
+     [](CommandLine& cl, std::string_view) -> std::string {
+         cl.app.headless = true;
+         return {};
+     }},
+    {"--ticks", "N", "run N ticks (1/60 s each) and exit; headless runs go as fast as they can",
+     [](CommandLine& cl, std::string_view v) -> std::string {
+         std::uint64_t n = 0;
+         if (!parse_count(v, n)) return "--ticks wants a whole number of ticks, not \"" + std::string(v) + "\"";
+         cl.app.ticks = n;
+         return {};
+     }},
+    {"--screenshot", "PATH", "write the last frame as a PNG image when the run ends",
+     [](CommandLine& cl, std::string_view v) -> std::string {
+         if (v.empty()) return "--screenshot needs a file path";
+         cl.app.screenshot = std::filesystem::path(std::string(v));
+         return {};
+     }},
+    {"--sandbox", "", "open the sandbox sea: seaweed, stones and a diver to steer",
+     [](CommandLine& cl, std::string_view) -> std::string {
+         cl.scene = "sandbox";
+         return {};
+     }},
+    {"--fullscreen", "", "start in fullscreen, whatever the settings say",
+     [](CommandLine& cl, std::string_view) -> std::string {
+         cl.fullscreen = true;
+         return {};
+     }},
+    {"--windowed", "", "start in a window, whatever the settings say",
+     [](CommandLine& cl, std::string_view) -> std::string {
+         cl.fullscreen = false;
+         return {};
+     }},
+    {"--check-data", "", "load every image, sound, animation, particle and locale file; exit with the error count",
+     [](CommandLine& cl, std::string_view) -> std::string {
+         cl.check_data = true;
+         return {};
+     }},
+    {"--version", "", "print the version and exit",
+     [](CommandLine& cl, std::string_view) -> std::string {
+         cl.version = true;
+         return {};
+     }},
+    {"--help", "", "print this help and exit",
+     [](CommandLine& cl, std::string_view) -> std::string {
+         cl.help = true;
+         return {};
+     }},
+};
+
+const Option* find_option(std::string_view arg) {
+    if (arg == "-h") arg = "--help";
+    for (const Option& o : kOptions) {
+        if (arg == o.name) return &o;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CommandLine parse_command_line(int argc, const char* const* argv) {
+    CommandLine cl;
+    for (int i = 1; i < argc && cl.error.empty(); ++i) {
+        const std::string_view arg = argv[i] != nullptr ? argv[i] : "";
+        const Option* o = find_option(arg);
+        if (o == nullptr) {
+            cl.error = "unknown option \"" + std::string(arg) + "\"";
+            break;
+        }
+        std::string_view value;
+        if (*o->value_name != '\0') {
+            if (i + 1 >= argc || argv[i + 1] == nullptr) {
+                cl.error = std::string(o->name) + " needs a value";
+                break;
+            }
+            value = argv[++i];
+        }
+        cl.error = o->apply(cl, value);
+    }
+    return cl;
+}
+
+std::string usage_text() {
+    std::string out = "usage: deephaul [options]\n\noptions:\n";
+    for (const Option& o : kOptions) {
+        std::string left = o.name;
+        if (*o.value_name != '\0') left += std::string(" ") + o.value_name;
+        char line[240];
+        std::snprintf(line, sizeof line, "  %-20s %s\n", left.c_str(), o.help);
+        out += line;
+    }
+    return out;
+}

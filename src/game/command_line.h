@@ -1,0 +1,23 @@
+#pragma once
+// The game's command line: what a run of deephaul is asked to do.
+#include <optional>
+#include <string>
+
+#include "engine/app.h"
+
+/// What the command line asks for.
+struct CommandLine {
+    engine::AppOptions app;
+    bool help = false;
+    bool version = false;
+    bool check_data = false;
+    std::optional<bool> fullscreen;  // set by --fullscreen / --windowed, else the game's setting decides
+    /// The scene to open instead of the game's first screen ("sandbox"); empty for the game itself.
+    std::string scene;
+    std::string error;  // non-empty: the line could not be understood
+};
+
+/// Reads the options; an unknown option or a bad value fills `error`.
+CommandLine parse_command_line(int argc, const char* const* argv);
+/// The --help text, one line per option.
+std::string usage_text();
