@@ -35,6 +35,59 @@ void InputTranslator::set_screen(Vec2 output_pixels, Vec2 window_size) {
 void InputTranslator::reset() {
     fingers_.clear();
     left_down_ = false;
+    pad_held_.clear();
+}
+
+void InputTranslator::pad_direction(int device, int code, bool down, std::vector<InputEvent>& out) {
+    const std::pair<int, int> key{device, code};
+    const bool held = pad_held_.count(key) > 0;
+    if (down && !held) {
+        pad_held_.insert(key);
+        out.push_back(InputEvent::pad_press(code, device));
+    } else if (!down && held) {
+        pad_held_.erase(key);
+        out.push_back(InputEvent::pad_release(code, device));
+    }
+}
+
+void InputTranslator::pad_axis(int device, int axis, double value, std::vector<InputEvent>& out) {
+    out.push_back(InputEvent::pad_axis(axis, value, device));
+    // Each axis drives two opposite directions (a trigger only the one); between the two thresholds a
+    // direction keeps the state it had.
+    int negative = -1, positive = -1;
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            negative = kPadStickLeft, positive = kPadStickRight;
+            break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            negative = kPadStickUp, positive = kPadStickDown;
+            break;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            negative = kPadRightStickLeft, positive = kPadRightStickRight;
+            break;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            negative = kPadRightStickUp, positive = kPadRightStickDown;
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            positive = kPadTriggerLeft;
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            positive = kPadTriggerRight;
+            break;
+        default:
+            return;
+    }
+    // Releases first, so a stick flicked across lets go of one side before it holds the other.
+    const auto release = [&](int code, double push) {
+        if (code >= 0 && push < kPadRelease) pad_direction(device, code, false, out);
+    };
+    const auto press = [&](int code, double push) {
+        if (code >= 0 && push >= kPadPress) pad_direction(device, code, true, out);
+    };
+    release(negative, -value);
+    release(positive, value);
+    press(negative, -value);
+    press(positive, value);
 }
 
 Vec2 InputTranslator::from_window(int x, int y) const {
@@ -68,9 +121,44 @@ int InputTranslator::finger_index(SDL_FingerID finger, bool allocate) {
 
 void InputTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
     switch (e.type) {
-        case SDL_KEYDOWN:
-            out.push_back(InputEvent::key_press(e.key.keysym.sym, e.key.repeat != 0));
+        case SDL_KEYDOWN: {
+            const Uint16 m = e.key.keysym.mod;
+            const uint16_t mods = static_cast<uint16_t>(((m & KMOD_SHIFT) ? kModShift : 0) |
+                                                        ((m & KMOD_CTRL) ? kModCtrl : 0) |
+                                                        ((m & KMOD_ALT) ? kModAlt : 0) | ((m & KMOD_GUI) ? kModGui : 0));
+            out.push_back(InputEvent::key_press_with(e.key.keysym.sym, mods, e.key.repeat != 0));
             break;
+        }
+        case SDL_TEXTINPUT:
+            if (e.text.text[0] != '\0') out.push_back(InputEvent::text_input(e.text.text));
+            break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            const double flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0 : 1.0;
+            out.push_back(InputEvent::mouse_wheel({flip * e.wheel.preciseX, flip * e.wheel.preciseY},
+                                                  from_window(e.wheel.mouseX, e.wheel.mouseY)));
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            pad_direction(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN, out);
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            const double v = e.caxis.value < 0 ? e.caxis.value / 32768.0 : e.caxis.value / 32767.0;
+            pad_axis(e.caxis.which, e.caxis.axis, v, out);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            // Whatever the pad held is let go, so no action stays pressed by a pad that is gone.
+            const int device = e.cdevice.which;
+            std::vector<int> held;
+            for (const auto& [d, code] : pad_held_)
+                if (d == device) held.push_back(code);
+            for (int code : held) pad_direction(device, code, false, out);
+            for (int axis = 0; axis < SDL_CONTROLLER_AXIS_MAX; ++axis)
+                out.push_back(InputEvent::pad_axis(axis, 0.0, device));
+            break;
+        }
         case SDL_KEYUP:
             out.push_back(InputEvent::key_release(e.key.keysym.sym));
             break;
@@ -130,6 +218,8 @@ App::App(AppOptions options) : options_(std::move(options)) {
         // Chosen explicitly: without a display SDL would otherwise pick an offscreen GL driver.
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // A dummy window never has focus, and SDL drops pad events of unfocused windows.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -140,6 +230,8 @@ App::App(AppOptions options) : options_(std::move(options)) {
         return;
     }
     sdl_started_ = true;
+    // Gamepads are a bonus: without the subsystem the game is played with keys and touch.
+    pads_started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     IMG_Init(IMG_INIT_PNG);
     // Smooth scaling on a GPU; the software renderer keeps the cheaper nearest-pixel scaling.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, options_.headless ? "0" : "1");
@@ -168,6 +260,9 @@ App::App(AppOptions options) : options_(std::move(options)) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
     fullscreen_ = options_.fullscreen && !options_.headless && window_ != nullptr;
+    // SDL starts desktops with text input on; it is on only while a text field has focus, so a phone
+    // shows its keyboard then and only then.
+    SDL_StopTextInput();
     canvas_ = std::make_unique<Canvas>(renderer_);
     tree_ = std::make_unique<SceneTree>();
     if (ok()) update_screen_size();
@@ -177,6 +272,9 @@ App::~App() {
     // Nodes first (their sounds and textures), then the devices they used.
     tree_.reset();
     canvas_.reset();
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    pads_.clear();
+    if (pads_started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     close_audio();
     close_fonts();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -208,6 +306,21 @@ void App::pause_while_away() {
     // Keys released while away would never be seen: nothing stays held.
     Input::shared().release_all();
     translator_.reset();
+    if (on_focus_lost) on_focus_lost();
+}
+
+void App::open_pad(int device_index) {
+    if (!pads_started_ || !SDL_IsGameController(device_index)) return;
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device_index);
+    if (id < 0 || pads_.count(id) > 0) return;  // pads present at start are announced once more
+    if (SDL_GameController* pad = SDL_GameControllerOpen(device_index)) pads_.emplace(id, pad);
+}
+
+void App::close_pad(SDL_JoystickID instance) {
+    auto it = pads_.find(instance);
+    if (it == pads_.end()) return;
+    SDL_GameControllerClose(it->second);
+    pads_.erase(it);
 }
 
 void App::handle_window_event(const SDL_WindowEvent& e) {
@@ -249,9 +362,19 @@ void App::pump_events() {
                 // The renderer lost its textures; they load again on their next draw.
                 if (canvas_) canvas_->textures().clear();
                 continue;
+            case SDL_CONTROLLERDEVICEADDED:
+                open_pad(e.cdevice.which);
+                continue;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                close_pad(e.cdevice.which);
+                break;  // the translator lets go of what the pad held
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11) {
-                    if (e.key.repeat == 0) set_fullscreen(!fullscreen_);
+                    if (e.key.repeat == 0) {
+                        const bool before = fullscreen_;
+                        set_fullscreen(!before);
+                        if (fullscreen_ != before && on_fullscreen_toggled) on_fullscreen_toggled(fullscreen_);
+                    }
                     continue;
                 }
                 break;

@@ -4,9 +4,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -37,7 +40,10 @@ const char* version();
 /// Turns SDL input events into the engine's InputEvents. Positions become output pixels (touch
 /// positions arrive as 0..1 of the window; mouse positions in window points, which differ on high-DPI
 /// screens). The left mouse button also acts as touch 0; mouse events that SDL made from touches and
-/// touches it made from the mouse are dropped, so nothing arrives twice.
+/// touches it made from the mouse are dropped, so nothing arrives twice. Gamepad sticks and triggers
+/// also act as buttons (kPadStickLeft ...) once pushed past half way and until they come back below a
+/// third, so a stick resting near the threshold does not chatter; a pad unplugged lets go of everything
+/// it held.
 class InputTranslator {
   public:
     /// The output size in pixels and the window size in SDL's window coordinates.
@@ -47,7 +53,13 @@ class InputTranslator {
     /// Forgets held fingers and buttons (focus lost).
     void reset();
 
+    /// A stick or trigger this far out presses its direction; back below kPadRelease it lets go.
+    static constexpr double kPadPress = 0.5;
+    static constexpr double kPadRelease = 0.35;
+
   private:
+    void pad_axis(int device, int axis, double value, std::vector<InputEvent>& out);
+    void pad_direction(int device, int code, bool down, std::vector<InputEvent>& out);
     Vec2 from_window(int x, int y) const;
     Vec2 from_window_delta(int dx, int dy) const;
     int finger_index(SDL_FingerID finger, bool allocate);
@@ -56,6 +68,7 @@ class InputTranslator {
     Vec2 window_{1280, 720};
     std::map<SDL_FingerID, int> fingers_;
     bool left_down_ = false;
+    std::set<std::pair<int, int>> pad_held_;  // (device, code) of buttons and directions held
 };
 
 /// The window and the loop. It owns the SDL window, renderer, canvas and scene tree; the game opens
@@ -98,6 +111,15 @@ class App {
     /// True while the window has lost focus (never in headless runs).
     bool paused() const { return paused_; }
     void request_quit() { quit_ = true; }
+
+    /// Called when the window loses focus or the game is sent to the background (never in headless
+    /// runs), after the held input is let go: the game pauses a dive here.
+    std::function<void()> on_focus_lost;
+    /// Called after F11 switched fullscreen, with the new state: the game keeps the choice.
+    std::function<void(bool)> on_fullscreen_toggled;
+
+    /// Gamepads open right now (plugged in at start or while the game runs).
+    std::size_t gamepad_count() const { return pads_.size(); }
     bool quit_requested() const { return quit_; }
     /// Ticks run by run() so far.
     std::uint64_t ticks_run() const { return ticks_run_; }
@@ -107,6 +129,8 @@ class App {
     void handle_window_event(const SDL_WindowEvent& e);
     /// Pauses (outside headless runs) and lets go of every held input: focus lost, or sent to the background.
     void pause_while_away();
+    void open_pad(int device_index);
+    void close_pad(SDL_JoystickID instance);
 
     AppOptions options_;
     std::string error_;
@@ -122,6 +146,8 @@ class App {
     bool paused_ = false;
     bool quit_ = false;
     std::uint64_t ticks_run_ = 0;
+    bool pads_started_ = false;
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;  // owned; closed in ~App
 };
 
 }  // namespace engine

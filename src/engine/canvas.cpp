@@ -292,14 +292,27 @@ void Canvas::clear() {
 }
 
 void Canvas::visit(const Node& node, const Transform2D& parent, int parent_z, bool drawable, bool world,
-                   std::vector<Item>& out) {
+                   std::vector<Item>& out, const std::optional<Rect>& clip) {
     Transform2D t;  // a plain node starts its Node2D children afresh, as Node2D::global_transform does
     int z = 0;
+    std::optional<Rect> child_clip = clip;
     if (const Node2D* n = node.as_node2d()) {
         t = parent * n->transform();
         z = parent_z + n->z_index;
         drawable = drawable && n->visible;
-        if (drawable) out.push_back({n, t, z, order_++});
+        if (drawable) out.push_back({n, t, z, order_++, clip});
+        if (!world && drawable) {
+            if (const std::optional<Rect> own = n->child_clip()) {
+                Rect r = transformed_bounds(t, *own);
+                if (clip) {
+                    const double l = std::max(r.x, clip->x), top = std::max(r.y, clip->y);
+                    const double right = std::min(r.right(), clip->right());
+                    const double bottom = std::min(r.bottom(), clip->bottom());
+                    r = {l, top, std::max(0.0, right - l), std::max(0.0, bottom - top)};
+                }
+                child_clip = r;
+            }
+        }
         // The view's camera is looked for also under hidden nodes: hiding a body does not blind it.
         if (world) {
             if (const auto* cam = dynamic_cast<const Camera*>(n); cam != nullptr && cam->is_current()) {
@@ -318,7 +331,7 @@ void Canvas::visit(const Node& node, const Transform2D& parent, int parent_z, bo
             if (frame_world_tint_ == nullptr && tint->visible) frame_world_tint_ = tint;
         }
     }
-    for (const auto& child : node.children()) visit(*child, t, z, drawable, world, out);
+    for (const auto& child : node.children()) visit(*child, t, z, drawable, world, out, child_clip);
 }
 
 void Canvas::draw_items(std::vector<Item>& items, bool world) {
@@ -326,7 +339,20 @@ void Canvas::draw_items(std::vector<Item>& items, bool world) {
     std::sort(items.begin(), items.end(),
               [](const Item& a, const Item& b) { return a.z != b.z ? a.z < b.z : a.order < b.order; });
     const Rect seen = world ? visible_world_rect() : Rect{};
+    std::optional<Rect> clipping;  // the clip rectangle set on the renderer right now
     for (const Item& item : items) {
+        if (!world && item.clip != clipping) {
+            if (item.clip) {
+                if (item.clip->w <= 0 || item.clip->h <= 0) continue;  // cut away whole
+                const SDL_Rect r{static_cast<int>(std::floor(item.clip->x)), static_cast<int>(std::floor(item.clip->y)),
+                                 static_cast<int>(std::ceil(item.clip->right()) - std::floor(item.clip->x)),
+                                 static_cast<int>(std::ceil(item.clip->bottom()) - std::floor(item.clip->y))};
+                if (renderer_ != nullptr) SDL_RenderSetClipRect(renderer_, &r);
+            } else if (renderer_ != nullptr) {
+                SDL_RenderSetClipRect(renderer_, nullptr);
+            }
+            clipping = item.clip;
+        }
         if (world) {
             // Plain sprites, the bulk of a scene, are bounded from the transform the walk already has.
             const auto bounds = typeid(*item.node) == typeid(Sprite)
@@ -343,6 +369,7 @@ void Canvas::draw_items(std::vector<Item>& items, bool world) {
         set_transform(item.transform, world);
         item.node->draw(*this);
     }
+    if (clipping && renderer_ != nullptr) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void Canvas::render_frame(Node& root) {

@@ -147,13 +147,14 @@ class Canvas {
         Transform2D transform;
         int z;
         std::uint32_t order;
+        std::optional<Rect> clip;  // screen layers: the pixels it may touch, from its clipping parents
     };
     struct Layer {
         const ScreenLayer* layer;
         std::uint32_t order;
     };
     void visit(const Node& node, const Transform2D& parent, int parent_z, bool drawable, bool world,
-               std::vector<Item>& out);
+               std::vector<Item>& out, const std::optional<Rect>& clip = std::nullopt);
     void draw_frame(Node& root, bool clear_first);
     void draw_items(std::vector<Item>& items, bool world);
     /// Sets the tint and the blend mode the copy needs; returns the blend mode.

@@ -76,6 +76,16 @@ int font_line_height(int pixel_size) {
     return font ? TTF_FontLineSkip(font) : 0;
 }
 
+int text_width(std::string_view text, int pixel_size) {
+    if (text.empty()) return 0;
+    TTF_Font* font = font_for(pixel_size);
+    if (!font) return 0;
+    const std::string utf8(text);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
 SurfacePtr render_text(std::string_view text, int pixel_size, int wrap_width, HAlign align) {
     if (text.empty()) return nullptr;
     TTF_Font* font = font_for(pixel_size);

@@ -26,6 +26,9 @@ bool font_available();
 /// Height of one line of text at `pixel_size`, 0 without a font.
 int font_line_height(int pixel_size);
 
+/// Width of one line of `text` (UTF-8, no line breaks) at `pixel_size`, in pixels; 0 without a font.
+int text_width(std::string_view text, int pixel_size);
+
 /// Renders `text` (UTF-8) in white with an alpha edge, to be tinted when drawn. Lines break at '\n'
 /// and, when `wrap_width` > 0, between words so no line is wider than `wrap_width` pixels (a single
 /// word longer than that is broken inside). Lines are aligned within the block by `align`.

@@ -64,10 +64,55 @@ InputEvent InputEvent::touch_drag(int index, Vec2 position, Vec2 relative) {
     return e;
 }
 
+InputEvent InputEvent::key_press_with(int32_t key, uint16_t mods, bool repeat) {
+    InputEvent e = key_press(key, repeat);
+    e.mods = mods;
+    return e;
+}
+
+InputEvent InputEvent::mouse_wheel(Vec2 turn, Vec2 position) {
+    InputEvent e;
+    e.type = InputType::MouseWheel;
+    e.relative = turn;
+    e.position = position;
+    return e;
+}
+
+InputEvent InputEvent::text_input(std::string text) {
+    InputEvent e;
+    e.type = InputType::TextInput;
+    e.text = std::move(text);
+    return e;
+}
+
+InputEvent InputEvent::pad_press(int code, int device) {
+    InputEvent e;
+    e.type = InputType::PadButtonPress;
+    e.button = code;
+    e.device = device;
+    return e;
+}
+
+InputEvent InputEvent::pad_release(int code, int device) {
+    InputEvent e = pad_press(code, device);
+    e.type = InputType::PadButtonRelease;
+    return e;
+}
+
+InputEvent InputEvent::pad_axis(int axis, double value, int device) {
+    InputEvent e;
+    e.type = InputType::PadAxis;
+    e.index = axis;
+    e.value = value;
+    e.device = device;
+    return e;
+}
+
 bool InputEvent::is_action(std::string_view action) const {
     const Input& in = Input::shared();
     if (is_key()) return in.key_is_action(key, action);
     if (is_mouse_button()) return in.mouse_button_is_action(button, action);
+    if (is_pad_button()) return in.pad_is_action(button, action);
     return false;
 }
 
@@ -125,6 +170,25 @@ void Input::bind_mouse_button(std::string_view action, int button) {
     if (std::find(buttons.begin(), buttons.end(), button) == buttons.end()) buttons.push_back(button);
 }
 
+void Input::bind_pad(std::string_view action, int code) {
+    auto& pads = bindings_[std::string(action)].pads;
+    if (std::find(pads.begin(), pads.end(), code) == pads.end()) pads.push_back(code);
+}
+
+void Input::set_keys(std::string_view action, std::vector<int32_t> keys) {
+    auto& b = bindings_[std::string(action)];
+    b.keys.clear();
+    for (int32_t k : keys)
+        if (std::find(b.keys.begin(), b.keys.end(), k) == b.keys.end()) b.keys.push_back(k);
+}
+
+void Input::set_pads(std::string_view action, std::vector<int> codes) {
+    auto& b = bindings_[std::string(action)];
+    b.pads.clear();
+    for (int c : codes)
+        if (std::find(b.pads.begin(), b.pads.end(), c) == b.pads.end()) b.pads.push_back(c);
+}
+
 void Input::unbind_action(std::string_view action) {
     auto it = bindings_.find(action);
     if (it != bindings_.end()) bindings_.erase(it);
@@ -148,6 +212,18 @@ std::vector<int32_t> Input::keys_for(std::string_view action) const {
 std::vector<int> Input::mouse_buttons_for(std::string_view action) const {
     auto it = bindings_.find(action);
     return it == bindings_.end() ? std::vector<int>{} : it->second.buttons;
+}
+
+std::vector<int> Input::pads_for(std::string_view action) const {
+    auto it = bindings_.find(action);
+    return it == bindings_.end() ? std::vector<int>{} : it->second.pads;
+}
+
+bool Input::pad_is_action(int code, std::string_view action) const {
+    auto it = bindings_.find(action);
+    if (it == bindings_.end()) return false;
+    const auto& pads = it->second.pads;
+    return std::find(pads.begin(), pads.end(), code) != pads.end();
 }
 
 bool Input::key_is_action(int32_t key, std::string_view action) const {
@@ -190,6 +266,18 @@ void Input::apply(const InputEvent& e) {
         case InputType::TouchRelease:
             touches_.erase(e.index);
             break;
+        case InputType::PadButtonPress:
+            pads_down_.insert({e.device, e.button});
+            break;
+        case InputType::PadButtonRelease:
+            pads_down_.erase({e.device, e.button});
+            break;
+        case InputType::PadAxis:
+            axes_[e.index] = e.value;
+            break;
+        case InputType::MouseWheel:
+        case InputType::TextInput:
+            break;
     }
 }
 
@@ -197,6 +285,19 @@ void Input::release_all() {
     keys_down_.clear();
     buttons_down_.clear();
     touches_.clear();
+    pads_down_.clear();
+    axes_.clear();
+}
+
+bool Input::is_pad_pressed(int code) const {
+    for (const auto& [device, held] : pads_down_)
+        if (held == code) return true;
+    return false;
+}
+
+double Input::pad_axis(int axis) const {
+    auto it = axes_.find(axis);
+    return it == axes_.end() ? 0.0 : it->second;
 }
 
 bool Input::is_action_pressed(std::string_view action) const {
@@ -206,6 +307,8 @@ bool Input::is_action_pressed(std::string_view action) const {
         if (keys_down_.count(k)) return true;
     for (int b : it->second.buttons)
         if (buttons_down_.count(b)) return true;
+    for (int p : it->second.pads)
+        if (is_pad_pressed(p)) return true;
     return false;
 }
 

@@ -16,6 +16,13 @@ class SceneTree;
 class Node2D;
 struct InputEvent;
 
+/// How a node behaves while its tree is paused.
+enum class PauseMode {
+    inherit,  // as its parent (the tree's root stops)
+    stop,     // no process() and no input while paused
+    process,  // runs on while paused: a pause menu and what it shows
+};
+
 /// A scene object. Parents own their children; everything else refers to a node by Handle.
 /// Structural changes that could pull a node from under a running update (queue_free, scene
 /// change) are queued by the SceneTree and applied at the end of the frame.
@@ -92,6 +99,8 @@ class Node {
     /// False stops process() of this node (its children still run).
     void set_process(bool on) { process_enabled_ = on; }
     bool is_processing() const { return process_enabled_; }
+    /// What a pause of the tree does to this node and to the children that inherit it.
+    PauseMode pause_mode = PauseMode::inherit;
 
     // --- overridables ---
     /// Once, the first time the node enters a tree; children are ready before their parent.

@@ -5,6 +5,7 @@
 #include "engine/guarded.h"
 #include "engine/physics.h"
 #include "engine/prefab.h"
+#include "engine/sound.h"
 
 namespace engine {
 
@@ -25,6 +26,12 @@ SceneTree::~SceneTree() {
     pending_scene_.reset();
     deferred_.clear();
     deferred_running_.clear();
+}
+
+void SceneTree::set_paused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    pause_all_sound(paused);
 }
 
 void SceneTree::push_input(const InputEvent& event) {
@@ -94,9 +101,9 @@ void SceneTree::tick() {
     in_tick_ = true;
     deliver_input();
     in_process_ = true;
-    process_node(*root_, kTickSeconds);
+    process_node(*root_, kTickSeconds, !paused_);
     in_process_ = false;
-    physics_->step();
+    if (!paused_) physics_->step();
     flush_deferred();
     flush_removals();
     apply_scene_change();
@@ -110,25 +117,27 @@ void SceneTree::deliver_input() {
     for (const InputEvent& e : input_delivering_) {
         Input::shared().apply(e);
         input_handled_ = false;
-        input_node(*root_, e);
+        input_node(*root_, e, !paused_);
     }
     input_handled_ = false;
     input_delivering_.clear();
 }
 
-void SceneTree::input_node(Node& node, const InputEvent& event) {
+void SceneTree::input_node(Node& node, const InputEvent& event, bool parent_runs) {
     if (input_handled_) return;
-    if (node.first_tick_ <= ticks_) guarded([&] { node.input(event); });
+    const bool run = runs(node, parent_runs);
+    if (run && node.first_tick_ <= ticks_) guarded([&] { node.input(event); });
     // By index: a handler may add children.
     for (std::size_t i = 0; i < node.children_.size() && !input_handled_; ++i)
-        input_node(*node.children_[i], event);
+        input_node(*node.children_[i], event, run);
 }
 
-void SceneTree::process_node(Node& node, double delta) {
+void SceneTree::process_node(Node& node, double delta, bool parent_runs) {
     // Nodes that entered during this pass start with the next tick, after their creator's update.
     if (node.first_tick_ > ticks_) return;
-    if (node.process_enabled_) guarded([&] { node.process(delta); });
-    for (std::size_t i = 0; i < node.children_.size(); ++i) process_node(*node.children_[i], delta);
+    const bool run = runs(node, parent_runs);
+    if (run && node.process_enabled_) guarded([&] { node.process(delta); });
+    for (std::size_t i = 0; i < node.children_.size(); ++i) process_node(*node.children_[i], delta, run);
 }
 
 void SceneTree::flush_deferred() {

@@ -19,6 +19,10 @@ inline constexpr double kTickSeconds = 1.0 / 60.0;
 /// Owns the root node and the physics world. One tick: queued input is delivered, process() runs over the
 /// tree (parents before children), one physics step, contact notices, deferred calls, removals, then a
 /// requested scene change. Works with no window and no renderer.
+///
+/// Paused, a tick delivers input and runs process() only on nodes whose pause mode lets them run (see
+/// PauseMode), steps no physics and holds every sound; deferred calls, removals and scene changes still
+/// happen, so a pause menu can work and leave.
 class SceneTree {
   public:
     SceneTree();
@@ -41,6 +45,10 @@ class SceneTree {
     uint64_t ticks() const { return ticks_; }
     /// True while process() runs over the tree.
     bool in_process() const { return in_process_; }
+
+    /// Pauses or resumes the nodes that stop on pause, the physics and the sound.
+    void set_paused(bool paused);
+    bool paused() const { return paused_; }
 
     /// Queues an event for delivery at the start of the next tick.
     void push_input(const InputEvent& event);
@@ -69,8 +77,12 @@ class SceneTree {
 
   private:
     void deliver_input();
-    void process_node(Node& node, double delta);
-    void input_node(Node& node, const InputEvent& event);
+    void process_node(Node& node, double delta, bool parent_runs);
+    void input_node(Node& node, const InputEvent& event, bool parent_runs);
+    bool runs(const Node& node, bool parent_runs) const {
+        return node.pause_mode == PauseMode::inherit ? parent_runs
+                                                     : node.pause_mode == PauseMode::process || !paused_;
+    }
     void flush_deferred();
     void flush_removals();
     void apply_scene_change();
@@ -91,6 +103,7 @@ class SceneTree {
     bool in_process_ = false;
     bool in_tick_ = false;
     bool input_handled_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace engine

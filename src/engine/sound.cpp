@@ -121,6 +121,17 @@ void close_audio() {
     m.state = DeviceState::Untried;
 }
 
+void pause_all_sound(bool paused) {
+    if (mixer().state != DeviceState::Open) return;
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
+}
+
 void play_sound_once(std::string_view asset, double volume) {
     std::shared_ptr<Mix_Chunk> chunk = chunk_for(asset);
     if (!chunk) return;

@@ -20,6 +20,10 @@ bool audio_available();
 /// Stops every sound, frees every loaded sound and closes the device; the next use opens it again.
 void close_audio();
 
+/// Holds every sound effect and the music where they are (true), or lets them go on (false). Sounds
+/// started while held play normally. Without a device nothing happens.
+void pause_all_sound(bool paused);
+
 /// Plays a sound effect to its end with nobody to stop it (a coin picked up by a coin that then
 /// removes itself). Silent when the asset or the device is missing.
 void play_sound_once(std::string_view asset, double volume = 1.0);

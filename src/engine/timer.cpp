@@ -69,9 +69,21 @@ void TimerAwaiter::await_suspend(std::coroutine_handle<Task::promise_type> h) {
     });
 }
 
+namespace {
+// A paused tree holds its coroutines too: the resume waits for the first frame that runs.
+void resume_after_running_frame(SceneTree* tree, const std::weak_ptr<Task::State>& weak) {
+    tree->call_deferred([tree, weak] {
+        if (tree->paused()) {
+            resume_after_running_frame(tree, weak);
+        } else {
+            Task::resume(weak);
+        }
+    });
+}
+}  // namespace
+
 void TickAwaiter::await_suspend(std::coroutine_handle<Task::promise_type> h) {
-    std::weak_ptr<Task::State> weak = h.promise().state;
-    tree->call_deferred([weak] { Task::resume(weak); });
+    resume_after_running_frame(tree, h.promise().state);
 }
 
 }  // namespace engine

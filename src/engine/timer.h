@@ -99,7 +99,8 @@ struct TimerAwaiter {
     void await_suspend(std::coroutine_handle<Task::promise_type> h);
     void await_resume() const noexcept {}
 };
-/// Awaitable: resumes at the end of the next frame of the tree (one tick later).
+/// Awaitable: resumes at the end of the next frame of the tree (one tick later), or of the first frame
+/// after a pause.
 struct TickAwaiter {
     SceneTree* tree;
     bool await_ready() const noexcept { return false; }

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/canvas.h"
+#include "engine/focus.h"
 #include "engine/input.h"
+#include "engine/nine_slice.h"
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
 #include "engine/texture_cache.h"
@@ -69,7 +71,28 @@ Color Widget::effective_tint() const {
 
 bool Widget::contains_screen_point(Vec2 screen) const {
     if (!is_visible_in_tree()) return false;
-    return local_rect().contains(to_local(screen));
+    return local_rect().contains(to_local(screen)) && inside_parent_clips(*this, screen);
+}
+
+bool inside_parent_clips(const Node2D& node, Vec2 screen) {
+    for (const Node* n = node.parent(); n != nullptr; n = n->parent()) {
+        const Node2D* p = n->as_node2d();
+        if (p == nullptr) break;  // the screen layer: clips end here
+        if (const std::optional<Rect> clip = p->child_clip()) {
+            if (!clip->contains(p->to_local(screen))) return false;
+        }
+    }
+    return true;
+}
+
+Vec2 Widget::preferred_size() const {
+    const Vec2 c = content_size();
+    return {std::max(min_size.x, c.x), std::max(min_size.y, c.y)};
+}
+
+Vec2 Widget::preferred_size_for_width(double width) const {
+    const Vec2 c = content_size_for_width(width);
+    return {std::max(min_size.x, c.x), std::max(min_size.y, c.y)};
 }
 
 // --- Panel ---
@@ -138,6 +161,14 @@ Vec2 Label::text_size() const {
     return cache_->pixel_size(key(scale_)) / scale_;
 }
 
+Vec2 Label::content_size_for_width(double width) const {
+    if (text.empty()) return {0, 0};
+    if (!wrap || !(width > 0)) return text_size();
+    TextCache::Key k = key(scale_);
+    k.wrap = std::max(1, to_pixels(width, scale_));
+    return cache_->pixel_size(k) / scale_;
+}
+
 Rect Label::text_rect() const {
     const Vec2 block = text_size();
     if (size.x <= 0 && size.y <= 0) return {0, 0, block.x, block.y};
@@ -164,7 +195,7 @@ void Label::draw(Canvas& canvas) const {
 bool BaseButton::hit(Vec2 screen) const {
     if (!is_visible_in_tree()) return false;
     const Vec2 s = hit_size();
-    return Rect{0, 0, s.x, s.y}.contains(to_local(screen));
+    return Rect{0, 0, s.x, s.y}.contains(to_local(screen)) && inside_parent_clips(*this, screen);
 }
 
 void BaseButton::input(const InputEvent& event) {
@@ -178,6 +209,7 @@ void BaseButton::input(const InputEvent& event) {
     if (event.is_pressed()) {
         if (down_pointer_ || disabled || !hit(event.position)) return;
         down_pointer_ = pointer;
+        if (focusable) grab_focus(false);
         if (consume_press && tree()) tree()->set_input_as_handled();
         if (action_on_press) pressed.emit();
     } else if (down_pointer_ == pointer) {
@@ -213,6 +245,7 @@ void ImageButton::draw(Canvas& canvas) const {
         t = t * Color{0.7f, 0.7f, 0.7f, 1.0f};
     const Vec2 s = hit_size();
     canvas.draw_texture(*tex, std::nullopt, Rect{0, 0, s.x, s.y}, t);
+    if (shows_focus()) canvas.draw_rect(Rect{-3, -3, s.x + 6, s.y + 6}, kFocusRing * t, 3);
 }
 
 // --- TextButton ---
@@ -222,13 +255,26 @@ TextButton::TextButton(std::string name, std::string text_)
     : BaseButton(std::move(name)), text(std::move(text_)), cache_(std::make_unique<TextCache>()) {}
 TextButton::~TextButton() = default;
 
+Vec2 TextButton::content_size() const {
+    if (text.empty()) return padding * 2.0;
+    const TextCache::Key key{text, std::max(1, to_pixels(font_size, scale_)), 0, HAlign::Center};
+    return cache_->pixel_size(key) / scale_ + padding * 2.0;
+}
+
 void TextButton::draw(Canvas& canvas) const {
     const Color t = effective_tint();
     const Color back = disabled ? disabled_color : is_down() ? pressed_color : color;
-    canvas.fill_rect(local_rect(), back * t);
-    if (text.empty()) return;
+    const Texture* box = texture_of(canvas, texture);
+    if (box != nullptr) {
+        draw_nine_slice(canvas, *box, local_rect(), slice, slice_size, back * t);
+    } else {
+        canvas.fill_rect(local_rect(), back * t);
+    }
+    if (shows_focus()) canvas.draw_rect(local_rect().grown(3), kFocusRing * t, 3);
     const double gs = std::abs(global_scale().y);
     const double s = gs > 0 ? gs : 1.0;
+    scale_ = s;
+    if (text.empty()) return;
     const TextCache::Key key{text, std::max(1, to_pixels(font_size, s)), 0, HAlign::Center};
     const Texture* tex = cache_->texture(key, canvas);
     if (!tex) return;

@@ -47,6 +47,11 @@ class UiRoot : public Node2D {
 };
 
 /// A rectangle of the screen layer at `position` (its top-left corner) of `size` ui pixels.
+///
+/// Layout: containers (engine/layout.h) give their widgets a place and a size from what each prefers
+/// (`preferred_size`: `min_size` grown to the content) and a share of the room left over (`stretch`).
+/// Focus: a widget marked `focusable` can be reached with the arrow keys and a gamepad's pad through the
+/// FocusScope of its screen (engine/focus.h), which hands it keys, text and pad buttons first.
 class Widget : public Node2D {
   public:
     using Node2D::Node2D;
@@ -58,9 +63,46 @@ class Widget : public Node2D {
     Rect local_rect() const { return {0, 0, size.x, size.y}; }
     /// Own tint times that of every widget it sits in.
     Color effective_tint() const;
-    /// True when a screen-pixel point falls on the widget and the widget is shown.
+    /// True when a screen-pixel point falls on the widget, the widget is shown and no clipping parent
+    /// (a scrolling list) cuts the point away.
     bool contains_screen_point(Vec2 screen) const;
+
+    // --- layout ---
+    /// The least room the widget wants, in ui pixels.
+    Vec2 min_size{0, 0};
+    /// Its share of the room a box has left over along the box's direction; 0 takes none.
+    double stretch = 0.0;
+    /// What the content needs (text, children); 0 for a plain widget.
+    virtual Vec2 content_size() const { return {0, 0}; }
+    /// What the content needs at this width (wrapped text grows taller as it narrows).
+    virtual Vec2 content_size_for_width(double /*width*/) const { return content_size(); }
+    Vec2 preferred_size() const;
+    Vec2 preferred_size_for_width(double width) const;
+
+    // --- focus ---
+    bool focusable = false;
+    /// Takes focus now: shown, and not disabled.
+    virtual bool can_focus() const { return focusable && is_visible_in_tree(); }
+    /// The widget has the focus of the screen that takes keys right now.
+    bool has_focus() const;
+    /// Has focus and the player moves focus with keys or a pad: a ring shows where it is.
+    bool shows_focus() const;
+    /// Gives this widget the focus of its screen's FocusScope; `ring` as a key or pad move does.
+    void grab_focus(bool ring = false);
+    /// Offered key presses, typed text and pad buttons while focused, before they move the focus;
+    /// true takes the event.
+    virtual bool focus_input(const InputEvent& /*event*/) { return false; }
+    /// The accept action (Enter, a pad's A) on the focused widget.
+    virtual void activate() {}
+    /// Focus came (true) or went.
+    virtual void focus_changed(bool /*focused*/) {}
 };
+
+/// False when a clipping parent of `node` (Node2D::child_clip) cuts the screen point away.
+bool inside_parent_clips(const Node2D& node, Vec2 screen);
+
+/// The colour of the focus ring that focused widgets draw.
+inline constexpr Color kFocusRing = Color{1.0f, 0.85f, 0.3f, 1.0f};
 
 /// A filled box, optionally a stretched image, optionally outlined: the back of a group of widgets.
 class Panel : public Widget {
@@ -134,6 +176,9 @@ class Label : public Widget {
     /// How often the text was laid out (for checking the cache).
     std::uint64_t text_builds() const { return cache_->builds(); }
 
+    Vec2 content_size() const override { return text.empty() ? Vec2{0, 0} : text_size(); }
+    /// Wrapping text laid out at `width`.
+    Vec2 content_size_for_width(double width) const override;
     void draw(Canvas& canvas) const override;
 
   private:
@@ -145,7 +190,7 @@ class Label : public Widget {
 /// What buttons share: pressed by a mouse click or a touch that starts and ends inside them.
 class BaseButton : public Widget {
   public:
-    using Widget::Widget;
+    explicit BaseButton(std::string name = {}) : Widget(std::move(name)) { focusable = true; }
 
     /// A press that ended on the button (or began on it, with `action_on_press`).
     Signal<> pressed;
@@ -157,8 +202,14 @@ class BaseButton : public Widget {
     bool consume_press = false;
     /// Held down right now by a finger or the mouse.
     bool is_down() const { return down_pointer_.has_value(); }
+    /// Forgets a press in progress without firing (a finger that turned out to scroll a list).
+    void cancel_press() { down_pointer_.reset(); }
 
     void input(const InputEvent& event) override;
+    bool can_focus() const override { return Widget::can_focus() && !disabled; }
+    void activate() override {
+        if (!disabled) pressed.emit();
+    }
 
   protected:
     /// The box that takes presses; the widget's size unless a subclass knows better.
@@ -183,6 +234,7 @@ class ImageButton : public BaseButton {
     /// Tells the button its image size before the first draw (a size of (0, 0) takes the image's).
     void set_texture_size(Vec2 s) { texture_size_ = s; }
 
+    Vec2 content_size() const override { return texture_size_; }
     void draw(Canvas& canvas) const override;
 
   protected:
@@ -205,11 +257,20 @@ class TextButton : public BaseButton {
     Color pressed_color = Color::from_rgba8(25, 45, 75, 240);
     Color disabled_color = Color::from_rgba8(70, 70, 70, 200);
     Color text_color = Color::white();
+    /// A nine-slice image (asset path) for the box, tinted by the colours above; empty: a flat box.
+    std::string texture;
+    /// Image pixels kept unstretched at each edge of `texture`, and their size on screen in ui pixels.
+    double slice = 0.0;
+    double slice_size = 0.0;
+    /// Room around the caption when the button sizes itself.
+    Vec2 padding{24, 12};
 
+    Vec2 content_size() const override;
     void draw(Canvas& canvas) const override;
 
   private:
     std::unique_ptr<TextCache> cache_;
+    mutable double scale_ = 1.0;  // screen pixels per ui pixel at the last draw
 };
 
 /// A bar filled in proportion to `value` between `min_value` and `max_value`.

@@ -46,6 +46,9 @@ std::string describe(const InputEvent& e) {
             os << "touch_drag " << e.index;
             at();
             break;
+        default:
+            os << "other " << static_cast<int>(e.type);
+            break;
     }
     return os.str();
 }

@@ -1,0 +1,209 @@
+// Layout containers and the scrolling list: frames follow the screen's edges at any size, boxes share
+// their room by preference and stretch, grids fit their columns, and a list scrolls and cuts away what
+// lies outside it, for drawing and for presses alike.
+#include "engine/layout.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/canvas.h"
+#include "engine/scroll_list.h"
+#include "front/front_fixtures.h"
+
+using namespace engine;
+
+namespace {
+
+using LayoutTest = fronttest::UiTest;
+
+Widget& block(Node& parent, const std::string& name, Vec2 min, double stretch = 0) {
+    auto& w = parent.emplace_child<Widget>(name);
+    w.min_size = min;
+    w.stretch = stretch;
+    return w;
+}
+
+TEST_F(LayoutTest, AFrameKeepsItsEdgesOnTheScreenFromAPhoneToA4KMonitor) {
+    struct Case {
+        Vec2 screen;
+        Vec2 room;  // the ui pixels the screen offers
+    };
+    // A wide phone gives a wider layout, a 4:3 tablet a taller one; the design size is always there.
+    const Case cases[] = {{{640, 360}, {1280, 720}}, {{3840, 2160}, {1280, 720}}, {{2400, 1080}, {1600, 720}},
+                          {{1024, 768}, {1280, 960}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen);
+        set_visible_screen_size(c.screen);
+        SceneTree tree;
+        auto& ui = tree.root().emplace_child<ScreenLayer>("layer").emplace_child<UiRoot>("ui");
+        auto& bar = ui.emplace_child<Frame>("bar");
+        bar.anchor_min = {0, 1};
+        bar.anchor_max = {1, 1};
+        bar.offset_min = {10, -60};
+        bar.offset_max = {-10, -10};
+        auto& panel = ui.emplace_child<Frame>("panel");
+        panel.fill(20);
+        panel.max_size = {800, 1e9};
+        auto& corner = ui.emplace_child<Frame>("corner");
+        corner.place({1, 0}, {100, 40}, {-8, 8});
+        tree.tick();
+        EXPECT_EQ(bar.position, (Vec2{10, c.room.y - 60}));
+        EXPECT_EQ(bar.size, (Vec2{c.room.x - 20, 50}));
+        EXPECT_EQ(panel.size, (Vec2{800, c.room.y - 40})) << "bounded, and centred in what it would fill";
+        EXPECT_DOUBLE_EQ(panel.position.x, (c.room.x - 800) / 2);
+        EXPECT_EQ(corner.position, (Vec2{c.room.x - 108, 8}));
+    }
+}
+
+TEST_F(LayoutTest, ABoxGivesEachItsPreferenceAndTheRestToThoseThatStretch) {
+    struct Case {
+        const char* name;
+        bool vertical;
+        Align main;
+        Align cross;
+        // Expected place and size of the two fixed widgets and the stretching one.
+        Rect a, b, s;
+    };
+    const Case cases[] = {
+        {"row", false, Align::start, Align::fill, {10, 10, 100, 80}, {120, 10, 50, 80}, {180, 10, 210, 80}},
+        {"column", true, Align::start, Align::fill, {10, 10, 380, 30}, {10, 50, 380, 20}, {10, 80, 380, 10}},
+        {"row centred across", false, Align::start, Align::center, {10, 40, 100, 20}, {120, 35, 50, 30},
+         {180, 50, 210, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneTree tree;
+        auto& box = tree.root().emplace_child<ScreenLayer>("l").emplace_child<Box>("box", c.vertical);
+        box.position = {0, 0};
+        box.size = {400, 100};
+        box.padding = Margins::all(10);
+        box.spacing = 10;
+        box.main_align = c.main;
+        box.cross_align = c.cross;
+        auto& a = block(box, "a", c.vertical ? Vec2{0, 30} : Vec2{100, 20});
+        auto& b = block(box, "b", c.vertical ? Vec2{0, 20} : Vec2{50, 30});
+        auto& s = block(box, "s", {0, 0}, 1);
+        auto& hidden = block(box, "hidden", {500, 500});
+        hidden.visible = false;
+        layout_tree(box);
+        EXPECT_EQ((Rect{a.position.x, a.position.y, a.size.x, a.size.y}), c.a);
+        EXPECT_EQ((Rect{b.position.x, b.position.y, b.size.x, b.size.y}), c.b);
+        EXPECT_EQ((Rect{s.position.x, s.position.y, s.size.x, s.size.y}), c.s);
+    }
+}
+
+TEST_F(LayoutTest, BoxesNestAndReportWhatTheyNeed) {
+    SceneTree tree;
+    auto& column = tree.root().emplace_child<ScreenLayer>("l").emplace_child<Box>("col", true);
+    column.spacing = 5;
+    auto& row = column.emplace_child<Box>("row", false);
+    row.spacing = 4;
+    block(row, "x", {30, 10});
+    block(row, "y", {40, 25});
+    block(column, "z", {20, 15});
+    EXPECT_EQ(row.content_size(), (Vec2{74, 25}));
+    EXPECT_EQ(column.content_size(), (Vec2{74, 45}));
+}
+
+TEST_F(LayoutTest, AGridFitsAsManyColumnsAsItsCellsAllow) {
+    struct Case {
+        double width;
+        int columns;
+    };
+    for (const Case c : {Case{1000, 4}, Case{450, 2}, Case{100, 1}, Case{5000, 6}}) {
+        SCOPED_TRACE(c.width);
+        SceneTree tree;
+        auto& grid = tree.root().emplace_child<ScreenLayer>("l").emplace_child<Grid>("grid");
+        grid.min_cell_width = 200;
+        grid.max_columns = 6;
+        grid.spacing = 10;
+        grid.size = {c.width, 0};
+        for (int i = 0; i < 9; ++i) block(grid, "c" + std::to_string(i), {0, i == 4 ? 90.0 : 50.0});
+        grid.layout();
+        EXPECT_EQ(grid.columns_for(c.width), c.columns);
+        const auto& second = static_cast<Widget&>(*grid.child(1));
+        if (c.columns > 1) {
+            EXPECT_DOUBLE_EQ(second.position.y, 0);
+        } else {
+            EXPECT_DOUBLE_EQ(second.position.y, 60);
+        }
+        // The row holding the tall cell is as tall as it.
+        const auto& tall = static_cast<Widget&>(*grid.child(4));
+        EXPECT_DOUBLE_EQ(tall.size.y, 90);
+    }
+}
+
+struct ListFixture {
+    SceneTree tree;
+    ScrollList& list;
+    std::vector<TextButton*> rows;
+    ListFixture() : list(tree.root().emplace_child<ScreenLayer>("l").emplace_child<ScrollList>("list")) {
+        list.position = {100, 100};
+        list.size = {300, 200};
+        auto& box = list.set_content(std::make_unique<Box>("rows", true));
+        static_cast<Box&>(box).spacing = 0;
+        for (int i = 0; i < 10; ++i) {
+            auto& b = box.emplace_child<TextButton>("row" + std::to_string(i));
+            b.min_size = {0, 50};
+            b.color = Color::from_rgba8(0, 0, 255);
+            rows.push_back(&b);
+        }
+        tree.tick();
+    }
+};
+
+TEST_F(LayoutTest, AListScrollsWithinItsContentAndNoFurther) {
+    ListFixture f;
+    EXPECT_DOUBLE_EQ(f.list.max_scroll(), 300);
+    f.tree.push_input(InputEvent::mouse_wheel({0, -2}, {200, 200}));
+    f.tree.tick();
+    EXPECT_DOUBLE_EQ(f.list.scroll(), 120);
+    f.tree.push_input(InputEvent::mouse_wheel({0, -20}, {200, 200}));
+    f.tree.tick();
+    EXPECT_DOUBLE_EQ(f.list.scroll(), 300);
+    f.tree.push_input(InputEvent::mouse_wheel({0, 3}, {900, 600}));
+    f.tree.tick();
+    EXPECT_DOUBLE_EQ(f.list.scroll(), 300) << "the wheel elsewhere scrolls nothing";
+    f.list.scroll_to(-50);
+    EXPECT_DOUBLE_EQ(f.list.scroll(), 0);
+}
+
+TEST_F(LayoutTest, WhatLiesOutsideTheListIsNeitherDrawnNorPressed) {
+    ListFixture f;
+    fronttest::SoftwareCanvas sc(640, 480);
+    sc.canvas().render_frame(f.tree.root());
+    EXPECT_EQ(sc.pixel(200, 150).b, 255) << "a row inside the list";
+    EXPECT_EQ(sc.pixel(200, 350).b, 0) << "row 5 lies at y 350, below the list: cut away";
+    int pressed = 0;
+    f.rows[5]->pressed.connect([&] { ++pressed; });
+    fronttest::tap(f.tree, {200, 360});
+    EXPECT_EQ(pressed, 0);
+    f.list.scroll_to(150);
+    f.tree.tick();
+    fronttest::tap(f.tree, {200, 210});
+    EXPECT_EQ(pressed, 1) << "scrolled up into view it takes presses";
+}
+
+TEST_F(LayoutTest, ADragScrollsTheListAndPressesNoButton) {
+    ListFixture f;
+    int pressed = 0;
+    f.rows[3]->pressed.connect([&] { ++pressed; });  // the row under the finger
+    f.tree.push_input(InputEvent::touch_press(0, {200, 260}));
+    f.tree.push_input(InputEvent::touch_drag(0, {200, 220}, {0, -40}));
+    f.tree.push_input(InputEvent::touch_drag(0, {200, 180}, {0, -40}));
+    f.tree.push_input(InputEvent::touch_release(0, {200, 180}));
+    f.tree.tick();
+    EXPECT_DOUBLE_EQ(f.list.scroll(), 80);
+    EXPECT_EQ(pressed, 0);
+}
+
+TEST_F(LayoutTest, TheListScrollsAWidgetIntoViewWhenAskedAndOnlyAsFarAsNeeded) {
+    ListFixture f;
+    f.list.ensure_visible(*f.rows[6]);  // 300..350 in the content
+    EXPECT_DOUBLE_EQ(f.list.scroll(), 158);
+    f.list.ensure_visible(*f.rows[4]);  // already in view
+    EXPECT_DOUBLE_EQ(f.list.scroll(), 158);
+    f.list.ensure_visible(*f.rows[0]);
+    EXPECT_DOUBLE_EQ(f.list.scroll(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#pragma once
+// Helpers shared by the front-screen tests: scratch folders, environment overrides, a software canvas,
+// and a clean store and input map per test.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/canvas.h"
+#include "engine/input.h"
+#include "engine/scene_tree.h"
+#include "engine/screen.h"
+#include "engine/widgets.h"
+
+namespace fronttest {
+
+/// A fresh folder for one test, removed afterwards.
+class TempDir {
+  public:
+    explicit TempDir(const std::string& tag) {
+        static std::atomic<int> serial{0};
+        path_ = std::filesystem::path(DEEPHAUL_TEST_TMP) /
+                ("front_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+/// Sets (or with nullopt clears) an environment variable for a scope and puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+/// A canvas drawing into a memory surface through SDL's software renderer.
+class SoftwareCanvas {
+  public:
+    SoftwareCanvas(int w, int h) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        canvas_ = std::make_unique<engine::Canvas>(renderer_);
+    }
+    ~SoftwareCanvas() {
+        canvas_.reset();
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+    engine::Canvas& canvas() { return *canvas_; }
+    SDL_Color pixel(int x, int y) const {
+        const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+  private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<engine::Canvas> canvas_;
+};
+
+/// A 1280x720 screen at the automatic ui scale, and the input map with the navigation actions the
+/// widgets use; restored afterwards.
+class UiTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::set_ui_scale(0);
+        engine::set_visible_screen_size({1280, 720});
+        engine::Input& in = engine::Input::shared();
+        in.reset_bindings();
+        in.release_all();
+        in.set_keys("ui_accept", {SDLK_RETURN});
+        in.set_keys("ui_back", {SDLK_ESCAPE});
+        in.set_pads("ui_left", {SDL_CONTROLLER_BUTTON_DPAD_LEFT, engine::kPadStickLeft});
+        in.set_pads("ui_right", {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, engine::kPadStickRight});
+        in.set_pads("ui_up", {SDL_CONTROLLER_BUTTON_DPAD_UP, engine::kPadStickUp});
+        in.set_pads("ui_down", {SDL_CONTROLLER_BUTTON_DPAD_DOWN, engine::kPadStickDown});
+        in.set_pads("ui_accept", {SDL_CONTROLLER_BUTTON_A});
+    }
+    void TearDown() override {
+        engine::set_ui_scale(0);
+        engine::set_visible_screen_size({1280, 720});
+        engine::Input::shared().reset_bindings();
+        engine::Input::shared().release_all();
+    }
+};
+
+/// A press and a release at one point, as a finger or the mouse's left button would make them.
+inline void tap(engine::SceneTree& tree, engine::Vec2 at) {
+    tree.push_input(engine::InputEvent::touch_press(0, at));
+    tree.push_input(engine::InputEvent::touch_release(0, at));
+    tree.tick();
+}
+
+/// A key pressed and released, ticked.
+inline void key(engine::SceneTree& tree, int32_t sym, uint16_t mods = 0) {
+    tree.push_input(engine::InputEvent::key_press_with(sym, mods));
+    tree.push_input(engine::InputEvent::key_release(sym));
+    tree.tick();
+}
+
+}  // namespace fronttest
