@@ -5,10 +5,29 @@
 #include "engine/app.h"
 #include "engine/asset_root.h"
 #include "engine/check_data.h"
+#include "engine/prefab.h"
+#include "front/pause.h"
+#include "front/session.h"
 #include "game/command_line.h"
+#include "game/game.h"
 #include "game/game_setup.h"
 #include "game/sandbox.h"
 #include "global/global.h"
+
+namespace {
+
+// The scene a --screen option asks for: a front screen, or for "pause" a dive with its pause menu.
+std::unique_ptr<engine::Node> screen_scene(const std::string& screen) {
+    if (!front::signed_in()) front::first_screen();  // "remember me" first
+    if (screen != "sign_in" && !front::signed_in()) front::sign_in_preview();
+    if (screen == "pause") {
+        std::unique_ptr<engine::Node> dive = engine::PrefabRegistry::shared().instance("game/game");
+        return dive ? std::move(dive) : std::make_unique<Game>();
+    }
+    return engine::PrefabRegistry::shared().instance("front/" + screen);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CommandLine cl = parse_command_line(argc, argv);
@@ -26,7 +45,7 @@ int main(int argc, char** argv) {
     }
     if (cl.check_data) return engine::check_data(engine::asset_root());
 
-    global.load_settings();
+    front::start_up();
     cl.app.fullscreen = cl.fullscreen.value_or(global.set_fullscreen);
     engine::App app(cl.app);
     if (!app.ok()) {
@@ -35,7 +54,29 @@ int main(int argc, char** argv) {
     }
     register_game_prefabs();
     SceneRequestBinding scene_requests(app.tree());
-    // Until the front screens exist, the sandbox is the first scene (with or without --sandbox).
-    app.open_scene(make_sandbox_scene());
-    return app.run();
+    front::host().set_fullscreen = [&app](bool on) { app.set_fullscreen(on); };
+    front::host().quit = [&app] { app.request_quit(); };
+    // F11 is a choice of the player's like the setting, and is kept the same way.
+    app.on_fullscreen_toggled = [](bool on) {
+        global.set_fullscreen = on;
+        global.save_settings();
+    };
+    // The pause stands beside the scenes, so it outlives each of them.
+    auto& pause = app.tree().root().add_child(std::make_unique<front::PauseController>());
+    const engine::Handle<front::PauseController> pause_handle = pause.handle<front::PauseController>();
+    app.on_focus_lost = [pause_handle] {
+        if (auto* p = pause_handle.get()) p->open();
+    };
+
+    if (cl.scene == "sandbox") {
+        app.open_scene(make_sandbox_scene());
+    } else if (!cl.screen.empty()) {
+        app.open_scene(screen_scene(cl.screen));
+        if (cl.screen == "pause") pause.open();
+    } else {
+        app.open_scene(engine::PrefabRegistry::shared().instance(front::first_screen()));
+    }
+    const int code = app.run();
+    front::host() = {};
+    return code;
 }

@@ -58,8 +58,21 @@ Toggle::Toggle(std::string name, std::string text_, bool on_)
 Toggle::~Toggle() = default;
 
 Vec2 Toggle::content_size() const {
+    scale_ = pixel_scale();
     const Vec2 t = caption_size(text, font_size, scale_);
     return {t.x + kSwitchWidth + 3 * kInset, std::max(t.y, kSwitchHeight) + 16};
+}
+
+TextCache::Key Toggle::caption_key(double width) const {
+    const double room = std::max(1.0, width - kSwitchWidth - 3 * kInset);
+    return {text, px(font_size, scale_), px(room, scale_), HAlign::Left};
+}
+
+Vec2 Toggle::content_size_for_width(double width) const {
+    const Vec2 one_line = content_size();
+    if (text.empty() || one_line.x <= width) return one_line;
+    const Vec2 t = cache_->pixel_size(caption_key(width)) / scale_;
+    return {width, std::max(t.y, kSwitchHeight) + 16};
 }
 
 void Toggle::draw(Canvas& canvas) const {
@@ -68,8 +81,15 @@ void Toggle::draw(Canvas& canvas) const {
     canvas.fill_rect(local_rect(), (is_down() ? color * Color{0.8f, 0.8f, 0.8f, 1} : color) * t);
     if (shows_focus()) canvas.draw_rect(local_rect().grown(3), kFocusRing * t, 3);
     const Rect sw{size.x - kInset - kSwitchWidth, (size.y - kSwitchHeight) * 0.5, kSwitchWidth, kSwitchHeight};
-    draw_caption(canvas, *cache_, text, font_size, scale_, {kInset, 0, sw.x - 2 * kInset, size.y}, HAlign::Left,
-                 (disabled ? Color{0.6f, 0.6f, 0.6f, 1} : text_color) * t);
+    if (!text.empty()) {
+        // Wrapped to the room left of the switch.
+        const TextCache::Key key = caption_key(size.x);
+        if (const Texture* tex = cache_->texture(key, canvas)) {
+            const Vec2 block = cache_->pixel_size(key) / scale_;
+            canvas.draw_texture(*tex, std::nullopt, {kInset, (size.y - block.y) * 0.5, block.x, block.y},
+                                (disabled ? Color{0.6f, 0.6f, 0.6f, 1} : text_color) * t);
+        }
+    }
     canvas.fill_rect(sw, (on ? on_color : off_color) * t);
     const double knob = kSwitchHeight - 8;
     const double kx = on ? sw.right() - 4 - knob : sw.x + 4;
@@ -102,10 +122,12 @@ bool Slider::focus_input(const InputEvent& event) {
     const double by = step > 0 ? step : (max_value - min_value) / 10.0;
     if (event.is_action_pressed("ui_left", true)) {
         set_value(value - by);
+        committed.emit(value);
         return true;
     }
     if (event.is_action_pressed("ui_right", true)) {
         set_value(value + by);
+        committed.emit(value);
         return true;
     }
     return false;
@@ -128,6 +150,7 @@ void Slider::input(const InputEvent& event) {
         follow(event.position);
     } else if (event.type == InputType::TouchRelease && pointer_ == event.index) {
         pointer_.reset();
+        committed.emit(value);
     }
 }
 
@@ -179,6 +202,7 @@ bool Choice::focus_input(const InputEvent& event) {
 }
 
 Vec2 Choice::content_size() const {
+    scale_ = pixel_scale();
     Vec2 widest{0, 0};
     for (const std::string& o : options) {
         const Vec2 s = caption_size("\u2039  " + o + "  \u203a", font_size, scale_);

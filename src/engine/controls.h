@@ -28,9 +28,12 @@ class Toggle : public BaseButton {
     void set_on(bool value) { on = value; }
 
     Vec2 content_size() const override;
+    /// A caption too long for the width breaks into lines.
+    Vec2 content_size_for_width(double width) const override;
     void draw(Canvas& canvas) const override;
 
   private:
+    TextCache::Key caption_key(double width) const;
     std::unique_ptr<TextCache> cache_;
     mutable double scale_ = 1.0;
 };
@@ -50,6 +53,9 @@ class Slider : public Widget {
     Color knob_color = Color::white();
     /// After the value changed, with the new value.
     Signal<double> changed;
+    /// When a change is finished: the finger lifted, or a key moved it a step. For values whose change
+    /// moves the slider itself (the size of the widgets), which are applied only then.
+    Signal<double> committed;
 
     /// Sets the value, kept in range and on a step; raises `changed` when it moved (and `notify`).
     void set_value(double v, bool notify = true);

@@ -84,27 +84,73 @@ void Frame::layout() {
     p.y += (s.y - bounded.y) * pivot.y;
     position = p;
     size = bounded;
+    if (fill_children) {
+        for (const auto& c : children()) {
+            if (auto* w = dynamic_cast<Widget*>(c.get())) {
+                w->position = {0, 0};
+                w->size = size;
+            }
+        }
+    }
 }
 
 // --- Box ---
 
+namespace {
+
+// Lengths along a row for a known inner width: each widget its preferred width, a stretching one its
+// least width and a share of what is left (so wrapped text in it breaks to the room it gets).
+std::vector<double> row_lengths(const std::vector<Widget*>& kids, double inner, double spacing) {
+    std::vector<double> len(kids.size());
+    double used = spacing * static_cast<double>(kids.size() > 0 ? kids.size() - 1 : 0), stretch_sum = 0;
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        const bool stretching = kids[i]->stretch > 0;
+        len[i] = stretching ? kids[i]->min_size.x : kids[i]->preferred_size().x;
+        used += len[i];
+        stretch_sum += std::max(0.0, kids[i]->stretch);
+    }
+    const double spare = std::max(0.0, inner - used);
+    if (stretch_sum > 0)
+        for (std::size_t i = 0; i < kids.size(); ++i)
+            if (kids[i]->stretch > 0) len[i] += spare * kids[i]->stretch / stretch_sum;
+    return len;
+}
+
+}  // namespace
+
 Vec2 Box::content_size() const {
-    return content_size_for_width(vertical ? size.x : -1.0);
+    return content_size_for_width(size.x > 0 ? size.x : -1.0);
 }
 
 Vec2 Box::content_size_for_width(double width) const {
     const std::vector<Widget*> kids = shown_children(*this);
     const double inner = width > 0 ? std::max(0.0, width - padding.horizontal()) : -1.0;
-    double main = 0, cross = 0;
-    for (std::size_t i = 0; i < kids.size(); ++i) {
-        // A column hands its width down, so wrapped text knows how tall it gets.
-        const Vec2 p = (vertical && inner > 0 && cross_align == Align::fill) ? kids[i]->preferred_size_for_width(inner)
-                                                                              : kids[i]->preferred_size();
-        main += along(p, vertical) + (i > 0 ? spacing : 0.0);
-        cross = std::max(cross, across(p, vertical));
+    const double gaps = spacing * static_cast<double>(kids.empty() ? 0 : kids.size() - 1);
+    double main = gaps, cross = 0;
+    if (vertical) {
+        for (Widget* k : kids) {
+            // A column hands its width down, so wrapped text knows how tall it gets.
+            const Vec2 p = (inner > 0 && cross_align == Align::fill) ? k->preferred_size_for_width(inner)
+                                                                     : k->preferred_size();
+            main += p.y;
+            cross = std::max(cross, p.x);
+        }
+        return {cross + padding.horizontal(), main + padding.vertical()};
     }
-    const Vec2 inner_size = make(main, cross, vertical);
-    return {inner_size.x + padding.horizontal(), inner_size.y + padding.vertical()};
+    if (inner < 0) {
+        for (Widget* k : kids) {
+            const Vec2 p = k->preferred_size();
+            main += p.x;
+            cross = std::max(cross, p.y);
+        }
+    } else {
+        const std::vector<double> len = row_lengths(kids, inner, spacing);
+        for (std::size_t i = 0; i < kids.size(); ++i) {
+            main += kids[i]->stretch > 0 ? kids[i]->min_size.x : kids[i]->preferred_size().x;
+            cross = std::max(cross, kids[i]->preferred_size_for_width(len[i]).y);
+        }
+    }
+    return {main + padding.horizontal(), cross + padding.vertical()};
 }
 
 void Box::layout() {
@@ -112,26 +158,42 @@ void Box::layout() {
     if (kids.empty()) return;
     const Vec2 inner{std::max(0.0, size.x - padding.horizontal()), std::max(0.0, size.y - padding.vertical())};
     const double room_main = along(inner, vertical), room_cross = across(inner, vertical);
-    std::vector<Vec2> want(kids.size());
-    double used = spacing * static_cast<double>(kids.size() - 1), stretch_sum = 0;
-    for (std::size_t i = 0; i < kids.size(); ++i) {
-        want[i] = (vertical && cross_align == Align::fill) ? kids[i]->preferred_size_for_width(room_cross)
-                                                           : kids[i]->preferred_size();
-        used += along(want[i], vertical);
-        stretch_sum += std::max(0.0, kids[i]->stretch);
+    std::vector<double> len(kids.size());
+    std::vector<double> breadth(kids.size());
+    double used = spacing * static_cast<double>(kids.size() - 1);
+    if (vertical) {
+        double stretch_sum = 0;
+        for (std::size_t i = 0; i < kids.size(); ++i) {
+            const Vec2 want = cross_align == Align::fill ? kids[i]->preferred_size_for_width(room_cross)
+                                                         : kids[i]->preferred_size();
+            len[i] = want.y;
+            breadth[i] = cross_align == Align::fill ? room_cross : std::min(want.x, room_cross);
+            used += len[i];
+            stretch_sum += std::max(0.0, kids[i]->stretch);
+        }
+        const double spare = std::max(0.0, room_main - used);
+        if (stretch_sum > 0) {
+            for (std::size_t i = 0; i < kids.size(); ++i)
+                if (kids[i]->stretch > 0) len[i] += spare * kids[i]->stretch / stretch_sum;
+            used = room_main;
+        }
+    } else {
+        len = row_lengths(kids, room_main, spacing);
+        for (std::size_t i = 0; i < kids.size(); ++i) {
+            used += len[i];
+            breadth[i] = cross_align == Align::fill ? room_cross
+                                                    : std::min(kids[i]->preferred_size_for_width(len[i]).y, room_cross);
+        }
     }
-    const double spare = std::max(0.0, room_main - used);
-    double at = stretch_sum > 0 ? 0.0 : aligned(main_align, room_main, used);
+    double at = aligned(main_align, room_main, std::min(used, room_main));
+    if (used > room_main) at = 0.0;
     for (std::size_t i = 0; i < kids.size(); ++i) {
         Widget& k = *kids[i];
-        double length = along(want[i], vertical);
-        if (stretch_sum > 0 && k.stretch > 0) length += spare * k.stretch / stretch_sum;
-        const double breadth = cross_align == Align::fill ? room_cross : std::min(across(want[i], vertical), room_cross);
-        const double offset = cross_align == Align::fill ? 0.0 : aligned(cross_align, room_cross, breadth);
+        const double offset = cross_align == Align::fill ? 0.0 : aligned(cross_align, room_cross, breadth[i]);
         const Vec2 p = make(at, offset, vertical);
         k.position = {padding.left + p.x, padding.top + p.y};
-        k.size = make(length, breadth, vertical);
-        at += length + spacing;
+        k.size = make(len[i], breadth[i], vertical);
+        at += len[i] + spacing;
     }
 }
 

@@ -41,6 +41,8 @@ class Frame : public Widget {
     Vec2 offset_max{0, 0};
     Vec2 max_size{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
     Vec2 pivot{0.5, 0.5};
+    /// Gives every widget inside it the frame's whole box (a list or a panel that fills the frame).
+    bool fill_children = false;
 
     /// Fills the room less `margin` on every side.
     void fill(double margin = 0.0);

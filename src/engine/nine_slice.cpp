@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/canvas.h"
 #include "engine/texture_cache.h"
@@ -20,8 +21,15 @@ void draw_nine_slice(Canvas& canvas, const Texture& texture, const Rect& dest, d
     // Columns and rows of the image and of the box: border, middle, border.
     const std::array<double, 4> sx{0, slice, tw - slice, tw};
     const std::array<double, 4> sy{0, slice, th - slice, th};
-    const std::array<double, 4> dx{dest.x, dest.x + b, dest.right() - b, dest.right()};
-    const std::array<double, 4> dy{dest.y, dest.y + b, dest.bottom() - b, dest.bottom()};
+    std::array<double, 4> dx{dest.x, dest.x + b, dest.right() - b, dest.right()};
+    std::array<double, 4> dy{dest.y, dest.y + b, dest.bottom() - b, dest.bottom()};
+    // The seams fall on whole output pixels, or the renderer's rounding of each piece leaves a hairline
+    // between neighbours.
+    const Transform2D& t = canvas.node_transform();
+    if (t.x.y == 0 && t.y.x == 0 && t.x.x > 0 && t.y.y > 0) {
+        for (double& x : dx) x = (std::round(t.origin.x + x * t.x.x) - t.origin.x) / t.x.x;
+        for (double& y : dy) y = (std::round(t.origin.y + y * t.y.y) - t.origin.y) / t.y.y;
+    }
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const Rect to{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};

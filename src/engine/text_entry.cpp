@@ -213,6 +213,7 @@ void TextEntry::keep_cursor_in_view() {
 }
 
 Vec2 TextEntry::content_size() const {
+    scale_ = pixel_scale();
     return {200, font_line_height(px(font_size, scale_)) / scale_ + 18};
 }
 

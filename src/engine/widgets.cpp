@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 
 double g_fixed_ui_scale = 0.0;
+double g_ui_scale_factor = 1.0;
 
 // Widgets drawn from an image that may be missing draw nothing rather than failing.
 const Texture* texture_of(Canvas& canvas, const std::string& asset) {
@@ -43,7 +44,15 @@ double ui_scale_for(Vec2 screen) {
 }
 
 double ui_scale() {
-    return g_fixed_ui_scale > 0 ? g_fixed_ui_scale : ui_scale_for(visible_screen_size());
+    return (g_fixed_ui_scale > 0 ? g_fixed_ui_scale : ui_scale_for(visible_screen_size())) * g_ui_scale_factor;
+}
+
+void set_ui_scale_factor(double factor) {
+    g_ui_scale_factor = std::isfinite(factor) ? std::clamp(factor, 0.25, 4.0) : 1.0;
+}
+
+double ui_scale_factor() {
+    return g_ui_scale_factor;
 }
 
 void set_ui_scale(double scale) {
@@ -83,6 +92,11 @@ bool inside_parent_clips(const Node2D& node, Vec2 screen) {
         }
     }
     return true;
+}
+
+double Widget::pixel_scale() const {
+    const double s = std::abs(global_scale().y);
+    return s > 0 && std::isfinite(s) ? s : 1.0;
 }
 
 Vec2 Widget::preferred_size() const {
@@ -158,12 +172,14 @@ TextCache::Key Label::key(double scale) const {
 }
 
 Vec2 Label::text_size() const {
+    scale_ = pixel_scale();
     return cache_->pixel_size(key(scale_)) / scale_;
 }
 
 Vec2 Label::content_size_for_width(double width) const {
     if (text.empty()) return {0, 0};
     if (!wrap || !(width > 0)) return text_size();
+    scale_ = pixel_scale();
     TextCache::Key k = key(scale_);
     k.wrap = std::max(1, to_pixels(width, scale_));
     return cache_->pixel_size(k) / scale_;
@@ -257,6 +273,7 @@ TextButton::~TextButton() = default;
 
 Vec2 TextButton::content_size() const {
     if (text.empty()) return padding * 2.0;
+    scale_ = pixel_scale();
     const TextCache::Key key{text, std::max(1, to_pixels(font_size, scale_)), 0, HAlign::Center};
     return cache_->pixel_size(key) / scale_ + padding * 2.0;
 }
@@ -281,6 +298,33 @@ void TextButton::draw(Canvas& canvas) const {
     const Vec2 block = cache_->pixel_size(key) / s;
     canvas.draw_texture(*tex, std::nullopt, place(block, size, HAlign::Center, VAlign::Center),
                         text_color * t);
+}
+
+// --- Picture ---
+
+void Picture::draw(Canvas& canvas) const {
+    const Texture* tex = texture_of(canvas, texture);
+    if (!tex || size.x <= 0 || size.y <= 0 || tex->width() <= 0 || tex->height() <= 0) return;
+    const Color t = effective_tint();
+    const double iw = tex->width(), ih = tex->height();
+    switch (fit) {
+        case Fit::stretch:
+            canvas.draw_texture(*tex, std::nullopt, local_rect(), t);
+            return;
+        case Fit::contain: {
+            const double k = std::min(size.x / iw, size.y / ih);
+            const Vec2 s{iw * k, ih * k};
+            canvas.draw_texture(*tex, std::nullopt, {(size.x - s.x) / 2, (size.y - s.y) / 2, s.x, s.y}, t);
+            return;
+        }
+        case Fit::cover: {
+            // The part of the image with the box's shape, from its middle.
+            const double k = std::max(size.x / iw, size.y / ih);
+            const Vec2 part{size.x / k, size.y / k};
+            canvas.draw_texture(*tex, Rect{(iw - part.x) / 2, (ih - part.y) / 2, part.x, part.y}, local_rect(), t);
+            return;
+        }
+    }
 }
 
 // --- ProgressBar ---

@@ -29,8 +29,12 @@ inline constexpr Vec2 kUiDesignSize{1280, 720};
 double ui_scale_for(Vec2 screen);
 /// The scale in use: the one set by set_ui_scale, else ui_scale_for(visible_screen_size()).
 double ui_scale();
-/// Fixes the scale (a player's choice, a test); 0 or less returns to the automatic one.
+/// Fixes the scale (a test, a fixed layout); 0 or less returns to the automatic one.
 void set_ui_scale(double scale);
+/// A player's choice of larger or smaller widgets: multiplies the scale in use (1 by default; kept
+/// within 0.25 to 4).
+void set_ui_scale_factor(double factor);
+double ui_scale_factor();
 
 /// The top of a screen's widgets: scales them by ui_scale() and tells how much room they have.
 class UiRoot : public Node2D {
@@ -96,6 +100,10 @@ class Widget : public Node2D {
     virtual void activate() {}
     /// Focus came (true) or went.
     virtual void focus_changed(bool /*focused*/) {}
+
+    /// Screen pixels per ui pixel where the widget stands now (1 outside any scaling parent): text is
+    /// measured at the size it will be drawn.
+    double pixel_scale() const;
 };
 
 /// False when a clipping parent of `node` (Node2D::child_clip) cuts the screen point away.
@@ -271,6 +279,20 @@ class TextButton : public BaseButton {
   private:
     std::unique_ptr<TextCache> cache_;
     mutable double scale_ = 1.0;  // screen pixels per ui pixel at the last draw
+};
+
+/// An image shown in the widget's box: whole and as large as fits (contain), covering the box and cut
+/// at two sides (cover), or stretched. A missing image draws nothing.
+class Picture : public Widget {
+  public:
+    enum class Fit { contain, cover, stretch };
+    using Widget::Widget;
+    Picture(std::string name, std::string texture_, Fit fit_ = Fit::contain)
+        : Widget(std::move(name)), texture(std::move(texture_)), fit(fit_) {}
+    std::string texture;
+    Fit fit = Fit::contain;
+
+    void draw(Canvas& canvas) const override;
 };
 
 /// A bar filled in proportion to `value` between `min_value` and `max_value`.

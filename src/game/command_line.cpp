@@ -48,6 +48,29 @@ const Option kOptions[] = {
          cl.scene = "sandbox";
          return {};
      }},
+    {"--screen", "NAME", "open a front screen at once: sign_in, menu, days, shop, achievements, settings, keys, rules, pause (a preview profile stands in when nobody is signed in; it is never saved)",
+     [](CommandLine& cl, std::string_view v) -> std::string {
+         static constexpr std::string_view kScreens[] = {"sign_in", "menu", "days", "shop", "achievements",
+                                                         "settings", "keys", "rules", "pause"};
+         for (std::string_view s : kScreens) {
+             if (v == s) {
+                 cl.screen = std::string(v);
+                 return {};
+             }
+         }
+         return "--screen: no screen called \"" + std::string(v) + "\"";
+     }},
+    {"--size", "WxH", "the window (or the headless surface) in pixels, such as 640x360",
+     [](CommandLine& cl, std::string_view v) -> std::string {
+         const auto x = v.find('x');
+         std::uint64_t w = 0, h = 0;
+         if (x == std::string_view::npos || !parse_count(v.substr(0, x), w) || !parse_count(v.substr(x + 1), h) ||
+             w < 64 || h < 64 || w > 16384 || h > 16384)
+             return "--size wants a width and height from 64 to 16384, such as 1280x720, not \"" + std::string(v) + "\"";
+         cl.app.width = static_cast<int>(w);
+         cl.app.height = static_cast<int>(h);
+         return {};
+     }},
     {"--fullscreen", "", "start in fullscreen, whatever the settings say",
      [](CommandLine& cl, std::string_view) -> std::string {
          cl.fullscreen = true;

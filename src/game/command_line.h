@@ -14,6 +14,8 @@ struct CommandLine {
     std::optional<bool> fullscreen;  // set by --fullscreen / --windowed, else the game's setting decides
     /// The scene to open instead of the game's first screen ("sandbox"); empty for the game itself.
     std::string scene;
+    /// A front screen to open at once with a preview profile when nobody is signed in ("shop").
+    std::string screen;
     std::string error;  // non-empty: the line could not be understood
 };
 

@@ -1,0 +1,87 @@
+#include "front/bindings.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "engine/input.h"
+
+namespace front {
+
+const std::vector<ActionInfo>& remappable_actions() {
+    static const std::vector<ActionInfo> list = {
+        {"ui_up", "LC_KEY_UP", 0},         {"ui_down", "LC_KEY_DOWN", 0},     {"ui_left", "LC_KEY_LEFT", 0},
+        {"ui_right", "LC_KEY_RIGHT", 0},   {"ui_space", "LC_KEY_SPACE", 0},   {"ui_meat", "LC_KEY_MEAT", 0},
+        {"ui_anchor", "LC_KEY_ANCHOR", 0}, {"ui_network", "LC_KEY_NETWORK", 0}, {"ui_cancel", "LC_KEY_CANCEL", 0},
+        {"ui_pause", "LC_KEY_PAUSE", 0},   {"ui_accept", "LC_KEY_ACCEPT", 1}, {"ui_back", "LC_KEY_BACK", 1},
+    };
+    return list;
+}
+
+const ActionInfo* find_action(std::string_view action) {
+    for (const ActionInfo& a : remappable_actions())
+        if (action == a.action) return &a;
+    return nullptr;
+}
+
+void add_front_bindings(engine::Input& in) {
+    using namespace engine;
+    // Escape pauses a dive and goes back in menus; leaving the dive at the boat needs a key of its own,
+    // so a player reaching for the pause never ends the dive by mistake.
+    std::vector<int32_t> cancel = in.keys_for("ui_cancel");
+    std::erase_if(cancel, [](int32_t k) { return k == SDLK_ESCAPE || k == SDLK_AC_BACK; });
+    if (cancel.empty()) cancel.push_back(SDLK_x);
+    in.set_keys("ui_cancel", cancel);
+    for (int32_t k : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        in.bind_key("ui_pause", k);
+        in.bind_key("ui_back", k);
+    }
+    for (int32_t k : {SDLK_RETURN, SDLK_KP_ENTER, SDLK_SPACE}) in.bind_key("ui_accept", k);
+
+    // The pad: the stick and the cross steer and move the focus; A presses, B goes back (and in a dive
+    // leaves at the boat), X, Y and the right shoulder drop meat, an anchor and a net, the left shoulder
+    // and the right trigger dive and surface, Start pauses.
+    const struct {
+        const char* action;
+        std::vector<int> codes;
+    } pads[] = {
+        {"ui_left", {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kPadStickLeft}},
+        {"ui_right", {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kPadStickRight}},
+        {"ui_up", {SDL_CONTROLLER_BUTTON_DPAD_UP, kPadStickUp}},
+        {"ui_down", {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kPadStickDown}},
+        {"ui_space", {SDL_CONTROLLER_BUTTON_A}},
+        {"ui_accept", {SDL_CONTROLLER_BUTTON_A}},
+        {"ui_back", {SDL_CONTROLLER_BUTTON_B}},
+        {"ui_cancel", {SDL_CONTROLLER_BUTTON_B}},
+        {"ui_meat", {SDL_CONTROLLER_BUTTON_X}},
+        {"ui_anchor", {SDL_CONTROLLER_BUTTON_Y}},
+        {"ui_network", {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}},
+        {"click_right", {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kPadTriggerRight}},
+        {"ui_pause", {SDL_CONTROLLER_BUTTON_START}},
+    };
+    for (const auto& p : pads)
+        for (int code : p.codes) in.bind_pad(p.action, code);
+}
+
+std::string key_name(int32_t key) {
+    const char* name = SDL_GetKeyName(key);
+    return name != nullptr && *name != '\0' ? name : "?";
+}
+
+int32_t key_from_name(std::string_view name) {
+    if (name.empty()) return 0;
+    const SDL_Keycode k = SDL_GetKeyFromName(std::string(name).c_str());
+    return k == SDLK_UNKNOWN ? 0 : k;
+}
+
+std::string keys_text(const std::vector<int32_t>& keys) {
+    std::string out;
+    for (int32_t k : keys) {
+        if (k == SDLK_AC_BACK) continue;  // a phone's back key, not a key of the keyboard
+        if (!out.empty()) out += ", ";
+        out += key_name(k);
+    }
+    return out.empty() ? "-" : out;
+}
+
+}  // namespace front

@@ -1,0 +1,121 @@
+#include "front/screen.h"
+
+#include "engine/prefab.h"
+#include "engine/scene_tree.h"
+#include "front/text.h"
+#include "front/ui.h"
+#include "global/global.h"
+
+namespace front {
+namespace {
+
+constexpr double kTopBar = 84;
+constexpr double kBottomBar = 48;
+constexpr double kMaxWidth = 1180;
+constexpr double kMessageSeconds = 5;
+
+}  // namespace
+
+bool go(engine::Node& from, const std::string& prefab) {
+    engine::SceneTree* tree = from.tree();
+    if (!tree || !engine::PrefabRegistry::shared().has(prefab)) return false;
+    return tree->change_scene_to_prefab(prefab);
+}
+
+Screen::Screen(std::string name, std::string title) : engine::Node(std::move(name)), title_(std::move(title)) {
+    auto& layer = emplace_child<engine::ScreenLayer>("layer");
+    layer.layer = 0;
+    auto& ui = layer.emplace_child<engine::UiRoot>("ui");
+    ui_ = ui.handle<engine::UiRoot>();
+    ui.emplace_child<ui::Backdrop>();
+
+    auto& top = ui.emplace_child<engine::Frame>("top");
+    top.anchor_min = {0, 0};
+    top.anchor_max = {1, 0};
+    top.offset_max = {0, kTopBar};
+    top.fill_children = true;
+    auto& bar = ui::row(top, "bar", 16);
+    bar.padding = {24, 14, 24, 14};
+    if (!back_to.empty()) {
+        auto& b = ui::button(bar, "back", "\u2190  " + tr("LC_FRONT_BACK"), [this] { back(); }, ui::Kind::quiet);
+        b.min_size = {0, 52};
+    }
+    auto& heading = ui::label(bar, "title", title_, ui::kTitleSize, ui::kInk);
+    heading.stretch = 1;
+    status_ = ui::label(bar, "status", "", ui::kTextSize, ui::kGold, false, engine::HAlign::Right)
+                  .handle<engine::Label>();
+
+    auto& middle = ui.emplace_child<engine::Frame>("middle");
+    middle.fill();
+    middle.offset_min = {16, kTopBar};
+    middle.offset_max = {-16, -kBottomBar};
+    middle.max_size = {kMaxWidth, 1e9};
+    middle.fill_children = true;
+    auto& list = middle.emplace_child<engine::ScrollList>("scroll");
+    scroll_ = list.handle<engine::ScrollList>();
+    auto& content = list.set_content(std::make_unique<engine::Box>("body", true));
+    auto& column = static_cast<engine::Box&>(content);
+    column.spacing = 16;
+    column.padding = {8, 8, 8, 8};
+    body_ = column.handle<engine::Box>();
+
+    auto& bottom = ui.emplace_child<engine::Frame>("bottom");
+    bottom.anchor_min = {0, 1};
+    bottom.anchor_max = {1, 1};
+    bottom.offset_min = {24, -kBottomBar};
+    bottom.offset_max = {-24, 0};
+    bottom.fill_children = true;
+    message_ = ui::label(bottom, "message", "", ui::kTextSize, ui::kInk, false, engine::HAlign::Center)
+                   .handle<engine::Label>();
+
+    auto& scope = emplace_child<engine::FocusScope>();
+    scope_ = scope.handle<engine::FocusScope>();
+    scope.back.connect(*this, [this] { back(); });
+}
+
+void Screen::ready() {
+    // The back button was made before a subclass could say there is no way back; a screen with neither
+    // a title nor a way back gives the title bar's room to its content.
+    if (back_to.empty()) {
+        if (auto* b = ui().get_node_as<engine::Widget>("top/bar/back")) b->visible = false;
+        if (title_.empty()) {
+            if (auto* top = ui().get_node_as<engine::Frame>("top")) top->visible = false;
+            if (auto* middle = ui().get_node_as<engine::Frame>("middle")) middle->offset_min.y = 16;
+        }
+    }
+    build();
+    engine::layout_tree(ui());
+}
+
+void Screen::process(double delta) {
+    if (message_left_ > 0) {
+        message_left_ -= delta;
+        if (message_left_ <= 0 && message_) message_->text.clear();
+    }
+}
+
+void Screen::say(const std::string& text, bool bad) {
+    if (!message_) return;
+    message_->text = text;
+    message_->tint = bad ? ui::kDanger : ui::kGood;
+    message_left_ = kMessageSeconds;
+}
+
+const std::string& Screen::message() const {
+    static const std::string kNone;
+    return message_ ? message_->text : kNone;
+}
+
+void Screen::back() {
+    if (!back_to.empty()) go(*this, back_to);
+}
+
+void Screen::show_player_status() {
+    if (!global.self_data) return;
+    const Profile& p = *global.self_data;
+    status_->text = tr_fill("LC_FRONT_STATUS", {{"name", global.player_name},
+                                                {"bank", count(p.bankscore)},
+                                                {"day", std::to_string(static_cast<int>(p.day))}});
+}
+
+}  // namespace front

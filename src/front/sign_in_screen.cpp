@@ -1,0 +1,114 @@
+// The sign-in screen.
+#include "engine/layout.h"
+#include "front/locale.h"
+#include "front/screens.h"
+#include "front/session.h"
+#include "front/sign_in.h"
+#include "front/text.h"
+#include "front/ui.h"
+#include "global/global.h"
+
+namespace front {
+namespace {
+
+constexpr double kFormWidth = 600;
+
+// What was typed survives a switch of language, which builds the screen anew (the password does not).
+struct Draft {
+    std::string name, mail;
+    bool remember = true;
+};
+Draft& draft() {
+    static Draft d;
+    return d;
+}
+
+engine::TextEntry& field(engine::Box& column, const std::string& name, const std::string& caption,
+                         const std::string& hint) {
+    ui::label(column, name + "_caption", caption, ui::kSmallSize, ui::kMuted);
+    auto& e = column.emplace_child<engine::TextEntry>(name);
+    e.placeholder = hint;
+    e.min_size = {0, 50};
+    return e;
+}
+
+}  // namespace
+
+SignInScreen::SignInScreen() : Screen("SignIn", "") {
+    back_to.clear();
+}
+
+void SignInScreen::build() {
+    engine::Box& body = this->body();
+    body.main_align = engine::Align::center;
+    auto& line = ui::row(body, "line", 0);
+    line.main_align = engine::Align::center;
+    line.cross_align = engine::Align::fill;
+    auto& form = ui::card(line, "form");
+    form.min_size = {kFormWidth, 0};
+    form.padding = engine::Margins::all(28);
+
+    ui::label(form, "game", tr("LC_GAME_TITLE"), 56, ui::kGold, false, engine::HAlign::Center);
+    ui::label(form, "hint", tr("LC_SIGN_HINT"), ui::kSmallSize, ui::kMuted, true, engine::HAlign::Center);
+    name_ = field(form, "name", tr("LC_SIGN_NAME"), tr("LC_SIGN_NAME_HINT")).handle<engine::TextEntry>();
+    mail_ = field(form, "mail", tr("LC_SIGN_MAIL"), tr("LC_SIGN_MAIL_HINT")).handle<engine::TextEntry>();
+    password_ =
+        field(form, "password", tr("LC_SIGN_PASSWORD"), tr("LC_SIGN_PASSWORD_HINT")).handle<engine::TextEntry>();
+    name_->max_length = kMaxNameLength;
+    mail_->max_length = 200;
+    password_->max_length = kMaxPasswordLength;
+    password_->secret = true;
+    remember_ = ui::toggle(form, "remember", tr("LC_SIGN_REMEMBER"), draft().remember, [](bool on) {
+                    draft().remember = on;
+                }).handle<engine::Toggle>();
+    ui::button(form, "sign_in", tr("LC_SIGN_BUTTON"), [this] { submit(); }, ui::Kind::strong);
+    error_ = ui::label(form, "error", "", ui::kSmallSize, ui::kDanger, true, engine::HAlign::Center)
+                 .handle<engine::Label>();
+
+    auto& bottom = ui::row(form, "bottom", 12);
+    auto& lang = bottom.emplace_child<engine::Choice>("language");
+    lang.min_size = {0, ui::kRowHeight};
+    lang.stretch = 1;
+    const std::vector<LocaleInfo> locales = available_locales();
+    const std::string now = current_locale();
+    for (std::size_t i = 0; i < locales.size(); ++i) {
+        lang.options.push_back(locales[i].name);
+        if (locales[i].code == now) lang.index = static_cast<int>(i);
+    }
+    lang.changed.connect(*this, [this, locales](int i) {
+        draft().name = name_->text();
+        draft().mail = mail_->text();
+        switch_locale(locales[static_cast<std::size_t>(i)].code);
+        go(*this, "front/sign_in");
+    });
+    ui::button(bottom, "quit", tr("LC_FRONT_QUIT"), [] { quit(); }, ui::Kind::quiet).min_size = {180, ui::kRowHeight};
+
+    // Enter moves down the form, and on the password signs in.
+    name_->submitted.connect(*this, [this] { mail_->grab_focus(true); });
+    mail_->submitted.connect(*this, [this] { password_->grab_focus(true); });
+    password_->submitted.connect(*this, [this] { submit(); });
+
+    // A remembered address (one whose password no longer opened it) is filled in.
+    name_->set_text(draft().name.empty() ? global.set_nickname : draft().name);
+    mail_->set_text(draft().mail.empty() ? global.set_mail : draft().mail);
+    (name_->text().empty() ? *name_ : mail_->text().empty() ? *mail_ : *password_).grab_focus(false);
+}
+
+void SignInScreen::submit() {
+    SignInForm form{name_->text(), mail_->text(), password_->text(), remember_->on};
+    const SignInResult r = sign_in(form);
+    if (!r.ok()) {
+        error_->text = tr(error_key(r.error));
+        password_->set_text("");
+        if (r.error == SignInError::wrong_password || r.error == SignInError::password_short ||
+            r.error == SignInError::password_missing || r.error == SignInError::password_long) {
+            password_->grab_focus(true);
+        }
+        return;
+    }
+    error_->text.clear();
+    draft() = Draft{};
+    go(*this, "front/menu");
+}
+
+}  // namespace front
