@@ -40,13 +40,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.version) {
-        std::printf("Deep Haul %s\n", engine::version());
+        std::printf("Deep Haul %s\nassets: %s\n", engine::version(), engine::asset_root().string().c_str());
         return 0;
     }
     if (cl.check_data) return engine::check_data(engine::asset_root());
 
     front::start_up();
     cl.app.fullscreen = cl.fullscreen.value_or(global.set_fullscreen);
+    cl.app.icon = engine::asset_path("front/icon.png");
     engine::App app(cl.app);
     if (!app.ok()) {
         std::fprintf(stderr, "deephaul: %s\n", app.error().c_str());

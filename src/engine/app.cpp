@@ -244,6 +244,12 @@ App::App(AppOptions options) : options_(std::move(options)) {
     }
     window_ =
         SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (window_ != nullptr && !options_.icon.empty()) {
+        if (SDL_Surface* icon = IMG_Load(options_.icon.string().c_str())) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
     if (window_ == nullptr) {
         error_ = std::string("window: ") + SDL_GetError();
     } else if (options_.headless) {

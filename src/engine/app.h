@@ -32,6 +32,8 @@ struct AppOptions {
     int width = 1280;
     int height = 720;
     std::string title = "Deep Haul";
+    /// An image for the window's icon (a full path); empty or missing: the system's default.
+    std::filesystem::path icon;
 };
 
 /// The game's version, as the build names it ("1.05").

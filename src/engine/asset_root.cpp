@@ -25,12 +25,31 @@ std::filesystem::path executable_dir() {
 
 }  // namespace
 
-std::filesystem::path asset_root() {
-    if (const char* env = std::getenv("DEEPHAUL_ASSET_DIR"); env && *env) return std::filesystem::path(env);
-#ifdef DEEPHAUL_BUILD_ASSET_DIR
-    if (std::filesystem::path built(DEEPHAUL_BUILD_ASSET_DIR); is_dir(built)) return built;
+std::filesystem::path installed_assets_from_executable() {
+#ifdef DEEPHAUL_INSTALLED_ASSET_DIR
+    return std::filesystem::path(DEEPHAUL_INSTALLED_ASSET_DIR);
+#else
+    return std::filesystem::path("..") / "share" / "deephaul" / "assets";
 #endif
-    return executable_dir() / "assets";
+}
+
+std::filesystem::path asset_root_for(const std::filesystem::path& exe_dir, const std::filesystem::path& built,
+                                     const std::filesystem::path& env) {
+    if (!env.empty()) return env;
+    if (const auto installed = (exe_dir / installed_assets_from_executable()).lexically_normal(); is_dir(installed))
+        return installed;
+    if (!built.empty() && is_dir(built)) return built;
+    return exe_dir / "assets";
+}
+
+std::filesystem::path asset_root() {
+    std::filesystem::path env;
+    if (const char* e = std::getenv("DEEPHAUL_ASSET_DIR"); e && *e) env = e;
+    std::filesystem::path built;
+#ifdef DEEPHAUL_BUILD_ASSET_DIR
+    built = DEEPHAUL_BUILD_ASSET_DIR;
+#endif
+    return asset_root_for(executable_dir(), built, env);
 }
 
 std::filesystem::path asset_path(std::string_view relative) {

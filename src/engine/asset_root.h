@@ -5,9 +5,19 @@
 
 namespace engine {
 
-// DEEPHAUL_ASSET_DIR when set; else the asset root built beside the sources, when it exists;
-// else the folder "assets" beside the executable.
+// DEEPHAUL_ASSET_DIR when set; else the installed assets relative to the executable
+// (bin/../share/deephaul/assets) when they are there, so an installed game never reads a build tree;
+// else the asset root built beside the sources, when it exists; else the folder "assets" beside the
+// executable.
 std::filesystem::path asset_root();
+
+// The same choice for an executable in `exe_dir`, a built asset root `built` (empty: none) and the
+// environment's DEEPHAUL_ASSET_DIR `env` (empty: unset).
+std::filesystem::path asset_root_for(const std::filesystem::path& exe_dir, const std::filesystem::path& built,
+                                     const std::filesystem::path& env);
+
+// The installed assets' place relative to the executable's folder ("../share/deephaul/assets").
+std::filesystem::path installed_assets_from_executable();
 
 // An asset path such as "sound/coin/coin1.ogg" resolved under asset_root().
 std::filesystem::path asset_path(std::string_view relative);

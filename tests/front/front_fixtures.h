@@ -130,3 +130,54 @@ inline void key(engine::SceneTree& tree, int32_t sym, uint16_t mods = 0) {
 }
 
 }  // namespace fronttest
+
+#include "engine/catalogue.h"
+#include "engine/storage.h"
+#include "front/bindings.h"
+#include "front/preferences.h"
+#include "global/global.h"
+
+namespace fronttest {
+
+/// A fresh store, data folder, device and input map for each test, in English.
+class StoreTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        dir_ = std::make_unique<TempDir>("store");
+        data_env_.emplace("DEEPHAUL_DATA_DIR", dir_->path().string());
+        device_env_.emplace("DEEPHAUL_DEVICE_ID", "front-test-device");
+        engine::set_write_fault(engine::WriteFault::none);
+        global = Global{};
+        engine::catalogue().set_locale("en");
+        engine::Input& in = engine::Input::shared();
+        in.reset_bindings();
+        front::add_front_bindings(in);
+        front::take_default_keys();
+        front::preferences() = {};
+        front::apply_preferences();
+    }
+    void TearDown() override {
+        engine::set_write_fault(engine::WriteFault::none);
+        global = Global{};
+        front::preferences() = {};
+        engine::set_ui_scale_factor(1.0);
+        engine::catalogue().set_locale("en");
+        device_env_.reset();
+        data_env_.reset();
+        dir_.reset();
+        UiTest::TearDown();
+    }
+    const std::filesystem::path& data() const { return dir_->path(); }
+    std::filesystem::path file(const std::string& name) const { return dir_->path() / name; }
+    static std::optional<std::string> bytes_of(const std::filesystem::path& p) {
+        return engine::read_file(p, 1 << 20);
+    }
+
+  private:
+    std::unique_ptr<TempDir> dir_;
+    std::optional<ScopedEnv> data_env_;
+    std::optional<ScopedEnv> device_env_;
+};
+
+}  // namespace fronttest

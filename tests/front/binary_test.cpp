@@ -1,0 +1,146 @@
+// The game binary as a player starts it: the first screen, window sizes, the system's language at the
+// first start, "remember me" across runs, and the installed game running from anywhere on its own
+// installed assets.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/protected_file.h"
+#include "front/front_fixtures.h"
+#include "front/sign_in.h"
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+};
+
+// Runs a shell command line, stdout and stderr together.
+Outcome shell(const std::string& command) {
+    Outcome r;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (p == nullptr) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), p) != nullptr) r.out += buf.data();
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string sh_quoted(const std::filesystem::path& p) {
+    return "'" + p.string() + "'";
+}
+
+// The game with the dummy drivers, a data folder and a device of its own.
+Outcome game(const std::filesystem::path& data, const std::string& args, const std::string& env = "",
+         const std::string& binary = DEEPHAUL_BINARY) {
+    return shell("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DEEPHAUL_DEVICE_ID=binary-test DEEPHAUL_DATA_DIR=" +
+                 sh_quoted(data) + " " + env + " " + sh_quoted(binary) + " " + args);
+}
+
+engine::Vec2 png_size(const std::filesystem::path& file) {
+    SDL_Surface* s = IMG_Load(file.string().c_str());
+    if (!s) return {0, 0};
+    const engine::Vec2 size{double(s->w), double(s->h)};
+    SDL_FreeSurface(s);
+    return size;
+}
+
+TEST(FrontBinary, HelpListsTheScreenAndSizeOptionsAndBadValuesAreRefused) {
+    fronttest::TempDir data("help");
+    const Outcome help = game(data.path(), "--help");
+    EXPECT_EQ(help.code, 0);
+    for (const char* o : {"--screen", "--size"}) EXPECT_NE(help.out.find(o), std::string::npos) << o;
+    for (const char* bad : {"--size 10x10", "--size wide", "--screen lobby"}) {
+        EXPECT_EQ(game(data.path(), bad).code, 2) << bad;
+    }
+}
+
+TEST(FrontBinary, EveryScreenOpensAtAnySizeAndTheFirstStartTakesTheSystemsLanguage) {
+    fronttest::TempDir data("sizes");
+    const auto shot = data.path() / "shot.png";
+    const Outcome first =
+        game(data.path(), "--headless --ticks 3 --size 640x360 --screenshot " + sh_quoted(shot), "LANG=de_DE.UTF-8 LANGUAGE= LC_ALL=");
+    ASSERT_EQ(first.code, 0) << first.out;
+    EXPECT_EQ(png_size(shot), (engine::Vec2{640, 360}));
+    const auto settings = nlohmann::json::parse(engine::read_file(data.path() / "settings.dive", 1 << 16).value_or("{}"));
+    EXPECT_EQ(settings.value("set_locale", ""), "de");
+    for (const char* screen : {"menu", "days", "shop", "achievements", "settings", "keys", "rules", "pause"}) {
+        const Outcome r = game(data.path(), std::string("--headless --ticks 3 --size 1024x768 --screen ") + screen +
+                                             " --screenshot " + sh_quoted(shot));
+        EXPECT_EQ(r.code, 0) << screen << ": " << r.out;
+        EXPECT_EQ(png_size(shot), (engine::Vec2{1024, 768})) << screen;
+    }
+    EXPECT_FALSE(std::filesystem::exists(data.path() / ".diver")) << "the preview profile is never saved";
+}
+
+// A player signed in with "remember me" in the data folder, as the game itself would leave it.
+void remembered_player(const std::filesystem::path& data) {
+    fronttest::ScopedEnv dir("DEEPHAUL_DATA_DIR", data.string());
+    fronttest::ScopedEnv device("DEEPHAUL_DEVICE_ID", "binary-test");
+    global = Global{};
+    ASSERT_TRUE(front::sign_in({"Marina", "marina@sea.org", "sesam-42", true}).ok());
+    global = Global{};
+}
+
+TEST(FrontBinary, ARememberedPlayerIsSignedInAtTheNextStartAndNothingIsForgotten) {
+    fronttest::TempDir data("remember");
+    remembered_player(data.path());
+    const auto token = engine::read_file(data.path() / "password.dive", 1 << 16);
+    const auto profile = engine::read_file(data.path() / "marina@sea.org.diver", 1 << 20);
+    const Outcome r = game(data.path(), "--headless --ticks 30");
+    ASSERT_EQ(r.code, 0) << r.out;
+    // A token that failed would have been forgotten, and a sign-in that changed the profile saved it.
+    EXPECT_EQ(engine::read_file(data.path() / "password.dive", 1 << 16), token);
+    EXPECT_EQ(engine::read_file(data.path() / "marina@sea.org.diver", 1 << 20), profile);
+    const auto settings = nlohmann::json::parse(engine::read_file(data.path() / "settings.dive", 1 << 16).value_or("{}"));
+    EXPECT_EQ(settings.value("set_mail", ""), "marina@sea.org");
+    const std::string plain = read_protected_file(data.path() / "marina@sea.org.diver", "binary-test").value_or("");
+    EXPECT_EQ(plain.find("sesam-42"), std::string::npos) << "the player file never holds the password in clear";
+}
+
+TEST(FrontBinary, TheInstalledGameRunsFromAnywhereOnItsInstalledAssets) {
+    fronttest::TempDir prefix("install");
+    const std::filesystem::path build = std::filesystem::path(DEEPHAUL_BINARY).parent_path();
+    const Outcome install = shell("cmake --install " + sh_quoted(build) + " --prefix " + sh_quoted(prefix.path()));
+    ASSERT_EQ(install.code, 0) << install.out;
+    const auto root = prefix.path();
+    for (const char* f : {"bin/deephaul", "share/deephaul/assets/locale/en.json", "share/deephaul/assets/locale/de.json",
+                          "share/deephaul/assets/front/backdrop.png",
+                          "share/applications/io.github.deephaul.DeepHaul.desktop",
+                          "share/metainfo/io.github.deephaul.DeepHaul.metainfo.xml",
+                          "share/icons/hicolor/scalable/apps/io.github.deephaul.DeepHaul.svg",
+                          "share/icons/hicolor/256x256/apps/io.github.deephaul.DeepHaul.png"}) {
+        EXPECT_TRUE(std::filesystem::exists(root / f)) << f;
+    }
+    const std::string binary = (root / "bin/deephaul").string();
+    fronttest::TempDir elsewhere("elsewhere");
+    const std::string from = "cd " + sh_quoted(elsewhere.path()) + " && ";
+    const Outcome version = shell(from + sh_quoted(binary) + " --version");
+    EXPECT_NE(version.out.find("assets: " + (root / "share/deephaul/assets").string()), std::string::npos)
+        << version.out;
+    const Outcome check = shell(from + "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + sh_quoted(binary) + " --check-data");
+    EXPECT_EQ(check.code, 0) << check.out;
+    fronttest::TempDir data("installed_data");
+    const auto shot = elsewhere.path() / "shot.png";
+    for (const char* run : {"--headless --ticks 60", "--headless --ticks 120 --sandbox"}) {
+        const Outcome r = shell(from + "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DEEPHAUL_DATA_DIR=" + sh_quoted(data.path()) +
+                            " " + sh_quoted(binary) + " " + run + " --screenshot " + sh_quoted(shot));
+        EXPECT_EQ(r.code, 0) << run << ": " << r.out;
+        EXPECT_EQ(png_size(shot), (engine::Vec2{1280, 720})) << run;
+    }
+    if (shell("command -v appstreamcli").code == 0) {
+        const Outcome valid = shell("appstreamcli validate --no-net " +
+                                sh_quoted(root / "share/metainfo/io.github.deephaul.DeepHaul.metainfo.xml"));
+        EXPECT_EQ(valid.code, 0) << valid.out;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// Signing in: which mail addresses can name a file, new players saved with only a hash of their
+// password, existing ones checked, old plain passwords converted once, refusals that leave every file
+// as it was, and "remember me".
+#include "front/sign_in.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/protected_file.h"
+#include "front/front_fixtures.h"
+
+using front::SignInError;
+
+namespace {
+
+class SignIn : public fronttest::StoreTest {
+  protected:
+    front::SignInResult make(const std::string& mail = "marina@sea.org", const std::string& password = "sesam-42",
+                             bool remember = false) {
+        return front::sign_in({"Marina", mail, password, remember});
+    }
+    std::filesystem::path player_file(const std::string& mail = "marina@sea.org") const {
+        return file(mail + ".diver");
+    }
+    // The player file's JSON line, opened as the game opens it.
+    std::string plain_profile(const std::string& mail = "marina@sea.org") const {
+        return read_protected_file(player_file(mail), "front-test-device").value_or("");
+    }
+    // A fresh run of the game: nothing in the store.
+    static void restart() { global = Global{}; }
+};
+
+TEST_F(SignIn, MailAddressesThatCannotNameTheirOwnFileAreRefused) {
+    struct Case {
+        std::string mail;
+        SignInError error;
+    };
+    const Case cases[] = {
+        {"marina@sea.org", SignInError::none},
+        {"jürgen+dives@küste.de", SignInError::none},
+        {"", SignInError::mail_missing},
+        {"a/b@x", SignInError::mail_unusable},
+        {"a\\b@x", SignInError::mail_unusable},
+        {"tab\t@x", SignInError::mail_unusable},
+        {"del\x7f@x", SignInError::mail_unusable},
+        {"bad\xC3@x", SignInError::mail_unusable},
+        {std::string(250, 'a') + "@x.org", SignInError::mail_unusable},
+        {"no-at-sign", SignInError::mail_not_address},
+        {"@sea.org", SignInError::mail_not_address},
+        {"marina@", SignInError::mail_not_address},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mail);
+        EXPECT_EQ(front::check_mail(c.mail), c.error);
+    }
+    EXPECT_EQ(make("a/b@x").error, SignInError::mail_unusable);
+    EXPECT_TRUE(std::filesystem::is_empty(data())) << "nothing is written for a refused address";
+}
+
+TEST_F(SignIn, ANewPlayerIsSavedAtOnceWithOnlyAHashOfThePassword) {
+    const front::SignInResult r = make();
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r.new_player);
+    ASSERT_TRUE(global.self_data);
+    EXPECT_TRUE(global.auth);
+    EXPECT_EQ(global.player_name, "Marina");
+    EXPECT_TRUE(front::is_password_hash(global.self_data->password));
+    EXPECT_EQ(global.player_password, global.self_data->password) << "the store is handed the hash";
+    const std::string line = plain_profile();
+    ASSERT_FALSE(line.empty()) << "the first save happened";
+    EXPECT_EQ(line.find("sesam-42"), std::string::npos) << "the file never holds the password in clear";
+    EXPECT_NE(line.find("$argon2id$"), std::string::npos);
+}
+
+TEST_F(SignIn, AReturningPlayerIsCheckedAndLoaded) {
+    ASSERT_TRUE(make().ok());
+    global.self_data->bankscore = 777;
+    global.save_game();
+    restart();
+    const front::SignInResult r = front::sign_in({"", "marina@sea.org", "sesam-42", false});
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(r.new_player);
+    EXPECT_EQ(global.self_data->bankscore, 777);
+    EXPECT_EQ(global.player_name, "Marina") << "without a name, the profile's own";
+    EXPECT_EQ(global.players.count("Marina"), 1u);
+}
+
+TEST_F(SignIn, AWrongPasswordIsRefusedAndChangesNeitherTheFileNorTheStore) {
+    ASSERT_TRUE(make().ok());
+    const auto before = bytes_of(player_file());
+    restart();
+    const front::SignInResult r = front::sign_in({"Thief", "marina@sea.org", "guess", false});
+    EXPECT_EQ(r.error, SignInError::wrong_password);
+    EXPECT_EQ(bytes_of(player_file()), before);
+    EXPECT_FALSE(global.self_data);
+    EXPECT_TRUE(global.players.empty());
+    EXPECT_FALSE(global.auth);
+    EXPECT_EQ(global.player_name, "");
+}
+
+TEST_F(SignIn, AnOldProfileWithAPlainPasswordIsAcceptedOnceAndThenHoldsAHash) {
+    // As an older version saved it: the password in clear in the profile.
+    global.player_name = "Old";
+    global.player_mail = "old@sea.org";
+    global.player_password = "plain-pw";
+    global.load_first_game();
+    global.save_game();
+    ASSERT_NE(plain_profile("old@sea.org").find("plain-pw"), std::string::npos);
+    restart();
+    EXPECT_EQ(front::sign_in({"", "old@sea.org", "wrong", false}).error, SignInError::wrong_password);
+    ASSERT_TRUE(front::sign_in({"", "old@sea.org", "plain-pw", false}).ok());
+    EXPECT_EQ(plain_profile("old@sea.org").find("plain-pw"), std::string::npos) << "converted and saved";
+    restart();
+    EXPECT_TRUE(front::sign_in({"", "old@sea.org", "plain-pw", false}).ok()) << "and the hash opens it";
+}
+
+TEST_F(SignIn, ANewPlayerNeedsANameAndAPasswordOfSomeLength) {
+    struct Case {
+        front::SignInForm form;
+        SignInError error;
+    };
+    const Case cases[] = {
+        {{"", "new@sea.org", "long-enough", false}, SignInError::name_missing},
+        {{"Kim", "new@sea.org", "abc", false}, SignInError::password_short},
+        {{"Kim", "new@sea.org", "", false}, SignInError::password_missing},
+        {{std::string(21, 'k'), "new@sea.org", "long-enough", false}, SignInError::name_too_long},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(front::sign_in(c.form).error, c.error) << c.form.name << " / " << c.form.password;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(data()));
+    EXPECT_FALSE(global.self_data);
+}
+
+TEST_F(SignIn, AFileThatOpensOnlyOnAnotherDeviceIsLeftAsItIs) {
+    ASSERT_TRUE(make().ok());
+    const auto before = bytes_of(player_file());
+    restart();
+    fronttest::ScopedEnv other("DEEPHAUL_DEVICE_ID", "another-device");
+    EXPECT_EQ(make().error, SignInError::unreadable) << "not taken for a new player, whose save would replace it";
+    EXPECT_EQ(bytes_of(player_file()), before);
+    EXPECT_FALSE(global.self_data);
+}
+
+TEST_F(SignIn, ANewPlayerWhoseFirstSaveFailsIsNotSignedIn) {
+    engine::set_write_fault(engine::WriteFault::create_temp);
+    EXPECT_EQ(make().error, SignInError::not_saved);
+    EXPECT_FALSE(global.self_data);
+    EXPECT_FALSE(global.auth);
+}
+
+TEST_F(SignIn, RememberMeKeepsTheAddressAndATokenButNeverThePassword) {
+    ASSERT_TRUE(make("marina@sea.org", "sesam-42", true).ok());
+    EXPECT_EQ(global.set_mail, "marina@sea.org");
+    EXPECT_TRUE(front::is_password_hash(global.set_password));
+    const auto settings = bytes_of(file("settings.dive"));
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->find("sesam-42"), std::string::npos);
+    EXPECT_EQ(settings->find("argon2"), std::string::npos) << "the token lives in the protected form only";
+    EXPECT_EQ(read_protected_file(file("password.dive"), "front-test-device").value_or("").find("sesam-42"),
+              std::string::npos);
+
+    restart();
+    global.load_settings();
+    EXPECT_TRUE(front::sign_in_remembered());
+    EXPECT_EQ(global.player_name, "Marina");
+
+    front::sign_out();
+    EXPECT_FALSE(global.self_data);
+    restart();
+    global.load_settings();
+    EXPECT_EQ(global.set_mail, "");
+    EXPECT_FALSE(front::sign_in_remembered());
+}
+
+TEST_F(SignIn, SigningInWithoutRememberMeForgetsAnEarlierOne) {
+    ASSERT_TRUE(make("marina@sea.org", "sesam-42", true).ok());
+    restart();
+    global.load_settings();
+    ASSERT_TRUE(front::sign_in({"", "marina@sea.org", "sesam-42", false}).ok());
+    EXPECT_EQ(global.set_mail, "");
+    EXPECT_EQ(global.set_password, "");
+}
+
+TEST_F(SignIn, ARememberedPasswordOfAnOlderVersionBecomesTheToken) {
+    ASSERT_TRUE(make().ok());
+    restart();
+    global.set_mail = "marina@sea.org";
+    global.set_password = "sesam-42";  // as an older version remembered it
+    EXPECT_TRUE(front::sign_in_remembered());
+    EXPECT_TRUE(front::is_password_hash(global.set_password));
+    restart();
+    global.set_mail = "marina@sea.org";
+    global.set_password = "not-it";
+    EXPECT_FALSE(front::sign_in_remembered());
+    EXPECT_EQ(global.set_password, "") << "a token that no longer opens the profile is forgotten";
+    EXPECT_FALSE(global.self_data);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The pause of a dive: Escape, a pad's Start, the pause button and a lost focus stop the dive and its
+// clock while the menu runs; back resumes; leaving ends the dive as an exit at the boat.
+#include <gtest/gtest.h>
+
+#include "front/pause.h"
+#include "front/screens/screen_fixture.h"
+#include "global/scene_request.h"
+
+namespace {
+
+// A stand-in for the dive's actors: counts its ticks.
+class Ticker : public engine::Node {
+  public:
+    Ticker() : engine::Node("ticker") {}
+    int ticks = 0;
+    void process(double) override { ++ticks; }
+};
+
+class Pause : public fronttest::ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        player(3, 100);
+        pause = &tree.root().add_child(std::make_unique<front::PauseController>());
+        auto dive = std::make_unique<Game>();
+        ticker = &dive->add_child(std::make_unique<Ticker>());
+        tree.change_scene(std::move(dive));
+        tree.tick();
+        reset_scene_requests();
+    }
+    front::PauseController* pause = nullptr;
+    Ticker* ticker = nullptr;
+};
+
+TEST_F(Pause, EscapeAndAPadsStartPauseAndBackResumes) {
+    struct Case {
+        const char* name;
+        engine::InputEvent open;
+        engine::InputEvent close;
+    };
+    const Case cases[] = {
+        {"keys", engine::InputEvent::key_press(SDLK_ESCAPE), engine::InputEvent::key_press(SDLK_ESCAPE)},
+        {"pad", engine::InputEvent::pad_press(SDL_CONTROLLER_BUTTON_START),
+         engine::InputEvent::pad_press(SDL_CONTROLLER_BUTTON_B)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.push_input(c.open);
+        tree.tick();
+        ASSERT_TRUE(pause->is_open());
+        EXPECT_TRUE(tree.paused());
+        const int before = ticker->ticks;
+        for (int i = 0; i < 10; ++i) tree.tick();
+        EXPECT_EQ(ticker->ticks, before) << "the dive stands still";
+        tree.push_input(c.close);
+        tree.tick();
+        EXPECT_FALSE(pause->is_open());
+        EXPECT_FALSE(tree.paused());
+        tree.tick();
+        EXPECT_GT(ticker->ticks, before);
+    }
+}
+
+TEST_F(Pause, ThePauseButtonAndALostFocusPauseToo) {
+    tree.tick();
+    fronttest::tap(tree, {640, 42});  // the button at the top, in the middle
+    EXPECT_TRUE(pause->is_open());
+    pause->resume();
+    tree.tick();
+    EXPECT_TRUE(pause->open()) << "what the program calls when the window loses focus";
+    EXPECT_FALSE(pause->open()) << "once is enough";
+}
+
+TEST_F(Pause, LeavingEndsTheDiveAsAnExitAtTheBoat) {
+    global.self_data->shipscore = 40;  // delivered before the pause
+    global.game_first_start = true;
+    ASSERT_TRUE(pause->open());
+    engine::Node& menu = *pause->get_node("menu/layer/ui/frame/scroll/column/card/leave");
+    static_cast<engine::TextButton&>(menu).activate();
+    tree.tick();
+    EXPECT_FALSE(tree.paused());
+    EXPECT_EQ(global.game_over_status, "exit");
+    EXPECT_FALSE(global.game_first_start);
+    EXPECT_EQ(global.self_data->bankscore, 140) << "what was delivered is banked";
+    EXPECT_EQ(last_scene_request(), "game/game_over");
+}
+
+TEST_F(Pause, TheSettingsOpenInsideThePauseAndBackReturnsToIt) {
+    ASSERT_TRUE(pause->open());
+    pause->show_settings();
+    tree.tick();
+    auto* sound = pause->get_node_as<engine::Toggle>("menu/layer/ui/frame/scroll/column/card/sound/set_sound");
+    ASSERT_NE(sound, nullptr);
+    sound->activate();
+    EXPECT_FALSE(global.set_sound);
+    EXPECT_TRUE(tree.paused());
+    press(SDLK_ESCAPE);
+    tree.tick();
+    EXPECT_TRUE(pause->is_open()) << "back from the settings is the pause menu";
+    EXPECT_NE(pause->get_node("menu/layer/ui/frame/scroll/column/card/resume"), nullptr);
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(pause->is_open());
+}
+
+TEST_F(Pause, NoPauseOutsideADive) {
+    open("front/menu");
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(pause->is_open());
+    EXPECT_FALSE(pause->open());
+    EXPECT_FALSE(tree.paused());
+}
+
+}  // namespace

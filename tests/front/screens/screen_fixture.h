@@ -1,0 +1,70 @@
+#pragma once
+// A scene tree running the front screens without a window, with a signed-in player when asked.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/prefab.h"
+#include "engine/scene_tree.h"
+#include "engine/text_entry.h"
+#include "front/front_fixtures.h"
+#include "front/pause.h"
+#include "front/screens.h"
+#include "front/sign_in.h"
+#include "game/game.h"
+#include "game/game_setup.h"
+
+namespace fronttest {
+
+class ScreenTest : public StoreTest {
+  protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        front::register_front_prefabs();
+        binding_ = std::make_unique<SceneRequestBinding>(tree);
+    }
+    void TearDown() override {
+        binding_.reset();
+        engine::PrefabRegistry::shared().remove("game/game");
+        StoreTest::TearDown();
+    }
+    /// A saved player of the given furthest day and bank.
+    void player(double day = 0, double bank = 0) {
+        global.player_name = "Kim";
+        global.player_mail = "kim@sea.org";
+        global.player_password = front::hash_password("kim-pass");
+        global.load_first_game();
+        global.self_data->day = day;
+        global.self_data->bankscore = bank;
+        global.save_game();
+    }
+    /// Opens a screen and runs it in.
+    template <class T = engine::Node>
+    T& open(const std::string& prefab) {
+        EXPECT_TRUE(tree.change_scene_to_prefab(prefab)) << prefab;
+        tree.tick();
+        tree.tick();
+        T* scene = dynamic_cast<T*>(tree.current_scene());
+        EXPECT_NE(scene, nullptr) << prefab;
+        return *scene;
+    }
+    std::string scene_name() { return tree.current_scene() ? tree.current_scene()->name() : "-"; }
+    template <class T>
+    T& find(engine::Node& from, const std::string& path) {
+        T* n = from.get_node_as<T>(path);
+        EXPECT_NE(n, nullptr) << path;
+        return *n;
+    }
+    void type(const std::string& text) {
+        tree.push_input(engine::InputEvent::text_input(text));
+        tree.tick();
+    }
+    void press(int32_t sym) { fronttest::key(tree, sym); }
+
+    engine::SceneTree tree;
+
+  private:
+    std::unique_ptr<SceneRequestBinding> binding_;
+};
+
+}  // namespace fronttest

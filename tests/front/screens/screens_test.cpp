@@ -1,0 +1,127 @@
+// The front screens run in a tree: signing in by typing, the day choice with its locked days, the shop
+// answering presses, keys remapped by pressing them, settings saved as they change.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "front/preferences.h"
+#include "front/shop.h"
+#include "front/screens/screen_fixture.h"
+#include "front/sign_in.h"
+#include "front/text.h"
+
+namespace {
+
+using Screens = fronttest::ScreenTest;
+using engine::Widget;
+
+TEST_F(Screens, ANewPlayerSignsInByTypingAndLandsInTheMenu) {
+    open("front/sign_in");
+    type("Nemo");
+    press(SDLK_RETURN);
+    type("nemo@sea.org");
+    press(SDLK_RETURN);
+    type("pw");
+    press(SDLK_RETURN);
+    auto& screen = static_cast<front::SignInScreen&>(*tree.current_scene());
+    EXPECT_EQ(screen.error(), tr("LC_SIGN_ERR_PASSWORD_SHORT"));
+    EXPECT_EQ(scene_name(), "SignIn");
+    type("deep-sea");
+    press(SDLK_RETURN);
+    tree.tick();
+    EXPECT_EQ(scene_name(), "Menu");
+    EXPECT_TRUE(std::filesystem::exists(file("nemo@sea.org.diver")));
+    EXPECT_TRUE(global.set_mail == "nemo@sea.org") << "remember me is on unless switched off";
+}
+
+TEST_F(Screens, AWrongPasswordKeepsTheSignInScreenWithItsReason) {
+    player();
+    global = Global{};
+    auto& screen = open<front::SignInScreen>("front/sign_in");
+    screen.mail_field().set_text("kim@sea.org");
+    screen.password_field().set_text("wrong");
+    screen.submit();
+    tree.tick();
+    ASSERT_EQ(scene_name(), "SignIn");
+    EXPECT_EQ(screen.error(), tr("LC_SIGN_ERR_WRONG"));
+    EXPECT_EQ(screen.password_field().text(), "") << "a refused password is not left in the field";
+}
+
+TEST_F(Screens, DaysPastTheFurthestAreLockedAndAChosenDayIsSetUpAndOpened) {
+    player(2);
+    auto& days = open<front::DaysScreen>("front/days");
+    for (int d = 0; d < 10; ++d) {
+        auto& b = find<engine::TextButton>(days.body(), "grid/day" + std::to_string(d) + "/choose");
+        EXPECT_EQ(b.disabled, d > 2) << d;
+    }
+    EXPECT_FALSE(days.start(3));
+    EXPECT_FALSE(days.start(1)) << "no dive scene in this build";
+    EXPECT_EQ(days.message(), tr("LC_DAYS_NO_DIVE"));
+    engine::PrefabRegistry::shared().add("game/game", [] { return std::make_unique<Game>(); });
+    global.sp_coin_target = 0;
+    ASSERT_TRUE(days.start(1));
+    tree.tick();
+    EXPECT_EQ(global.sp_day_change, 1);
+    EXPECT_EQ(global.sp_coin_target, 100) << "the day table's column of day 1";
+    EXPECT_EQ(global.sp0d1_i, tr("LC_SP_DIALOG13"));
+    EXPECT_NE(dynamic_cast<Game*>(tree.current_scene()), nullptr);
+}
+
+TEST_F(Screens, TheShopAnswersPressesAndSaysWhyWhenTheBankIsShort) {
+    player(0, 410);
+    auto& shop = open<front::ShopScreen>("front/shop");
+    find<engine::TextButton>(shop.body(), "grid/look2/buy").activate();
+    tree.tick();
+    EXPECT_EQ(global.self_data->bankscore, 110);
+    EXPECT_EQ(global.self_data->skin2, "yes");
+    find<engine::TextButton>(shop.body(), "grid/look3/buy").activate();
+    tree.tick();
+    EXPECT_EQ(global.self_data->bankscore, 110);
+    EXPECT_EQ(shop.message(), front::tr_fill("LC_SHOP_TOO_DEAR", {{"coins", "490"}}));
+    shop.show(front::ShopScreen::Tab::upgrades);
+    tree.tick();
+    auto& oxygen = find<engine::TextButton>(shop.body(), "grid/LC_UP_OXYGEN/buy");
+    EXPECT_EQ(oxygen.text, front::tr_fill("LC_SHOP_BUY_FOR", {{"coins", "60"}}));
+    oxygen.activate();
+    tree.tick();
+    EXPECT_EQ(global.self_data->bankscore, 50);
+    EXPECT_EQ(oxygen.text, front::tr_fill("LC_SHOP_BUY_FOR", {{"coins", "120"}})) << "the next level's price";
+}
+
+TEST_F(Screens, AKeyIsRemappedByPressingIt) {
+    player();
+    auto& keys = open<front::KeysScreen>("front/keys");
+    find<engine::TextButton>(keys.body(), "ui_meat/slot0").activate();
+    EXPECT_TRUE(keys.capturing());
+    press(SDLK_m);
+    EXPECT_FALSE(keys.capturing());
+    EXPECT_TRUE(engine::InputEvent::key_press(SDLK_m).is_action("ui_meat"));
+    EXPECT_EQ(find<engine::TextButton>(keys.body(), "ui_meat/slot0").text, "M");
+    // A click leaves the place as it was.
+    find<engine::TextButton>(keys.body(), "ui_meat/slot1").activate();
+    fronttest::tap(tree, {5, 5});
+    EXPECT_FALSE(keys.capturing());
+    EXPECT_EQ(front::current_keys("ui_meat"), (std::vector<int32_t>{SDLK_m, SDLK_e}));
+}
+
+TEST_F(Screens, SettingsAreSavedAsTheyChangeAndTheLanguageSwitchesTheScreen) {
+    player();
+    auto& settings = open<front::SettingsScreen>("front/settings");
+    find<engine::Toggle>(settings.body(), "sound/set_sound").activate();
+    find<engine::Toggle>(settings.body(), "picture/set_shadow").activate();
+    EXPECT_FALSE(global.set_sound);
+    const auto saved = nlohmann::json::parse(bytes_of(file("settings.dive")).value_or("{}"));
+    EXPECT_EQ(saved.value("set_sound", true), false);
+    EXPECT_EQ(saved.value("set_shadow", true), false);
+    auto& lang = find<engine::Choice>(settings.body(), "language/set_locale");
+    lang.shift(1);
+    tree.tick();
+    tree.tick();
+    EXPECT_EQ(global.set_locale, "de");
+    auto* again = dynamic_cast<front::SettingsScreen*>(tree.current_scene());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, &settings) << "the screen was built anew in German";
+    EXPECT_EQ(find<engine::Toggle>(again->body(), "sound/set_sound").text, "Geräusche");
+}
+
+}  // namespace
