@@ -21,8 +21,11 @@ std::unique_ptr<engine::Node> screen_scene(const std::string& screen) {
     if (!front::signed_in()) front::first_screen();  // "remember me" first
     if (screen != "sign_in" && !front::signed_in()) front::sign_in_preview();
     if (screen == "pause") {
-        std::unique_ptr<engine::Node> dive = engine::PrefabRegistry::shared().instance("game/game");
-        return dive ? std::move(dive) : std::make_unique<Game>();
+        if (std::unique_ptr<engine::Node> dive = engine::PrefabRegistry::shared().instance("game/game")) return dive;
+        // Until the dive scene is part of the build, the sandbox sea stands in for it behind the menu.
+        auto dive = std::make_unique<Game>();
+        dive->add_child(make_sandbox_scene());
+        return dive;
     }
     return engine::PrefabRegistry::shared().instance("front/" + screen);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/canvas.h"
+#include "engine/font.h"
 #include "engine/scroll_list.h"
 #include "front/front_fixtures.h"
 
@@ -102,6 +103,25 @@ TEST_F(LayoutTest, BoxesNestAndReportWhatTheyNeed) {
     block(column, "z", {20, 15});
     EXPECT_EQ(row.content_size(), (Vec2{74, 25}));
     EXPECT_EQ(column.content_size(), (Vec2{74, 45}));
+}
+
+TEST_F(LayoutTest, WrappedTextBesideAPictureTakesTheRoomLeftAndGrowsTaller) {
+    if (!font_available()) GTEST_SKIP() << "no font to measure text with";
+    SceneTree tree;
+    auto& column = tree.root().emplace_child<ScreenLayer>("l").emplace_child<Box>("col", true);
+    column.size = {300, 0};
+    auto& line = column.emplace_child<Box>("line", false);
+    line.spacing = 10;
+    block(line, "picture", {64, 64});
+    auto& text = line.emplace_child<Label>("text", "The arrow always points back to the boat, with the distance beside it.");
+    text.wrap = true;
+    text.stretch = 1;
+    const double tall = column.content_size_for_width(300).y;
+    layout_tree(column);
+    EXPECT_DOUBLE_EQ(text.size.x, 300 - 64 - 10);
+    EXPECT_GT(text.size.y, 64) << "broken into lines, it is taller than the picture";
+    EXPECT_DOUBLE_EQ(tall, text.size.y);
+    EXPECT_LE(text.text_rect().right(), text.size.x + 1);
 }
 
 TEST_F(LayoutTest, AGridFitsAsManyColumnsAsItsCellsAllow) {

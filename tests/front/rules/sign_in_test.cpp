@@ -113,6 +113,19 @@ TEST_F(SignIn, AnOldProfileWithAPlainPasswordIsAcceptedOnceAndThenHoldsAHash) {
     EXPECT_TRUE(front::sign_in({"", "old@sea.org", "plain-pw", false}).ok()) << "and the hash opens it";
 }
 
+TEST_F(SignIn, AProfileSavedWithoutAnyPasswordTakesTheFirstOneGiven) {
+    // A file without the "password" key loads with an empty one: the first password opens it and stays.
+    global.player_name = "Bare";
+    global.player_mail = "bare@sea.org";
+    global.load_first_game();
+    global.save_game();
+    restart();
+    ASSERT_TRUE(front::sign_in({"", "bare@sea.org", "first-pw", false}).ok());
+    restart();
+    EXPECT_EQ(front::sign_in({"", "bare@sea.org", "other-pw", false}).error, SignInError::wrong_password);
+    EXPECT_TRUE(front::sign_in({"", "bare@sea.org", "first-pw", false}).ok());
+}
+
 TEST_F(SignIn, ANewPlayerNeedsANameAndAPasswordOfSomeLength) {
     struct Case {
         front::SignInForm form;
