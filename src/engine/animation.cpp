@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/asset_root.h"
+#include "engine/report.h"
 #include "engine/canvas.h"
 #include "engine/json_file.h"
 #include "engine/node2d.h"
@@ -253,8 +254,12 @@ Animation& AnimationPlayer::add_animation(std::string name, Animation animation)
 }
 
 bool AnimationPlayer::load(std::string_view asset) {
-    auto lib = load_animation_file(asset_path(asset));
-    if (!lib) return false;
+    std::string error;
+    auto lib = load_animation_file(asset_path(asset), &error);
+    if (!lib) {
+        report_once("the animations \"" + std::string(asset) + "\" did not load: " + error);
+        return false;
+    }
     targets_for_ = nullptr;
     for (auto& [name, anim] : *lib) animations_.insert_or_assign(name, std::move(anim));
     return true;

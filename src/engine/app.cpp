@@ -305,20 +305,14 @@ int App::run() {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     const bool flat_out = options_.headless && options_.ticks.has_value();
-    // A headless run that nobody watches draws every few seconds of game time, keeping the drawing
-    // code exercised without spending most of the run on pictures nobody sees.
-    constexpr std::uint64_t kHeadlessDrawEvery = 300;
     while (!quit_) {
         pump_events();
         if (quit_) break;
         if (options_.ticks && ticks_run_ >= *options_.ticks) break;
         if (flat_out) {
+            // Nobody watches: no frame is drawn but the screenshot's.
             tree_->tick();
             ++ticks_run_;
-            if (ticks_run_ % kHeadlessDrawEvery == 0) {
-                render();
-                present();
-            }
             continue;
         }
         const Uint64 frame_start = SDL_GetPerformanceCounter();

@@ -9,6 +9,7 @@
 #include "engine/canvas.h"
 #include "engine/json_file.h"
 #include "engine/random.h"
+#include "engine/report.h"
 #include "engine/texture_cache.h"
 
 namespace engine {
@@ -102,8 +103,12 @@ std::optional<ParticleParams> load_particle_file(const std::filesystem::path& fi
 }
 
 bool Emitter::load(std::string_view asset) {
-    auto p = load_particle_file(asset_path(asset));
-    if (!p) return false;
+    std::string error;
+    auto p = load_particle_file(asset_path(asset), &error);
+    if (!p) {
+        report_once("the particles \"" + std::string(asset) + "\" did not load: " + error);
+        return false;
+    }
     params = std::move(*p);
     return true;
 }

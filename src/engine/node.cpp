@@ -156,7 +156,7 @@ void Node::propagate_ready() {
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->propagate_ready();
     if (!ready_done_ && tree_) {
         ready_done_ = true;
-        guarded([this] { ready(); });
+        guarded([this] { ready(); }, [this] { return "the start-up of " + node_path(*this); });
     }
 }
 
@@ -167,9 +167,22 @@ void Node::invalidate_ids() {
 
 void Node::propagate_exit() {
     for (std::size_t i = children_.size(); i-- > 0;) children_[i]->propagate_exit();
-    guarded([this] { exit_tree(); });
+    guarded([this] { exit_tree(); }, [this] { return "the exit of " + node_path(*this); });
     on_exit_tree();
     tree_ = nullptr;
+}
+
+std::string node_path(const Node& node) {
+    std::vector<const Node*> chain;
+    for (const Node* n = &node; n != nullptr; n = n->parent()) chain.push_back(n);
+    // The tree's own root carries no name worth showing.
+    if (node.tree() != nullptr && chain.back() == &node.tree()->root() && chain.size() > 1) chain.pop_back();
+    std::string path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!path.empty()) path += '/';
+        path += (*it)->name();
+    }
+    return path;
 }
 
 }  // namespace engine

@@ -133,4 +133,8 @@ class Node {
     bool process_enabled_ = true;
 };
 
+/// The node's names from the top of its tree down, joined by "/" ("Game/GUI/coin"); the tree's own
+/// root is left out. For messages.
+std::string node_path(const Node& node);
+
 }  // namespace engine

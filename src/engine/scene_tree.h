@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,12 @@ inline constexpr double kTickSeconds = 1.0 / 60.0;
 /// Owns the root node and the physics world. One tick: queued input is delivered, process() runs over the
 /// tree (parents before children), one physics step, contact notices, deferred calls, removals, then a
 /// requested scene change. Works with no window and no renderer.
+///
+/// Input goes to the screen layers first, as they are seen: the topmost layer first and within it the
+/// topmost drawn node first (the last by draw order and tree order), the layer node itself last; then
+/// to the rest of the tree, parents before children. A node that takes an event (set_input_as_handled,
+/// such as a button pressed with consume_press) keeps it from every node after it, so a press on a
+/// shown HUD button never reaches the world beneath.
 class SceneTree {
   public:
     SceneTree();
@@ -44,8 +51,13 @@ class SceneTree {
 
     /// Queues an event for delivery at the start of the next tick.
     void push_input(const InputEvent& event);
+    /// Delivers the queued events now, between ticks (a script applying its commands at a tick count).
+    /// Does nothing from inside a tick.
+    void deliver_queued_input();
     /// During delivery of an event: later nodes do not receive it.
     void set_input_as_handled() { input_handled_ = true; }
+    /// Sees every event as it is delivered, before any node (a recorder); ticks() tells when.
+    std::function<void(const InputEvent&)> input_observer;
 
     /// Runs at the end of this frame (after the physics notices, before removals). Calls made while deferred
     /// calls run are kept for the next frame.
@@ -57,6 +69,8 @@ class SceneTree {
     void change_scene(std::unique_ptr<Node> scene);
     /// As change_scene with a prefab; false (and nothing changes) for an unknown name.
     bool change_scene_to_prefab(std::string_view name);
+    /// The prefab name the current scene was made from ("" for a scene handed over as a node).
+    const std::string& current_scene_prefab() const { return current_prefab_; }
 
     PhysicsWorld& physics() { return *physics_; }
 
@@ -69,6 +83,8 @@ class SceneTree {
 
   private:
     void deliver_input();
+    void deliver_event(const InputEvent& event);
+    void input_screen_layer(Node& layer, const InputEvent& event);
     void process_node(Node& node, double delta);
     void input_node(Node& node, const InputEvent& event);
     void flush_deferred();
@@ -80,6 +96,8 @@ class SceneTree {
     std::unique_ptr<Node> root_;
     Handle<Node> current_scene_;
     std::unique_ptr<Node> pending_scene_;
+    std::string pending_prefab_;
+    std::string current_prefab_;
     bool scene_change_pending_ = false;
     std::vector<InputEvent> input_queue_;
     std::vector<InputEvent> input_delivering_;

@@ -60,6 +60,11 @@ class Widget : public Node2D {
     Color effective_tint() const;
     /// True when a screen-pixel point falls on the widget and the widget is shown.
     bool contains_screen_point(Vec2 screen) const;
+
+    /// While shown, takes every press of a finger or a mouse button that nothing drawn above it took,
+    /// wherever on the screen it lands: a panel that must be answered before anything else is touched.
+    bool modal = false;
+    void input(const InputEvent& event) override;
 };
 
 /// A filled box, optionally a stretched image, optionally outlined: the back of a group of widgets.
