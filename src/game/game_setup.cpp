@@ -3,10 +3,16 @@
 #include <string>
 
 #include "engine/scene_tree.h"
+#include "game/game.h"
+#include "game/game_over.h"
 #include "global/scene_request.h"
 #include "object/grass/grass.h"
 
-void register_game_prefabs() { register_grass_prefab(); }
+void register_game_prefabs() {
+    register_grass_prefab();
+    register_dive_prefab();
+    register_game_over_prefab();
+}
 
 SceneRequestBinding::SceneRequestBinding(engine::SceneTree& tree) {
     set_scene_request_hook([&tree](const std::string& prefab) { tree.change_scene_to_prefab(prefab); });
