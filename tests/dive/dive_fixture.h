@@ -103,6 +103,7 @@ class DiveTest : public ::testing::Test {
         ::setenv("DEEPHAUL_DATA_DIR", data_dir_.c_str(), 1);
         ::setenv("DEEPHAUL_DEVICE_ID", "dive-tests", 1);
         ::setenv("DEEPHAUL_SEED", "7", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // a device that plays nothing, but plays
 
         global = Global{};
         global.player_name = "Marin";
