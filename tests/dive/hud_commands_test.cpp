@@ -245,15 +245,15 @@ TEST_F(CommandTest, ATouchOnAShownButtonPressesItAndReachesNothingBeneath) {
     EXPECT_EQ(steer.touches, 1);
 }
 
-class SoundTest : public CommandTest {
+class HudSoundTest : public CommandTest {
   protected:
     void SetUp() override {
+        CommandTest::SetUp();  // chooses the dummy audio driver
         if (!engine::audio_available()) GTEST_SKIP() << "no audio device";
-        CommandTest::SetUp();
     }
 };
 
-TEST_F(SoundTest, WithTheSoundOffNoCueWarningOrSplashPlaysAndNothingIsRemembered) {
+TEST_F(HudSoundTest, WithTheSoundOffNoCueWarningOrSplashPlaysAndNothingIsRemembered) {
     global.set_sound = false;
     auto& cue = at<engine::SoundPlayer>("coin/audio");
     const std::string before = cue.stream();
@@ -269,7 +269,7 @@ TEST_F(SoundTest, WithTheSoundOffNoCueWarningOrSplashPlaysAndNothingIsRemembered
     EXPECT_EQ(cue.stream(), before);
 }
 
-TEST_F(SoundTest, EachChangeBetweenWaterAndAirPlaysOneSplash) {
+TEST_F(HudSoundTest, EachChangeBetweenWaterAndAirPlaysOneSplash) {
     auto& water = at<engine::SoundPlayer>("audio_water");
     EXPECT_EQ(water.stream(), hud::kWaterOn) << "the first dive of the scene";
     EXPECT_EQ(gui().e_aud, 1);
@@ -281,7 +281,7 @@ TEST_F(SoundTest, EachChangeBetweenWaterAndAirPlaysOneSplash) {
     EXPECT_FALSE(water.is_playing()) << "not started again while nothing changes";
 }
 
-TEST_F(SoundTest, TheMusicStartsHalfASecondAfterItsThemeIsChosenAndOnlyTheLastThemeStarts) {
+TEST_F(HudSoundTest, TheMusicStartsHalfASecondAfterItsThemeIsChosenAndOnlyTheLastThemeStarts) {
     auto& music = at<engine::SoundPlayer>("audio_back");
     EXPECT_EQ(music.stream(), hud::kDayTheme);
     EXPECT_TRUE(music.is_playing()) << "started 0.5 s into play";
@@ -308,7 +308,7 @@ TEST_F(SoundTest, TheMusicStartsHalfASecondAfterItsThemeIsChosenAndOnlyTheLastTh
     EXPECT_EQ(gui().b_aud, 1);
 }
 
-TEST_F(SoundTest, TheOutroSwitchesTheMusicAndTheWarningOff) {
+TEST_F(HudSoundTest, TheOutroSwitchesTheMusicAndTheWarningOff) {
     profile().oxy = 5;
     tick();
     EXPECT_TRUE(at<engine::SoundPlayer>("lifeando2/audio_oxy_war").is_playing());

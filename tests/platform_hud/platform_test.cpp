@@ -51,7 +51,7 @@ struct WorldListener : Node2D {
     Seen& seen_;
 };
 
-class PlatformTest : public ::testing::Test {
+class HudPlatformTest : public ::testing::Test {
   protected:
     void SetUp() override {
         set_visible_screen_size({1280, 720});
@@ -65,7 +65,7 @@ class PlatformTest : public ::testing::Test {
     std::vector<std::string> reports_;
 };
 
-TEST_F(PlatformTest, ScreenLayersHearInputBeforeTheWorldTopmostLayerAndWidgetFirst) {
+TEST_F(HudPlatformTest, ScreenLayersHearInputBeforeTheWorldTopmostLayerAndWidgetFirst) {
     SceneTree tree;
     Seen seen;
     auto& scene = tree.root().emplace_child<Node2D>("scene");
@@ -91,7 +91,7 @@ TEST_F(PlatformTest, ScreenLayersHearInputBeforeTheWorldTopmostLayerAndWidgetFir
     EXPECT_EQ(seen.order, (std::vector<std::string>{"top", "raised", "front", "taker"}));
 }
 
-TEST_F(PlatformTest, AModalPanelTakesEveryPressWhileShownButNotKeysOrDrags) {
+TEST_F(HudPlatformTest, AModalPanelTakesEveryPressWhileShownButNotKeysOrDrags) {
     SceneTree tree;
     Seen seen;
     struct Keys : Node2D {
@@ -141,7 +141,7 @@ TEST_F(PlatformTest, AModalPanelTakesEveryPressWhileShownButNotKeysOrDrags) {
     EXPECT_EQ(seen.order.size(), 2u) << "a button that does not consume lets the world hear it too";
 }
 
-TEST_F(PlatformTest, ADesktopClickOnAConsumingButtonReachesNothingBeneathIt) {
+TEST_F(HudPlatformTest, ADesktopClickOnAConsumingButtonReachesNothingBeneathIt) {
     // The left mouse button arrives as a mouse press and as the first finger.
     SceneTree tree;
     Seen seen;
@@ -161,7 +161,7 @@ TEST_F(PlatformTest, ADesktopClickOnAConsumingButtonReachesNothingBeneathIt) {
     EXPECT_TRUE(seen.order.empty());
 }
 
-TEST_F(PlatformTest, FaultsInUpdatesHandlersDeferredCallsAndTimedStepsAreReportedOnceEach) {
+TEST_F(HudPlatformTest, FaultsInUpdatesHandlersDeferredCallsAndTimedStepsAreReportedOnceEach) {
     SceneTree tree;
     struct Faulty : Node2D {
         using Node2D::Node2D;
@@ -191,7 +191,7 @@ TEST_F(PlatformTest, FaultsInUpdatesHandlersDeferredCallsAndTimedStepsAreReporte
     EXPECT_TRUE(task.done());
 }
 
-TEST_F(PlatformTest, AnImageThatDoesNotLoadIsReportedOnceWithItsName) {
+TEST_F(HudPlatformTest, AnImageThatDoesNotLoadIsReportedOnceWithItsName) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
@@ -208,7 +208,7 @@ TEST_F(PlatformTest, AnImageThatDoesNotLoadIsReportedOnceWithItsName) {
         << reports_[0];
 }
 
-TEST_F(PlatformTest, Utf8CharactersAreWholeAndBadBytesComeOneByOne) {
+TEST_F(HudPlatformTest, Utf8CharactersAreWholeAndBadBytesComeOneByOne) {
     struct Case {
         const char* what;
         std::string text;
@@ -233,7 +233,7 @@ TEST_F(PlatformTest, Utf8CharactersAreWholeAndBadBytesComeOneByOne) {
     EXPECT_EQ(utf8_char_length("abc", 3), 0u);
 }
 
-TEST_F(PlatformTest, OnTheGameClockASoundEndsWhenItsLengthHasPassedInTicks) {
+TEST_F(HudPlatformTest, OnTheGameClockASoundEndsWhenItsLengthHasPassedInTicks) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (!audio_available()) GTEST_SKIP() << "no audio device";
     set_sound_clock(SoundClock::Game);
