@@ -30,6 +30,8 @@ constexpr Vec2 kRulesSize{780, 580};
 constexpr Vec2 kSkipSize{170, 56};
 constexpr Vec2 kPortraitSize{200, 200};
 constexpr double kPlayTextHeight = 40;
+// The HUD's pictures are drawn at twice their size in ui pixels, so they stay sharp on big screens.
+constexpr Vec2 kArt{0.5, 0.5};
 
 template <class T, class... A>
 T& add(engine::Node& parent, A&&... args) {
@@ -105,7 +107,8 @@ void GUI::build() {
     distokat_ = distokat.handle<engine::Label>();
     auto& arrow = add<engine::Sprite>(distokat, "arrow", hud::kArrow);
     arrow.position = {75, 60};
-    arrow.set_texture_size({56, 28});
+    arrow.scale = kArt;
+    arrow.set_texture_size({112, 56});
     arrow_ = arrow.handle<engine::Sprite>();
     auto& o2life = add_button(status, "o2life", hud::kFaceSharkInfo, {86, 86});
     o2life.position = {12, 92};
@@ -126,8 +129,9 @@ void GUI::build() {
     coin.color = kPanelColor;
     coin_ = coin.handle<engine::Widget>();
     auto& icon = add<engine::Sprite>(coin, "icon", hud::kCoinIcon);
-    icon.position = {24, 22};
-    icon.set_texture_size({32, 32});
+    icon.position = {22, 22};
+    icon.scale = kArt;
+    icon.set_texture_size({64, 64});
     infocoin_ = add_label(coin, "infocoin", {44, 0}, {100, 44}, 24, HAlign::Left, VAlign::Center)
                     .handle<engine::Label>();
     auto& anim = add<engine::AnimationPlayer>(coin, "Anim");
@@ -186,12 +190,12 @@ void GUI::build() {
 
     // Text box: the typed dialog in the cutscenes, the info line in play.
     auto& box = add<engine::Panel>(*this, "infotext");
-    box.texture = hud::kTextPanel;
     box.color = kPanelColor;
     infotext_ = box.handle<engine::Widget>();
     auto& foto = add<engine::Sprite>(box, "foto", hud::kPortraitSkipper);
     foto.centered = false;
-    foto.set_texture_size(kPortraitSize);
+    foto.scale = kArt;
+    foto.set_texture_size(kPortraitSize * 2);
     foto_ = foto.handle<engine::Sprite>();
     auto& info = add_label(box, "info", {0, 0}, {0, 0}, 22, HAlign::Left, VAlign::Top);
     info.wrap = true;
@@ -209,7 +213,8 @@ void GUI::build() {
     skip.pressed_color = Color::from_rgba8(5, 35, 55, 240);
     auto& skip_icon = add<engine::Sprite>(skip, "icon", hud::kSkipIcon);
     skip_icon.position = {kSkipSize.x - 24, kSkipSize.y / 2};
-    skip_icon.set_texture_size({24, 24});
+    skip_icon.scale = kArt;
+    skip_icon.set_texture_size({48, 48});
     skip.pressed.connect(*this, [this] { _on_skip_pressed(); });
     skip_ = skip.handle<engine::TextButton>();
 
@@ -232,9 +237,9 @@ void GUI::build() {
     for (int i = 0; i < 8; ++i) {
         const double y = 76 + i * 52;
         auto& icon_i = add<engine::Sprite>(rules, "icon" + std::to_string(i + 1), hud::kRuleIcons[i]);
-        icon_i.position = {58, y + 22};
-        icon_i.scale = {0.36, 0.36};
-        icon_i.set_texture_size(kButtonSize);
+        icon_i.position = {58, y + 24};
+        icon_i.scale = {0.19, 0.19};
+        icon_i.set_texture_size(kButtonSize * 2);
         auto& line = add_label(rules, "rule" + std::to_string(i + 1), {92, y}, {kRulesSize.x - 122, 48}, 18,
                                HAlign::Left, VAlign::Center);
         line.wrap = true;
@@ -248,6 +253,12 @@ void GUI::build() {
     rules_ok_ = ok.handle<engine::TextButton>();
     rules.hide();
     rules_ = rules.handle<engine::Widget>();
+
+    // Until a view shows them: the status panels, the buttons and the skip control.
+    for (engine::Node2D* n : {static_cast<engine::Node2D*>(&status), static_cast<engine::Node2D*>(&coin),
+                              static_cast<engine::Node2D*>(&time), static_cast<engine::Node2D*>(&panel),
+                              static_cast<engine::Node2D*>(&skip)})
+        n->hide();
 
     // Music with its start delay, and the splashes.
     auto& music = add<engine::SoundPlayer>(*this);
@@ -347,7 +358,6 @@ void GUI::place_text_box_for_cutscene() {
     const double text_x = kPortraitSize.x + 40;
     if (auto* foto = foto_.get()) {
         foto->position = {20, std::max(10.0, (box->size.y - kPortraitSize.y) / 2)};
-        foto->scale = {1, 1};
     }
     info->position = {text_x, 18};
     info->size = {box->size.x - text_x - 20, box->size.y - 30};

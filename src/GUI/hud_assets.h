@@ -37,11 +37,10 @@ inline constexpr const char* kBarOxygen = "GUI/resourse/bar_o2.png";
 inline constexpr const char* kCoinPanel = "GUI/resourse/coin_panel.png";
 inline constexpr const char* kTimePanel = "GUI/resourse/time_panel.png";
 inline constexpr const char* kDistancePanel = "GUI/resourse/dis_back.png";
-inline constexpr const char* kTextPanel = "GUI/resourse/text_panel.png";
 inline constexpr const char* kRulesPanel = "GUI/resourse/rules_panel.png";
 /// Small pictures beside the rules, one a rule.
 inline constexpr std::array<const char*, 8> kRuleIcons{
-    kFaceDiving, "GUI/resourse/rule_oxygen.png", kCoinIcon, kFaceSharkAlarm,
+    kFaceDiving, "GUI/resourse/rule_oxygen.png", "GUI/resourse/rule_coin.png", kFaceSharkAlarm,
     kFaceBandage, kFaceHeath, kFaceExit, kFaceMeat,
 };
 

@@ -1,5 +1,7 @@
 #include "game/command_line.h"
 
+#include "game/script.h"
+
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -58,6 +60,44 @@ const Option kOptions[] = {
          cl.fullscreen = false;
          return {};
      }},
+    {"--player", "MAIL", "sign this player in (the file loaded when there is one, else a first game); default player@localhost",
+     [](CommandLine& cl, std::string_view v) -> std::string {
+         if (v.empty()) return "--player needs a mail address";
+         cl.player = std::string(v);
+         return {};
+     }},
+    {"--day", "N", "open the dive of day N (0 to 9) directly; default: the furthest day the player reached",
+     [](CommandLine& cl, std::string_view v) -> std::string {
+         std::uint64_t n = 0;
+         if (!parse_count(v, n) || n > 9) return "--day wants a day from 0 to 9, not \"" + std::string(v) + "\"";
+         cl.day = static_cast<int>(n);
+         return {};
+     }},
+    {"--seed", "S", "fix the random source, so the same seed and script give the same run",
+     [](CommandLine& cl, std::string_view v) -> std::string {
+         std::uint64_t n = 0;
+         if (!parse_count(v, n)) return "--seed wants a whole number, not \"" + std::string(v) + "\"";
+         cl.seed = n;
+         return {};
+     }},
+    {"--script", "FILE", "drive the run by a script of \"T VERB ARGS\" lines (see the README); it ends after the last line",
+     [](CommandLine& cl, std::string_view v) -> std::string {
+         if (v.empty()) return "--script needs a file";
+         cl.script = std::filesystem::path(std::string(v));
+         return {};
+     }},
+    {"--dump-state", "PATH", "write the store, the profile and the scene's nodes as JSON when the run ends",
+     [](CommandLine& cl, std::string_view v) -> std::string {
+         if (v.empty()) return "--dump-state needs a file path";
+         cl.dump_state = std::filesystem::path(std::string(v));
+         return {};
+     }},
+    {"--record", "PATH", "write the session's start and every input as a script that replays it",
+     [](CommandLine& cl, std::string_view v) -> std::string {
+         if (v.empty()) return "--record needs a file path";
+         cl.record = std::filesystem::path(std::string(v));
+         return {};
+     }},
     {"--check-data", "", "load every image, sound, animation, particle and locale file; exit with the error count",
      [](CommandLine& cl, std::string_view) -> std::string {
          cl.check_data = true;
@@ -112,9 +152,10 @@ std::string usage_text() {
     for (const Option& o : kOptions) {
         std::string left = o.name;
         if (*o.value_name != '\0') left += std::string(" ") + o.value_name;
-        char line[240];
+        char line[320];
         std::snprintf(line, sizeof line, "  %-20s %s\n", left.c_str(), o.help);
         out += line;
     }
+    out += "\n" + script::help_text();
     return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 // The game's command line: what a run of deephaul is asked to do.
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -14,6 +16,13 @@ struct CommandLine {
     std::optional<bool> fullscreen;  // set by --fullscreen / --windowed, else the game's setting decides
     /// The scene to open instead of the game's first screen ("sandbox"); empty for the game itself.
     std::string scene;
+    // The dive a run opens directly, and how it is driven (scripted runs).
+    std::string player;                 // --player MAIL
+    std::optional<int> day;             // --day N
+    std::optional<std::uint64_t> seed;  // --seed S
+    std::filesystem::path script;       // --script FILE
+    std::filesystem::path dump_state;   // --dump-state PATH
+    std::filesystem::path record;       // --record PATH
     std::string error;  // non-empty: the line could not be understood
 };
 
