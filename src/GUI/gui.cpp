@@ -70,7 +70,7 @@ engine::ProgressBar& add_bar(engine::Node& parent, std::string name, Vec2 at, co
     bar.size = {246, 32};
     bar.back_texture = hud::kBarBack;
     bar.fill_texture = fill;
-    auto& c = add_label(bar, "caption", {0, 0}, bar.size, 18, HAlign::Center, VAlign::Center);
+    auto& c = add_label(bar, "caption", {0, 0}, bar.size, 20, HAlign::Center, VAlign::Center);
     caption = c.handle<engine::Label>();
     return bar;
 }
@@ -103,7 +103,7 @@ void GUI::build() {
     dis_back.texture = hud::kDistancePanel;
     dis_back.color = kPanelColor;
     dis_back_ = dis_back.handle<engine::Panel>();
-    auto& distokat = add_label(status, "distokat", {108, 96}, {150, 34}, 20, HAlign::Center, VAlign::Center);
+    auto& distokat = add_label(status, "distokat", {108, 96}, {150, 34}, 22, HAlign::Center, VAlign::Center);
     distokat_ = distokat.handle<engine::Label>();
     auto& arrow = add<engine::Sprite>(distokat, "arrow", hud::kArrow);
     arrow.position = {75, 60};
@@ -152,9 +152,9 @@ void GUI::build() {
     back.color = Color::white();
     back.tint = Color{0, 1, 0, 0.1f};
     back_color_ = back.handle<engine::Panel>();
-    infotime_ = add_label(time, "infotime", {8, 4}, {134, 44}, 16, HAlign::Center, VAlign::Center)
+    infotime_ = add_label(time, "infotime", {6, 4}, {138, 44}, 18, HAlign::Center, VAlign::Center)
                     .handle<engine::Label>();
-    infotime2_ = add_label(time, "infotime2", {8, 48}, {134, 44}, 16, HAlign::Center, VAlign::Center)
+    infotime2_ = add_label(time, "infotime2", {6, 48}, {138, 44}, 18, HAlign::Center, VAlign::Center)
                      .handle<engine::Label>();
 
     // Button panel: five item buttons on a grid of 130 px cells.
@@ -197,7 +197,7 @@ void GUI::build() {
     foto.scale = kArt;
     foto.set_texture_size(kPortraitSize * 2);
     foto_ = foto.handle<engine::Sprite>();
-    auto& info = add_label(box, "info", {0, 0}, {0, 0}, 22, HAlign::Left, VAlign::Top);
+    auto& info = add_label(box, "info", {0, 0}, {0, 0}, 24, HAlign::Left, VAlign::Top);
     info.wrap = true;
     info_ = info.handle<engine::Label>();
     auto& tim2 = add_timer(box, "Tim2", 10.0);
