@@ -59,34 +59,36 @@ void GUI::_on_bandage_pressed() {
     }
 }
 
+namespace {
+
+// A drop the diver makes on the HUD's notice (it takes the item from the stock itself), scored and
+// counted, then the use ladder checked.
+void drop(Profile& p, const engine::Signal<>& notice, double points, double Profile::*counter, const char* ladder) {
+    notice.emit();
+    p.all_score += points;
+    p.weekly_score += points;
+    p.*counter += 1;
+    global.achiv_control(true, ladder, 0);
+}
+
+}  // namespace
+
 void GUI::_on_meat_pressed() {
     Profile* p = profile();
     if (p == nullptr || global.shark_indication < 1 || p->meat < 1) return;
-    meat_down.emit();  // the diver takes the meat from the stock
-    p->all_score += 15;
-    p->weekly_score += 15;
-    p->rec_use_meat += 1;
-    global.achiv_control(true, "meat", 0);
+    drop(*p, meat_down, 15, &Profile::rec_use_meat, "meat");
 }
 
 void GUI::_on_network_pressed() {
     Profile* p = profile();
     if (p == nullptr || p->network < 1) return;
-    network_down.emit();
-    p->all_score += 20;
-    p->weekly_score += 20;
-    p->rec_use_network += 1;
-    global.achiv_control(true, "network", 0);
+    drop(*p, network_down, 20, &Profile::rec_use_network, "network");
 }
 
 void GUI::_on_anchor_pressed() {
     Profile* p = profile();
     if (p == nullptr || p->anchor < 1) return;
-    anchor_down.emit();
-    p->all_score += 20;
-    p->weekly_score += 20;
-    p->rec_use_anchor += 1;
-    global.achiv_control(true, "anchor", 0);
+    drop(*p, anchor_down, 20, &Profile::rec_use_anchor, "anchor");
 }
 
 // ---------------------------------------------------------------- diving, exit, skip, rules
