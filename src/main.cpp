@@ -5,6 +5,7 @@
 #include "engine/app.h"
 #include "engine/asset_root.h"
 #include "engine/check_data.h"
+#include "game/bindings.h"
 #include "game/command_line.h"
 #include "game/game_setup.h"
 #include "game/sandbox.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     register_game_prefabs();
+    install_default_bindings();
     SceneRequestBinding scene_requests(app.tree());
     // Until the front screens exist, the sandbox is the first scene (with or without --sandbox).
     app.open_scene(make_sandbox_scene());
