@@ -5,6 +5,7 @@
 #include "engine/app.h"
 #include "engine/asset_root.h"
 #include "engine/check_data.h"
+#include "game/actors_scene.h"
 #include "game/bindings.h"
 #include "game/command_line.h"
 #include "game/game_setup.h"
@@ -37,6 +38,14 @@ int main(int argc, char** argv) {
     register_game_prefabs();
     install_default_bindings();
     SceneRequestBinding scene_requests(app.tree());
+    if (cl.scene == "actors") {
+        ActorsOptions actors;
+        actors.skin = cl.skin;
+        actors.under_water = cl.under_water;
+        actors.zoom = cl.zoom;
+        app.open_scene(make_actors_scene(actors));
+        return app.run();
+    }
     // Until the front screens exist, the sandbox is the first scene (with or without --sandbox).
     app.open_scene(make_sandbox_scene());
     return app.run();

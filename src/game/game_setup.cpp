@@ -4,9 +4,13 @@
 
 #include "engine/scene_tree.h"
 #include "global/scene_request.h"
+#include "object/actors.h"
 #include "object/grass/grass.h"
 
-void register_game_prefabs() { register_grass_prefab(); }
+void register_game_prefabs() {
+    register_grass_prefab();
+    register_actor_prefabs();
+}
 
 SceneRequestBinding::SceneRequestBinding(engine::SceneTree& tree) {
     set_scene_request_hook([&tree](const std::string& prefab) { tree.change_scene_to_prefab(prefab); });
