@@ -84,7 +84,9 @@ void bullet::process(double delta) {
     engine::Body* body = bullet_skelet();
     if (body == nullptr) return;
     tm_suicide += delta;
-    if (tm_suicide > kLifetime) kill();
+    // Sixtieths of a second do not add up exactly in binary: 900 of them may land a hair past 15, and
+    // the harpoon must still fly at exactly 15 s.
+    if (tm_suicide > kLifetime + 1e-9) kill();
     if (global.set_effect)
         if (engine::Emitter* w = water_move())
             w->emitting = body->global_position().distance_to(player_position()) < global.game_screen_view;
