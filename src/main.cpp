@@ -10,6 +10,8 @@
 #include "engine/asset_root.h"
 #include "engine/check_data.h"
 #include "engine/sound.h"
+#include "game/actors_scene.h"
+#include "game/bindings.h"
 #include "game/command_line.h"
 #include "game/game_setup.h"
 #include "game/sandbox.h"
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
     }
     if (cl.check_data) return engine::check_data(engine::asset_root());
 
+    // The game's keys first: a script names keys by the actions they are bound to.
+    install_default_bindings();
     // A script is read whole before anything starts, so a faulty one stops the run at once.
     std::optional<script::Script> script;
     if (!cl.script.empty()) {
@@ -71,6 +75,14 @@ int main(int argc, char** argv) {
     // Sounds end on the game's own clock, so a run that goes faster than real time hears them end on
     // the same ticks as a real one.
     engine::set_sound_clock(engine::SoundClock::Game);
+    if (cl.scene == "actors") {
+        ActorsOptions actors;
+        actors.skin = cl.skin;
+        actors.under_water = cl.under_water;
+        actors.zoom = cl.zoom;
+        app.open_scene(make_actors_scene(actors));
+        return app.run();
+    }
     if (cl.scene == "sandbox") {
         app.open_scene(make_sandbox_scene());
         return app.run();

@@ -28,6 +28,17 @@ std::atomic<WriteFault> g_write_fault{WriteFault::none};
 std::mutex g_machine_id_mutex;
 std::optional<std::vector<fs::path>> g_machine_id_files;
 
+// Named by the program at start-up, possibly before this file's own statics exist: hence a function.
+struct DataDirNames {
+    std::mutex mutex;
+    std::string organisation;
+    std::string application;
+};
+DataDirNames& data_dir_names() {
+    static DataDirNames names;
+    return names;
+}
+
 bool fault_at(WriteFault where) {
     return g_write_fault.load() == where;
 }
@@ -165,6 +176,13 @@ void set_machine_id_files(std::optional<std::vector<fs::path>> files) {
     g_machine_id_files = std::move(files);
 }
 
+void set_data_dir_names(std::string organisation, std::string application) {
+    DataDirNames& names = data_dir_names();
+    std::lock_guard lock(names.mutex);
+    names.organisation = std::move(organisation);
+    names.application = std::move(application);
+}
+
 fs::path data_dir() {
     std::error_code ec;
     if (const char* env = std::getenv("DEEPHAUL_DATA_DIR"); env && *env) {
@@ -172,7 +190,16 @@ fs::path data_dir() {
         fs::create_directories(dir, ec);
         return fs::is_directory(dir, ec) ? dir : fs::path{};
     }
-    std::unique_ptr<char, decltype(&SDL_free)> pref(SDL_GetPrefPath("DeepHaul", "deephaul"), &SDL_free);
+    std::string organisation, application;
+    {
+        DataDirNames& names = data_dir_names();
+        std::lock_guard lock(names.mutex);
+        organisation = names.organisation;
+        application = names.application;
+    }
+    if (application.empty()) return {};
+    std::unique_ptr<char, decltype(&SDL_free)> pref(SDL_GetPrefPath(organisation.c_str(), application.c_str()),
+                                                    &SDL_free);
     if (!pref) return {};
     fs::path dir(pref.get());
     return fs::is_directory(dir, ec) ? dir : fs::path{};

@@ -11,8 +11,13 @@
 namespace engine {
 
 /// The per-user data directory, created when missing: DEEPHAUL_DATA_DIR when set, else SDL's
-/// preference directory for the game. Empty when no such directory can be had.
+/// preference directory under the names the program gave. Empty when no such directory can be had
+/// (also while the program has named none).
 std::filesystem::path data_dir();
+
+/// The organisation and application folder names of the program's preference directory (on Linux
+/// ~/.local/share/<organisation>/<application>/).
+void set_data_dir_names(std::string organisation, std::string application);
 
 /// Replaces `target` whole with `bytes`: a temporary file beside it is written, synced and renamed
 /// over it, so a crash or a full disk leaves either the old or the new file, never a torn one.

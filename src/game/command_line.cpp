@@ -50,6 +50,32 @@ const Option kOptions[] = {
          cl.scene = "sandbox";
          return {};
      }},
+    {"--actors", "", "open the actors' scene: the boat, a diver to steer, sharks and coins",
+     [](CommandLine& cl, std::string_view) -> std::string {
+         cl.scene = "actors";
+         return {};
+     }},
+    {"--skin", "N", "the diver's look in the actors' scene, 1 to 8",
+     [](CommandLine& cl, std::string_view v) -> std::string {
+         std::uint64_t n = 0;
+         if (!parse_count(v, n) || n < 1 || n > 8) return "--skin wants a look from 1 to 8, not \"" + std::string(v) + "\"";
+         cl.skin = static_cast<int>(n);
+         return {};
+     }},
+    {"--zoom", "Z", "the view scale in the actors' scene, 0.25 to 4 (0.5 looks twice as close)",
+     [](CommandLine& cl, std::string_view v) -> std::string {
+         double z = 0;
+         const auto res = std::from_chars(v.data(), v.data() + v.size(), z);
+         if (res.ec != std::errc{} || res.ptr != v.data() + v.size() || !(z >= 0.25 && z <= 4))
+             return "--zoom wants a view scale from 0.25 to 4, not \"" + std::string(v) + "\"";
+         cl.zoom = z;
+         return {};
+     }},
+    {"--under-water", "", "start the actors' scene with the diver under water",
+     [](CommandLine& cl, std::string_view) -> std::string {
+         cl.under_water = true;
+         return {};
+     }},
     {"--fullscreen", "", "start in fullscreen, whatever the settings say",
      [](CommandLine& cl, std::string_view) -> std::string {
          cl.fullscreen = true;

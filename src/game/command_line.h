@@ -14,8 +14,13 @@ struct CommandLine {
     bool version = false;
     bool check_data = false;
     std::optional<bool> fullscreen;  // set by --fullscreen / --windowed, else the game's setting decides
-    /// The scene to open instead of the game's first screen ("sandbox"); empty for the game itself.
+    /// The scene to open instead of the game's first screen ("sandbox", "actors"); empty for the game itself.
     std::string scene;
+    /// The actors' scene: the diver's look (1 to 8), and whether the diver starts under water.
+    std::optional<int> skin;
+    bool under_water = false;
+    /// The actors' scene: the view scale of the diver's camera (0.5 looks twice as close).
+    std::optional<double> zoom;
     // The dive a run opens directly, and how it is driven (scripted runs).
     std::string player;                 // --player MAIL
     std::optional<int> day;             // --day N

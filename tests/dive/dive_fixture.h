@@ -1,6 +1,6 @@
 #pragma once
-// The dive scene run headless without a renderer, with small stand-ins for the boat (a "ship" whose
-// hull KB2D sails the intro and outro courses) and the diver (it follows the HUD's notices).
+// The dive scene run headless without a renderer, with a small stand-in for the boat (a "ship" whose
+// hull KB2D sails the intro and outro courses) and the real diver or none.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,9 +19,11 @@
 #include "engine/screen.h"
 #include "engine/sound.h"
 #include "engine/widgets.h"
+#include "game/bindings.h"
 #include "game/game.h"
 #include "global/global.h"
 #include "global/scene_request.h"
+#include "object/actors.h"
 
 namespace divetest {
 
@@ -61,33 +63,9 @@ class StandInShip : public engine::Node2D {
     engine::Handle<engine::Node2D> hull_;
 };
 
-/// The diver as the HUD sees it: it dives and surfaces on water_diving and counts the notices.
-class StandInDiver : public engine::Node2D {
-  public:
-    static inline int made = 0;
+/// The HUD's notices as they were raised.
+struct Notices {
     int heath_exp = 0, meat_down = 0, anchor_down = 0, network_down = 0, water_diving = 0;
-
-    StandInDiver() : engine::Node2D("diver") { ++made; }
-
-    void ready() override {
-        auto* gui = get_node_as<GUI>("../../GUI");
-        if (gui == nullptr) return;
-        gui->heath_exp.connect(*this, [this] { ++heath_exp; });
-        gui->meat_down.connect(*this, [this] {
-            ++meat_down;
-            global.self_data->meat -= 1;
-        });
-        gui->anchor_down.connect(*this, [this] { ++anchor_down; });
-        gui->network_down.connect(*this, [this] { ++network_down; });
-        gui->water_diving.connect(*this, [this] {
-            ++water_diving;
-            Profile& p = *global.self_data;
-            if (!p.under_water)
-                p.under_water = true;
-            else if (!p.lock_diving)
-                p.under_water = false;
-        });
-    }
 };
 
 class DiveTest : public ::testing::Test {
@@ -116,15 +94,15 @@ class DiveTest : public ::testing::Test {
         engine::set_visible_screen_size({1280, 720});
         engine::set_ui_scale(0);
         engine::Input::shared().release_all();
-        engine::Input::shared().reset_bindings();
+        install_default_bindings();
         engine::set_sound_clock(engine::SoundClock::Game);
         set_scene_request_hook({});
         reset_scene_requests();
-        StandInDiver::made = 0;
 
         auto& prefabs = engine::PrefabRegistry::shared();
+        register_actor_prefabs();
         prefabs.add("object/ship/ship", [] { return std::make_unique<StandInShip>(); });
-        prefabs.add("object/diver/diver", [] { return std::make_unique<StandInDiver>(); });
+        if (!real_diver_) prefabs.remove("object/diver/diver");
         prefabs.remove("sea/sea");
     }
 
@@ -145,6 +123,23 @@ class DiveTest : public ::testing::Test {
         tree_.tick();
         game_ = dynamic_cast<Game*>(tree_.current_scene());
         ASSERT_NE(game_, nullptr);
+        notices_ = {};
+        GUI& g = gui();
+        g.heath_exp.connect(g, [this] { ++notices_.heath_exp; });
+        g.meat_down.connect(g, [this] { ++notices_.meat_down; });
+        g.anchor_down.connect(g, [this] { ++notices_.anchor_down; });
+        g.network_down.connect(g, [this] { ++notices_.network_down; });
+        g.water_diving.connect(g, [this] { ++notices_.water_diving; });
+        if (real_diver_) return;
+        // Without a diver: what it would do on the notices the HUD's rules rely on.
+        g.meat_down.connect(g, [] { global.self_data->meat -= 1; });
+        g.water_diving.connect(g, [] {
+            Profile& p = *global.self_data;
+            if (!p.under_water)
+                p.under_water = true;
+            else if (!p.lock_diving)
+                p.under_water = false;
+        });
     }
     /// Opens a dive that skips the intro: play from the first tick.
     void open_in_play() {
@@ -165,7 +160,8 @@ class DiveTest : public ::testing::Test {
     GUI& gui() const { return *game_->get_node_as<GUI>("GUI"); }
     StandInShip& ship() const { return *game_->get_node_as<StandInShip>("ship"); }
     engine::Node2D& hull() const { return ship().hull(); }
-    StandInDiver* diver() const { return game_->get_node_as<StandInDiver>("divers/diver"); }
+    /// How many divers the spawner made.
+    std::size_t divers_made() const { return game_->get_node("divers")->child_count(); }
     template <class T = engine::Node2D>
     T& at(const std::string& path) const {
         T* n = gui().get_node_as<T>(path);
@@ -188,6 +184,10 @@ class DiveTest : public ::testing::Test {
 
     engine::SceneTree tree_;
     Game* game_ = nullptr;
+    Notices notices_;
+    /// The real diver at play entry (set in a test's constructor); otherwise none, and the fixture does
+    /// what it would do on the HUD's notices.
+    bool real_diver_ = false;
     std::filesystem::path data_dir_;
 };
 

@@ -7,7 +7,10 @@
 namespace divetest {
 namespace {
 
-class DriverTest : public DiveTest {};
+class DriverTest : public DiveTest {
+  protected:
+    DriverTest() { real_diver_ = true; }
+};
 
 TEST_F(DriverTest, TheEndlessDayStartsInPlayOnItsFirstTickWithTheBoatBesideTheCentre) {
     global.sp_day_change = 9;
@@ -19,13 +22,13 @@ TEST_F(DriverTest, TheEndlessDayStartsInPlayOnItsFirstTickWithTheBoatBesideTheCe
     tick();
     EXPECT_EQ(global.singleplayer, 1);
     EXPECT_EQ(hull().global_position(), (Vec2{-5, 0}));
-    EXPECT_EQ(StandInDiver::made, 1);
+    EXPECT_EQ(divers_made(), 1u);
     EXPECT_TRUE(profile().under_water) << "the dive command sends the new diver down at once";
     EXPECT_EQ(started, 1);
     EXPECT_EQ(game_->memsp, 1);
     tick();
     EXPECT_FALSE(global.game_first_start) << "every play tick clears it";
-    EXPECT_EQ(StandInDiver::made, 1);
+    EXPECT_EQ(divers_made(), 1u);
 }
 
 TEST_F(DriverTest, EachIntroLineStartsOnItsOneTickAndPlayBeginsAfter3743Moves) {

@@ -38,7 +38,7 @@ TEST_F(CommandTest, AHealthBoxNearTheBoatHealsAndCountsAFaceSaverOnlyAtTenOrLess
         p.bleeding = 1;
         const double box = p.heath_box, used = p.rec_use_health_box, bandage = p.bandage;
         const double gap = p.weekly_score - p.all_score;
-        const int bursts = diver()->heath_exp;
+        const int bursts = notices_.heath_exp;
         diver_at_distance(399);
         click(button("bandage"));
         EXPECT_EQ(p.heath, 100);
@@ -48,7 +48,7 @@ TEST_F(CommandTest, AHealthBoxNearTheBoatHealsAndCountsAFaceSaverOnlyAtTenOrLess
         EXPECT_EQ(p.rec_use_health_box, used + 1);
         EXPECT_EQ(p.rec_dead_face, c.dead_face);
         EXPECT_EQ(p.weekly_score - p.all_score, gap + 10) << "the health box scores the weekly total only";
-        EXPECT_EQ(diver()->heath_exp, bursts + 1);
+        EXPECT_EQ(notices_.heath_exp, bursts + 1);
     }
 }
 
@@ -102,14 +102,14 @@ TEST_F(CommandTest, MeatNeedsASharkFromTheButtonAndTheKey) {
     key(SDLK_1, false);
     tick();
     gui()._on_meat_pressed();
-    EXPECT_EQ(diver()->meat_down, 0);
+    EXPECT_EQ(notices_.meat_down, 0);
     EXPECT_EQ(p.meat, 15);
     global.shark_indication = 2;
     tick();
     ASSERT_TRUE(button("meat").visible);
     key(SDLK_1, true);
     tick();
-    EXPECT_EQ(diver()->meat_down, 1);
+    EXPECT_EQ(notices_.meat_down, 1);
     EXPECT_EQ(p.meat, 14) << "the diver takes it from the stock";
     EXPECT_EQ(p.rec_use_meat, 1);
 }
@@ -122,13 +122,13 @@ TEST_F(CommandTest, NetsAndAnchorsRaiseTheirNoticeAndCountTheirUse) {
     diver_at_distance(900);
     click(button("network"));
     click(button("anchor"));
-    EXPECT_EQ(diver()->network_down, 1);
-    EXPECT_EQ(diver()->anchor_down, 1);
+    EXPECT_EQ(notices_.network_down, 1);
+    EXPECT_EQ(notices_.anchor_down, 1);
     EXPECT_EQ(p.rec_use_network, 1);
     EXPECT_EQ(p.rec_use_anchor, 1);
     p.anchor = 0;
     gui()._on_anchor_pressed();
-    EXPECT_EQ(diver()->anchor_down, 1) << "nothing without an anchor";
+    EXPECT_EQ(notices_.anchor_down, 1) << "nothing without an anchor";
 }
 
 TEST_F(CommandTest, TheDiveButtonRests1Point5SecondsAfterSurfacingAndSpeedDivingAfterDiving) {
@@ -139,7 +139,7 @@ TEST_F(CommandTest, TheDiveButtonRests1Point5SecondsAfterSurfacingAndSpeedDiving
     EXPECT_FALSE(profile().under_water);
     EXPECT_FALSE(dive.visible);
     gui()._on_diving_pressed();  // resting: nothing
-    EXPECT_EQ(diver()->water_diving, 2);
+    EXPECT_EQ(notices_.water_diving, 2);
     tick(87);
     EXPECT_FALSE(dive.visible);
     tick(3);
@@ -156,19 +156,19 @@ TEST_F(CommandTest, TheDiveButtonRests1Point5SecondsAfterSurfacingAndSpeedDiving
 
 TEST_F(CommandTest, SurfacingBeneathTheBoatIsRefusedWithARedMessage) {
     profile().lock_diving = true;
-    const int toggles = diver()->water_diving;
+    const int toggles = notices_.water_diving;
     click(button("diving"));
     EXPECT_TRUE(profile().under_water);
-    EXPECT_EQ(diver()->water_diving, toggles);
+    EXPECT_EQ(notices_.water_diving, toggles);
     EXPECT_TRUE(button("diving").visible);
     EXPECT_EQ(info(), tr("LC_GUI16"));
 }
 
 TEST_F(CommandTest, TheRightMouseButtonDivesAndSurfacesWhileTheButtonIsShown) {
-    const int toggles = diver()->water_diving;
+    const int toggles = notices_.water_diving;
     press(engine::InputEvent::mouse_press(engine::kMouseRight, {600, 300}));
     press(engine::InputEvent::mouse_release(engine::kMouseRight, {600, 300}));
-    EXPECT_EQ(diver()->water_diving, toggles + 1);
+    EXPECT_EQ(notices_.water_diving, toggles + 1);
     EXPECT_FALSE(profile().under_water);
 }
 

@@ -9,7 +9,9 @@ namespace {
 class ScriptRunTest : public RunTest {};
 
 TEST_F(ScriptRunTest, TheDumpHoldsTheStoreTheProfileAndTheSceneByPath) {
-    write("s.txt", "0 set profile.rules 1\n# a comment line\n90 dump mid.json  # and one after a command\n");
+    write("s.txt",
+          "0 set profile.rules 1\n0 set game_first_start false  # no intro\n# a comment line\n"
+          "90 dump mid.json  # and one after a command\n");
     const Result r = run("--player diver@sea.org --day 4 --seed 3 --script s.txt --dump-state end.json");
     ASSERT_EQ(r.code, 0) << r.out;
     const auto d = dump("end.json");
@@ -18,7 +20,8 @@ TEST_F(ScriptRunTest, TheDumpHoldsTheStoreTheProfileAndTheSceneByPath) {
     EXPECT_EQ(d["global"]["sp_day_change"], 4);
     EXPECT_EQ(d["global"]["sp_coin_target"], 150);
     EXPECT_EQ(d["global"]["player_mail"], "diver@sea.org");
-    EXPECT_EQ(d["global"]["ship_position"], (nlohmann::json{0, 0}));
+    EXPECT_EQ(d["global"]["ship_position"], (nlohmann::json{0, 0})) << "a boat lying still tells nothing";
+    EXPECT_NEAR(d["nodes"]["Game/ship/KB2D"]["position"][0].get<double>(), -5, 1e-4) << "Box2D keeps floats";
     EXPECT_TRUE(d["global"]["player_add_good_mode"].is_null() || d["global"]["player_add_good_mode"].is_number());
     EXPECT_FALSE(d["global"].contains("players"));
     EXPECT_FALSE(d["global"].contains("self_data"));
@@ -44,7 +47,9 @@ TEST_F(ScriptRunTest, TheDumpHoldsTheStoreTheProfileAndTheSceneByPath) {
 }
 
 TEST_F(ScriptRunTest, AFirstRunMakesAndSavesAProfileThatTheNextRunLoads) {
-    write("s.txt", "0 set profile.rules 1\n0 set profile.bankscore 77\n10 click GUI/lifeando2/o2life\n20 quit\n");
+    write("s.txt",
+          "0 set profile.rules 1\n0 set game_first_start false\n0 set profile.bankscore 77\n"
+          "10 click GUI/lifeando2/o2life\n20 quit\n");
     // The exit at the boat: nothing delivered, so the bank keeps what the set put there.
     Result r = run("--seed 1 --script s.txt --dump-state a.json");
     ASSERT_EQ(r.code, 0) << r.out;
@@ -61,7 +66,9 @@ TEST_F(ScriptRunTest, AFirstRunMakesAndSavesAProfileThatTheNextRunLoads) {
 }
 
 TEST_F(ScriptRunTest, TheResultScreenLeadsToTheNextDive) {
-    write("s.txt", "0 set profile.rules 1\n10 click GUI/lifeando2/o2life\n20 click game_over/screen/ui/card/again\n30 quit\n");
+    write("s.txt",
+          "0 set profile.rules 1\n0 set game_first_start false\n10 click GUI/lifeando2/o2life\n"
+          "20 click game_over/screen/ui/card/again\n30 quit\n");
     const Result r = run("--day 2 --seed 1 --script s.txt --dump-state a.json");
     ASSERT_EQ(r.code, 0) << r.out;
     const auto a = dump("a.json");
