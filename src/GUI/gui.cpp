@@ -360,7 +360,9 @@ void GUI::place_text_box_for_cutscene() {
         foto->position = {20, std::max(10.0, (box->size.y - kPortraitSize.y) / 2)};
     }
     info->position = {text_x, 18};
-    info->size = {box->size.x - text_x - 20, box->size.y - 30};
+    // Clear of the skip control, which stands in the box's upper right corner.
+    const double skip_left = W - (skip_ ? skip_->size.x : 0.0) - 40;
+    info->size = {std::max(100.0, skip_left - 20 - offset_screen - text_x), box->size.y - 30};
 }
 
 void GUI::place_text_box_for_play() {

@@ -21,6 +21,9 @@
 #include "game/store_fields.h"
 #include "global/global.h"
 #include "global/save_detail.h"
+#include "object/diver/diver.h"
+#include "object/ship/bullet/bullet.h"
+#include "object/ship/ship.h"
 
 namespace state_dump {
 namespace {
@@ -65,6 +68,32 @@ engine::Vec2 position_of(const engine::Node& node) {
     return {};
 }
 
+// The actors' own fields by their names.
+void actor_fields(const engine::Node& node, Json& f) {
+    const auto num = [](double v) { return save_detail::number(v); };
+    if (const auto* d = dynamic_cast<const ::diver*>(&node)) {
+        f["vect"] = vec(d->vect);
+        f["speed"] = num(d->speed);
+        f["onclick_pos"] = vec(d->onclick_pos);
+        f["offclick_pos"] = vec(d->offclick_pos);
+        f["evt_index"] = d->evt_index;
+        f["evil_ob"] = d->evil_ob;
+    } else if (const auto* s = dynamic_cast<const ::ship*>(&node)) {
+        f["target_point"] = vec(s->target_point);
+        f["random"] = num(s->random);
+        f["speed"] = num(s->speed);
+        f["tm"] = num(s->tm);
+        f["ta"] = num(s->ta);
+        f["move"] = s->move;
+        f["move_lock"] = s->move_lock;
+        f["memsp"] = s->memsp;
+        f["mem"] = s->mem;
+    } else if (const auto* b = dynamic_cast<const ::bullet*>(&node)) {
+        f["target_pos"] = vec(b->target_pos);
+        f["tm_suicide"] = num(b->tm_suicide);
+    }
+}
+
 Json describe(const engine::Node& node, bool shown) {
     Json d = Json::object();
     d["type"] = type_of(node);
@@ -100,11 +129,10 @@ Json describe(const engine::Node& node, bool shown) {
     }
     if (const auto* t = dynamic_cast<const engine::Timer*>(&node); t && !t->is_stopped())
         d["time_left"] = save_detail::number(t->time_left());
-    if (const auto* i = dynamic_cast<const engine::Inspectable*>(&node)) {
-        Json fields = Json::object();
-        i->inspect(fields);
-        d["fields"] = std::move(fields);
-    }
+    Json fields = Json::object();
+    if (const auto* i = dynamic_cast<const engine::Inspectable*>(&node)) i->inspect(fields);
+    actor_fields(node, fields);
+    if (!fields.empty()) d["fields"] = std::move(fields);
     return d;
 }
 

@@ -41,6 +41,9 @@ TEST_F(ScriptRunTest, TheDumpHoldsTheStoreTheProfileAndTheSceneByPath) {
     EXPECT_EQ(nodes["Game/Mod"]["color"], (nlohmann::json{1, 1, 1, 1}));
     EXPECT_EQ(nodes["Game/GUI"]["fields"]["memsp"], 1);
     EXPECT_EQ(nodes["Game"]["fields"]["memsp"], 1);
+    EXPECT_EQ(nodes["Game/ship"]["fields"]["memsp"], 1);
+    EXPECT_EQ(nodes["Game/divers/diver"]["fields"]["vect"], (nlohmann::json{1, 0}));
+    EXPECT_EQ(nodes["Game/divers/diver"]["fields"]["evt_index"], -1);
     EXPECT_TRUE(nodes["Game/GUI/but_panel/diving/Tim"].contains("time_left")) << "resting after the dive";
     EXPECT_EQ(nodes["Game/GUI/audio_back"]["sound"], "sound/music/day_1_theme.ogg");
     EXPECT_EQ(read("mid.json"), read("end.json")) << "the same state at the same tick";
