@@ -26,6 +26,9 @@
 //   "visible"                        true / false
 //   "region"                         [x, y, w, h] in texture pixels (a sprite's atlas frame)
 //   "z_index"                        a whole number
+// Numbers outside their sane range are faults: times and lengths 0 to 3600 s, positions and offsets
+// within 1e6 px, scales within 1e4, turns within 1e4 rad, tint channels 0 to 1, regions 0 to 16384 px,
+// draw orders within 4096.
 // Numbers, vectors and colours move linearly between keys; visible, region and z_index step:
 // each key holds until the next one. Before the first key the first holds, after the last the last.
 #include <filesystem>
@@ -45,6 +48,13 @@
 #include "engine/vec2.h"
 
 namespace engine {
+
+inline constexpr double kMaxAnimLength = 3600;
+inline constexpr double kMaxAnimDistance = 1e6;
+inline constexpr double kMaxAnimScale = 1e4;
+inline constexpr double kMaxAnimTurn = 1e4;
+inline constexpr double kMaxAnimRegion = 16384;
+inline constexpr double kMaxAnimZIndex = 4096;
 
 enum class AnimProperty { Position, Rotation, Scale, Offset, Tint, Visible, Region, ZIndex };
 

@@ -140,9 +140,10 @@ void Canvas::set_view(Vec2 center, Vec2 zoom) {
     view_center_ = center;
     view_zoom_ = {safe_zoom(zoom.x), safe_zoom(zoom.y)};
     const Vec2 half = output_size() * 0.5;
-    view_.x = {1.0 / view_zoom_.x, 0};
-    view_.y = {0, 1.0 / view_zoom_.y};
-    view_.origin = {half.x - center.x / view_zoom_.x, half.y - center.y / view_zoom_.y};
+    const double kx = view_scale_ / view_zoom_.x, ky = view_scale_ / view_zoom_.y;
+    view_.x = {kx, 0};
+    view_.y = {0, ky};
+    view_.origin = {half.x - center.x * kx, half.y - center.y * ky};
 }
 
 void Canvas::clear_view() {
