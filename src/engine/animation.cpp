@@ -9,6 +9,7 @@
 #include "engine/canvas.h"
 #include "engine/json_file.h"
 #include "engine/node2d.h"
+#include "engine/scene_tree.h"
 #include "engine/sprite.h"
 #include "engine/widgets.h"
 
@@ -42,6 +43,11 @@ std::optional<AnimValue> blend(const AnimValue& a, const AnimValue& b, double f)
     if (auto* x = std::get_if<Vec2>(&a)) return AnimValue{lerp(*x, std::get<Vec2>(b), f)};
     if (auto* x = std::get_if<Color>(&a)) return AnimValue{lerp(*x, std::get<Color>(b), f)};
     return std::nullopt;
+}
+
+// Properties only a picture shows: nothing in the game's rules reads them back.
+bool only_seen(AnimProperty p) {
+    return p == AnimProperty::Offset || p == AnimProperty::Tint || p == AnimProperty::Region;
 }
 
 bool steps(AnimProperty p) {
@@ -301,17 +307,21 @@ std::optional<AnimationLibrary> load_animation_file(const std::filesystem::path&
 }
 
 Animation& AnimationPlayer::add_animation(std::string name, Animation animation) {
+    catch_up();
     targets_for_ = nullptr;
     auto [it, inserted] = animations_.insert_or_assign(std::move(name), std::move(animation));
     (void)inserted;
+    settle();
     return it->second;
 }
 
 bool AnimationPlayer::load(std::string_view asset) {
     auto lib = load_animation_file(asset_path(asset));
     if (!lib) return false;
+    catch_up();
     targets_for_ = nullptr;
     for (auto& [name, anim] : *lib) animations_.insert_or_assign(name, std::move(anim));
+    settle();
     return true;
 }
 
@@ -329,6 +339,7 @@ const Animation* AnimationPlayer::current_animation_data() const {
 }
 
 void AnimationPlayer::play(std::string_view name) {
+    catch_up();
     if (name.empty()) name = current_;
     const Animation* anim = animation(name);
     if (!anim) return;
@@ -344,15 +355,88 @@ void AnimationPlayer::play(std::string_view name) {
     }
     playing_ = true;
     apply();
+    settle();
 }
 
 void AnimationPlayer::stop() {
+    catch_up();
     playing_ = false;
+    settle();
 }
 
 void AnimationPlayer::seek(double seconds) {
+    catch_up();
     const Animation* anim = current_animation_data();
     position_ = anim ? std::clamp(seconds, 0.0, anim->length) : 0.0;
+    apply();
+}
+
+double AnimationPlayer::position() const {
+    if (!waits_for_frames_ || tree() == nullptr || tree()->ticks() <= caught_up_at_) return position_;
+    return advanced(position_, static_cast<double>(tree()->ticks() - caught_up_at_));
+}
+
+double AnimationPlayer::advanced(double from, double ticks) const {
+    const Animation* anim = current_animation_data();
+    if (anim == nullptr) return from;
+    const double length = anim->length;
+    double p = from + ticks * kTickSeconds * speed;
+    if (anim->loop) {
+        if (!(length > 0)) return 0.0;
+        p = std::fmod(p, length);
+        if (p < 0) p += length;
+        return p;
+    }
+    return std::clamp(p, 0.0, length);
+}
+
+void AnimationPlayer::catch_up() {
+    if (!waits_for_frames_ || tree() == nullptr || tree()->ticks() <= caught_up_at_) return;
+    position_ = position();
+    caught_up_at_ = tree()->ticks();
+}
+
+void AnimationPlayer::settle() {
+    const Animation* anim = current_animation_data();
+    SceneTree* t = tree();
+    // Waiting for frames is for what nobody but the eye follows: a loop (it never finishes, so no
+    // signal is due) of pictures only, in a tree that is drawn.
+    const bool wait = playing_ && anim != nullptr && anim->loop && t != nullptr && t->draws_frames() &&
+                      std::isfinite(speed) &&
+                      std::all_of(anim->tracks.begin(), anim->tracks.end(),
+                                  [](const Track& track) { return only_seen(track.property); });
+    if (wait && !waits_for_frames_) {
+        waits_for_frames_ = true;
+        // Settled during a tick, the time already stands for the end of that tick.
+        caught_up_at_ = t->ticks() + (t->in_process() ? 1 : 0);
+        t->add_frame_work(*this);
+    } else if (!wait && waits_for_frames_) {
+        catch_up();
+        waits_for_frames_ = false;
+        if (t != nullptr) t->drop_frame_work(*this);
+    }
+    set_ticking(playing_ && !waits_for_frames_);
+}
+
+void AnimationPlayer::on_enter_tree() {
+    Node::on_enter_tree();
+    settle();
+}
+
+void AnimationPlayer::on_exit_tree() {
+    catch_up();
+    if (waits_for_frames_ && tree() != nullptr) tree()->drop_frame_work(*this);
+    waits_for_frames_ = false;
+    set_ticking(playing_);
+    Node::on_exit_tree();
+}
+
+void AnimationPlayer::before_frame(const Rect& visible_world) {
+    catch_up();
+    // Only the pictures near the view are posed; the rest keep their last pose until they are seen.
+    if (const Node2D* base = parent() != nullptr ? parent()->as_node2d() : nullptr) {
+        if (!visible_world.grown(kFrameMargin).contains(base->global_position())) return;
+    }
     apply();
 }
 
@@ -389,6 +473,7 @@ void AnimationPlayer::process(double delta) {
         playing_ = false;
         animation_finished.emit(current_);
     }
+    settle();
 }
 
 void AnimationPlayer::apply() const {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/camera.h"
+#include "engine/scene_tree.h"
 #include "engine/sprite.h"
 
 namespace engine {
@@ -369,6 +370,8 @@ void Canvas::draw_frame(Node& root, bool clear_first) {
     } else {
         clear_view();
     }
+    // What waited for a frame (pictures' animations) catches up now, for what this frame shows.
+    if (SceneTree* tree = root.tree(); tree != nullptr && renderer_ != nullptr) tree->prepare_frame(visible_world_rect());
     frame_tint_ = world_tint_ * (frame_world_tint_ != nullptr ? frame_world_tint_->color : Color::white());
     if (clear_first && renderer_ != nullptr) {
         Color c = clear_color_ * frame_tint_;

@@ -75,6 +75,19 @@ Node::~Node() {
     NodeRegistry::remove(id_);
 }
 
+void Node::add_ticking(std::int64_t delta) {
+    if (delta == 0) return;
+    for (Node* n = this; n != nullptr; n = n->parent_)
+        n->ticking_ = static_cast<std::uint32_t>(static_cast<std::int64_t>(n->ticking_) + delta);
+}
+
+void Node::update_ticking() {
+    const bool want = ticks_itself();
+    if (want == counted_) return;
+    counted_ = want;
+    add_ticking(want ? 1 : -1);
+}
+
 void Node::attach(std::unique_ptr<Node> child) {
     if (!child) return;
     if (child->parent_) {
@@ -84,6 +97,7 @@ void Node::attach(std::unique_ptr<Node> child) {
     }
     Node& c = *child;
     c.parent_ = this;
+    add_ticking(c.ticking_);
     children_.push_back(std::move(child));
     if (tree_) {
         c.propagate_enter(tree_);
@@ -98,6 +112,7 @@ std::unique_ptr<Node> Node::take_child(Node& child) {
     if (child.tree_) child.propagate_exit();
     std::unique_ptr<Node> owned = std::move(*it);
     children_.erase(it);
+    add_ticking(-static_cast<std::int64_t>(owned->ticking_));
     owned->parent_ = nullptr;
     return owned;
 }
