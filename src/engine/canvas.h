@@ -40,7 +40,8 @@ class WorldTint : public Node {
     bool visible = true;
 };
 
-/// One texture copy as the canvas hands it to SDL (for replaying a frame's draws in measurements).
+/// One copy as the canvas hands it to SDL (for replaying a frame's draws in measurements): a texture
+/// copy, or a filled rectangle when `texture` is null.
 struct DrawCommand {
     SDL_Texture* texture;  // not owned
     SDL_Rect src;
@@ -130,8 +131,9 @@ class Canvas {
         int screen_drawn = 0;
     };
     const Stats& stats() const { return stats_; }
-    /// While set, every texture copy is also appended to `out` (null stops it), as it would be issued
-    /// without the transformed copies.
+    /// While set, every copy and filled rectangle the frame issues to SDL is also appended to `out`
+    /// (null stops it), exactly as issued: ready-made copies by their visible parts. Sheared pictures,
+    /// drawn as triangles, are not recorded.
     void record_draws(std::vector<DrawCommand>* out) { record_ = out; }
 
     /// Whether scaled and mirrored pictures are drawn from ready-made copies (see TransformCache). On by

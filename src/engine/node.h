@@ -27,6 +27,8 @@ struct InputEvent;
 /// before, with nothing to do on its side. Node's own process() is private for this reason: an
 /// override cannot call it (it did nothing anyway), so it is only ever reached for a class without one.
 /// Engine nodes whose work comes and goes (a stopped animation) leave the walk while they have none.
+/// Input is delivered the same way: to every node whose class overrides input(), in the same order as
+/// ever, while subtrees where nobody listens are not entered.
 class Node {
   public:
     Node();
@@ -105,16 +107,17 @@ class Node {
     bool is_processing() const { return process_enabled_; }
     /// How many nodes of this subtree (this one included) the tick walk calls; the rest cost nothing.
     std::uint32_t ticking_nodes() const { return ticking_; }
+    /// How many nodes of this subtree (this one included) input events are handed to.
+    std::uint32_t listening_nodes() const { return listening_; }
 
     // --- overridables ---
     /// Once, the first time the node enters a tree; children are ready before their parent.
     virtual void ready() {}
-    // process(double delta): every tick (1/60 s), parents before children, children in order. Override
-    // it (publicly) in a node that acts on ticks; see the class comment for why Node's own is private.
+    // process(double delta): every tick (1/60 s), parents before children, children in order.
+    // input(const InputEvent& event): each input event, between ticks, parents before children.
+    // Override them (publicly) in a node that acts on ticks or input; see the class comment for why
+    // Node's own are private.
 
-    /// Each input event, between ticks, parents before children. Every node of the tree takes part,
-    /// whether it ticks or not.
-    virtual void input(const InputEvent& /*event*/) {}
     /// When the node leaves the tree (removal or scene change); children leave before their parent, the
     /// last child first.
     virtual void exit_tree() {}
@@ -146,11 +149,18 @@ class Node {
         default_process_ = true;
         update_ticking();
     }
+    /// The same for input.
+    virtual void input(const InputEvent& /*event*/) {
+        default_input_ = true;
+        update_ticking();
+    }
     bool ticks_itself() const { return process_enabled_ && has_work_ && !default_process_; }
-    /// Brings the walk counts of this node and its parents in line with ticks_itself().
+    bool listens_itself() const { return !default_input_; }
+    /// Brings the walk counts of this node and its parents in line with ticks_itself() and
+    /// listens_itself().
     void update_ticking();
-    /// Adds `delta` to the walk count of this node and every parent.
-    void add_ticking(std::int64_t delta);
+    /// Adds to the walk counts of this node and every parent.
+    void add_counts(std::int64_t ticking, std::int64_t listening);
     void attach(std::unique_ptr<Node> child);
     void propagate_enter(SceneTree* tree);
     void propagate_ready();
@@ -169,9 +179,12 @@ class Node {
     bool process_enabled_ = true;
     bool has_work_ = true;
     bool default_process_ = false;  // the class has no process() of its own
+    bool default_input_ = false;    // nor input()
     bool counted_ = true;           // this node is in its own ticking_
+    bool counted_listening_ = true;  // and in its own listening_
     bool frame_work_ = false;       // listed for before_frame() by its tree
     std::uint32_t ticking_ = 1;     // nodes of this subtree that the tick walk calls
+    std::uint32_t listening_ = 1;   // nodes of this subtree that input is handed to
 };
 
 }  // namespace engine

@@ -117,8 +117,9 @@ void SceneTree::deliver_input() {
 }
 
 void SceneTree::input_node(Node& node, const InputEvent& event) {
-    if (input_handled_) return;
-    if (node.first_tick_ <= ticks_) guarded([&] { node.input(event); });
+    // A subtree where nobody listens is not entered.
+    if (input_handled_ || node.listening_ == 0) return;
+    if (node.first_tick_ <= ticks_ && node.listens_itself()) guarded([&] { node.input(event); });
     // By index: a handler may add children.
     for (std::size_t i = 0; i < node.children_.size() && !input_handled_; ++i)
         input_node(*node.children_[i], event);
@@ -188,7 +189,8 @@ void SceneTree::free_node(Node& node) {
         if (it->get() == &node) {
             std::unique_ptr<Node> owned = std::move(*it);
             ch.erase(it);
-            parent->add_ticking(-static_cast<std::int64_t>(owned->ticking_));
+            parent->add_counts(-static_cast<std::int64_t>(owned->ticking_),
+                               -static_cast<std::int64_t>(owned->listening_));
             owned->parent_ = nullptr;
             owned->invalidate_ids();  // handles see the removal before any destructor runs
             owned.reset();
