@@ -178,3 +178,77 @@ TEST(IdleNodes, RemovedAndMovedSubtreesKeepTheCountsRight) {
 }
 
 }  // namespace
+
+namespace {
+
+// A resting stone costs next to nothing, but wherever it is moved from (itself, a parent, a
+// grandparent; its place, turn or scale), the next step finds it there.
+struct MoveCase {
+    const char* name;
+    int level;  // 0 the stone, 1 its parent, 2 its grandparent
+    bool turn;  // turned half round about the grandparent's origin instead of shifted
+};
+
+class RestingStone : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(RestingStone, IsFoundWhereverItWasMovedFrom) {
+    SceneTree tree;
+    auto& grand = tree.root().emplace_child<Node2D>("sea");
+    auto& parent = grand.emplace_child<Node2D>("stones");
+    auto& stone = parent.emplace_child<StaticBody>("stone");
+    stone.position = {200, 0};
+    stone.add_circle(20);
+    for (int i = 0; i < 5; ++i) tree.tick();
+    const auto hit_x = [&](double from_x, double to_x) -> double {
+        auto hit = tree.physics().cast_ray({from_x, 0}, {to_x, 0}, 1u);
+        return hit ? hit->point.x : 0.0;
+    };
+    ASSERT_NEAR(hit_x(0, 400), 180, 0.5);
+
+    Node2D* moved = GetParam().level == 0 ? static_cast<Node2D*>(&stone)
+                                          : GetParam().level == 1 ? &parent : &grand;
+    if (GetParam().turn) {
+        moved->rotation = 3.14159265358979;  // (200, 0) goes to (-200, 0)
+    } else {
+        moved->position += Vec2{100, 0};
+    }
+    tree.tick();
+    if (GetParam().turn && GetParam().level > 0) {
+        EXPECT_NEAR(hit_x(0, -400), -180, 0.5);
+    } else if (!GetParam().turn) {
+        EXPECT_NEAR(hit_x(0, 400), 280, 0.5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, RestingStone,
+                         ::testing::Values(MoveCase{"the_stone_itself", 0, false},
+                                           MoveCase{"its_parent", 1, false},
+                                           MoveCase{"its_grandparent", 2, false},
+                                           MoveCase{"its_parent_turned", 1, true},
+                                           MoveCase{"its_grandparent_turned", 2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RestingStone, AnAreaCarriedByABodyFollowsItAndSleepersStayPut) {
+    SceneTree tree;
+    auto& body = tree.root().emplace_child<Body>("diver");
+    body.add_circle(10);
+    auto& area = body.emplace_child<Area>("A2D");
+    area.add_circle(30);
+    area.set_collision_mask(1u << 2);
+    auto& coin = tree.root().emplace_child<Area>("coin");
+    coin.position = {300, 0};
+    coin.add_circle(5);
+    coin.set_collision_layer(1u << 2);
+    int entered = 0;
+    area.area_entered.connect(area, [&](Area&) { ++entered; });
+    for (int i = 0; i < 90; ++i) tree.tick();  // everything falls asleep
+    EXPECT_EQ(entered, 0);
+    for (int i = 0; i < 120 && entered == 0; ++i) {
+        body.move_for_tick({300, 0});
+        tree.tick();
+    }
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(coin.position, Vec2(300, 0));
+}
+
+}  // namespace
