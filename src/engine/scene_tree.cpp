@@ -117,18 +117,47 @@ void SceneTree::deliver_input() {
 }
 
 void SceneTree::input_node(Node& node, const InputEvent& event) {
-    if (input_handled_) return;
-    if (node.first_tick_ <= ticks_) guarded([&] { node.input(event); });
+    // A subtree where nobody listens is not entered.
+    if (input_handled_ || node.listening_ == 0) return;
+    if (node.first_tick_ <= ticks_ && node.listens_itself()) guarded([&] { node.input(event); });
     // By index: a handler may add children.
     for (std::size_t i = 0; i < node.children_.size() && !input_handled_; ++i)
         input_node(*node.children_[i], event);
 }
 
 void SceneTree::process_node(Node& node, double delta) {
+    // A subtree where nothing ticks is not entered: idle nodes cost nothing.
+    if (node.ticking_ == 0) return;
     // Nodes that entered during this pass start with the next tick, after their creator's update.
     if (node.first_tick_ > ticks_) return;
-    if (node.process_enabled_) guarded([&] { node.process(delta); });
+    if (node.ticks_itself()) guarded([&] { node.process(delta); });
     for (std::size_t i = 0; i < node.children_.size(); ++i) process_node(*node.children_[i], delta);
+}
+
+void SceneTree::add_frame_work(Node& node) {
+    if (node.frame_work_) return;
+    node.frame_work_ = true;
+    frame_work_.push_back(node.handle());
+}
+
+void SceneTree::drop_frame_work(Node& node) {
+    node.frame_work_ = false;  // its entry goes at the next frame
+}
+
+void SceneTree::prepare_frame(const Rect& visible_world) {
+    draws_frames_ = true;
+    last_view_ = visible_world;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < frame_work_.size(); ++i) {
+        Node* n = frame_work_[i].get();
+        if (n == nullptr || !n->frame_work_ || n->tree_ != this) {
+            if (n != nullptr) n->frame_work_ = false;
+            continue;
+        }
+        frame_work_[kept++] = frame_work_[i];
+        guarded([&] { n->before_frame(visible_world); });
+    }
+    frame_work_.resize(kept);
 }
 
 void SceneTree::flush_deferred() {
@@ -160,6 +189,8 @@ void SceneTree::free_node(Node& node) {
         if (it->get() == &node) {
             std::unique_ptr<Node> owned = std::move(*it);
             ch.erase(it);
+            parent->add_counts(-static_cast<std::int64_t>(owned->ticking_),
+                               -static_cast<std::int64_t>(owned->listening_));
             owned->parent_ = nullptr;
             owned->invalidate_ids();  // handles see the removal before any destructor runs
             owned.reset();
