@@ -10,6 +10,7 @@
 #include "engine/asset_root.h"
 #include "engine/check_data.h"
 #include "engine/sound.h"
+#include "engine/storage.h"
 #include "game/actors_scene.h"
 #include "game/bindings.h"
 #include "game/command_line.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Saves cut short by a crash or a kill leave their temporaries behind; nothing else removes them.
+    engine::sweep_stale_temporaries(engine::data_dir());
     global.load_settings();
     cl.app.fullscreen = cl.fullscreen.value_or(global.set_fullscreen);
     engine::App app(cl.app);

@@ -401,6 +401,8 @@ void PhysicsWorld::add_object(CollisionObject& obj) {
     for (const auto& s : obj.shapes_) obj.create_fixture(s);
     obj.world_slot_ = objects_.size();
     objects_.push_back(obj.handle<CollisionObject>());
+    placed_.push_back({&obj, obj.body_, def.type == b2_dynamicBody, obj.moving_body_});
+    remember(placed_.back());
     obj.carried_ = false;
     if (!obj.moving_body_) {
         // Ancestors enter the tree first, so a carrier above already has its place in the world.
@@ -427,6 +429,8 @@ void PhysicsWorld::remove_object(CollisionObject& obj, bool report) {
     if (slot < objects_.size()) {
         objects_[slot] = objects_.back();
         objects_.pop_back();
+        placed_[slot] = placed_.back();
+        placed_.pop_back();
         if (slot < objects_.size())
             if (CollisionObject* moved = objects_[slot].get()) moved->world_slot_ = slot;
     }
@@ -520,24 +524,49 @@ void PhysicsWorld::report_leaves_of(CollisionObject& obj) {
     }
 }
 
+// The linked nodes are the object and its parents: alive while it is in the world.
+bool PhysicsWorld::unchanged(const Placed& p) {
+    if (p.links == 0) return false;
+    for (std::size_t i = 0; i < p.links; ++i) {
+        const Link& l = p.chain[i];
+        const Node2D& n = *l.node;
+        if (l.position != n.position || l.rotation != n.rotation || l.scale != n.scale) return false;
+    }
+    return true;
+}
+
+void PhysicsWorld::remember(Placed& p) {
+    p.links = 0;
+    std::size_t i = 0;
+    for (const Node2D* n = p.object; n != nullptr; n = n->parent_2d(), ++i) {
+        if (i == p.chain.size()) return;  // too deep to remember
+        p.chain[i] = {n, n->position, n->rotation, n->scale};
+    }
+    p.links = static_cast<std::uint8_t>(i);
+}
+
 void PhysicsWorld::sync_to_box2d() {
-    for (const Handle<CollisionObject>& h : objects_) {
-        CollisionObject* o = h.get();
-        if (!o || !o->body_) continue;
-        b2Body* b = o->body_;
-        const Vec2 gp = o->global_position();
-        const double gr = o->global_rotation();
-        if (!finite(gp) || !std::isfinite(gr))
-            continue;  // keep the body where it was rather than poison Box2D
-        if (std::abs(gp.x - o->synced_position_.x) > 1e-4 || std::abs(gp.y - o->synced_position_.y) > 1e-4 ||
-            std::abs(gr - o->synced_rotation_) > 1e-9) {
-            b->SetTransform(to_b2(gp), float(gr));
-            o->synced_position_ = gp;
-            o->synced_rotation_ = gr;
-            if (b->GetType() == b2_staticBody)
-                wake_around(b);
-            else
-                b->SetAwake(true);
+    for (Placed& placed : placed_) {
+        // Static and at rest: nothing more to look at.
+        if (!placed.dynamic && unchanged(placed)) continue;
+        CollisionObject* o = placed.object;
+        b2Body* b = placed.body;
+        if (!unchanged(placed)) {
+            const Vec2 gp = o->global_position();
+            const double gr = o->global_rotation();
+            if (!finite(gp) || !std::isfinite(gr))
+                continue;  // keep the body where it was rather than poison Box2D
+            if (std::abs(gp.x - o->synced_position_.x) > 1e-4 || std::abs(gp.y - o->synced_position_.y) > 1e-4 ||
+                std::abs(gr - o->synced_rotation_) > 1e-9) {
+                b->SetTransform(to_b2(gp), float(gr));
+                o->synced_position_ = gp;
+                o->synced_rotation_ = gr;
+                if (b->GetType() == b2_staticBody)
+                    wake_around(b);
+                else
+                    b->SetAwake(true);
+            }
+            remember(placed);
         }
         if (b->GetType() == b2_dynamicBody) {
             Vec2 v{};
@@ -575,12 +604,10 @@ void PhysicsWorld::hold_still(Body& body, bool hold) {
 
 bool PhysicsWorld::sync_from_box2d() {
     bool awake = false;
-    for (const Handle<CollisionObject>& h : objects_) {
-        CollisionObject* o = h.get();
-        if (!o || !o->body_) continue;
-        if (!o->moving_body_) continue;  // areas and static bodies go where their node goes
-        auto* body = static_cast<Body*>(o);
-        b2Body* b = o->body_;
+    for (Placed& placed : placed_) {
+        if (!placed.mover) continue;  // areas and static bodies go where their node goes
+        auto* body = static_cast<Body*>(placed.object);
+        b2Body* b = placed.body;
         if (!b->IsAwake()) {
             body->last_velocity_ = {};
             continue;
@@ -589,6 +616,7 @@ bool PhysicsWorld::sync_from_box2d() {
         const Vec2 p = from_b2(b->GetPosition());
         body->set_global_position(p);
         body->synced_position_ = body->global_position();
+        remember(placed);
         body->last_velocity_ = from_b2(b->GetLinearVelocity());
     }
     return awake;
@@ -609,6 +637,7 @@ bool PhysicsWorld::place_carried() {
         o->body_->SetAwake(true);
         o->synced_position_ = gp;
         o->synced_rotation_ = gr;
+        if (o->world_slot_ < placed_.size()) remember(placed_[o->world_slot_]);
         moved = true;
     }
     return moved;

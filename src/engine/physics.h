@@ -1,5 +1,6 @@
 #pragma once
 // Physics on Box2D: moving bodies that slide along walls, static bodies, overlap areas and rays.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -95,6 +96,7 @@ class CollisionObject : public Node2D {
     // The world transform last given to or taken from Box2D; a difference means the node was moved.
     Vec2 synced_position_{};
     double synced_rotation_ = 0.0;
+
 };
 
 /// A moving body, moved for one tick at a time with a velocity, sliding along what it meets. Its heading is
@@ -264,6 +266,28 @@ class PhysicsWorld {
     std::unique_ptr<Listener> listener_;
     std::vector<Handle<CollisionObject>> objects_;
     std::vector<Handle<CollisionObject>> carried_;
+    // Beside each object (same order): where it and each Node2D it hangs under stood when last synced,
+    // with what the step needs of it. Kept in one row so the step reads these rows straight through and
+    // looks at an object itself only for its place: while that and its parents' places stand as they
+    // were, a resting stone, a sleeping body or a quiet coin costs a few comparisons. (A node that
+    // changes parents leaves the tree and enters it again, which makes its row afresh.)
+    struct Link {
+        const Node2D* node;
+        Vec2 position;
+        double rotation;
+        Vec2 scale;
+    };
+    struct Placed {
+        CollisionObject* object;  // removed from here before it goes
+        b2Body* body;
+        bool dynamic;  // Box2D moves it: a body or an area
+        bool mover;    // a Body: velocity in, position out
+        std::uint8_t links = 0;  // 0: too deep to remember, worked out in full every step
+        std::array<Link, 6> chain{};
+    };
+    std::vector<Placed> placed_;
+    static bool unchanged(const Placed& p);
+    static void remember(Placed& p);
     std::vector<Handle<RayCast>> rays_;
     std::vector<ContactEvent> events_;
     std::vector<ContactEvent> delivering_;

@@ -125,6 +125,7 @@ namespace {
 // The screen layers of the tree in the order they are drawn (by layer, then tree order). Layers are
 // not looked for inside layers, as the canvas does not draw them there either.
 void collect_layers(Node& node, std::vector<Node*>& out) {
+    if (node.listening_nodes() == 0) return;
     if (dynamic_cast<ScreenLayer*>(&node) != nullptr) {
         out.push_back(&node);
         return;
@@ -138,9 +139,11 @@ struct Drawn {
     std::size_t order;
 };
 
-// Every node under a layer with the draw order the canvas gives it: z adds up through Node2D
-// parents and starts afresh under a plain node; ties go by tree order.
+// Every node under a layer that listens, with the draw order the canvas gives it: z adds up through
+// Node2D parents and starts afresh under a plain node; ties go by tree order. Subtrees where nobody
+// listens are passed over.
 void collect_drawn(Node& node, int parent_z, std::vector<Drawn>& out) {
+    if (node.listening_nodes() == 0) return;
     int z = 0;
     if (const Node2D* n = node.as_node2d()) z = parent_z + n->z_index;
     out.push_back({&node, z, out.size()});
@@ -181,15 +184,16 @@ void SceneTree::input_screen_layer(Node& layer, const InputEvent& event) {
     for (const Handle<Node>& h : order) {
         if (input_handled_) return;
         Node* node = h.get();
-        if (node == nullptr || node->first_tick_ > ticks_) continue;
+        if (node == nullptr || node->first_tick_ > ticks_ || !node->listens_itself()) continue;
         guarded([&] { node->input(event); }, [node] { return "the input handler of " + node_path(*node); });
     }
 }
 
 void SceneTree::input_node(Node& node, const InputEvent& event) {
-    if (input_handled_) return;
+    // A subtree where nobody listens is not entered.
+    if (input_handled_ || node.listening_ == 0) return;
     if (dynamic_cast<ScreenLayer*>(&node) != nullptr) return;  // reached before the world
-    if (node.first_tick_ <= ticks_)
+    if (node.first_tick_ <= ticks_ && node.listens_itself())
         guarded([&] { node.input(event); }, [&node] { return "the input handler of " + node_path(node); });
     // By index: a handler may add children.
     for (std::size_t i = 0; i < node.children_.size() && !input_handled_; ++i)
@@ -197,11 +201,39 @@ void SceneTree::input_node(Node& node, const InputEvent& event) {
 }
 
 void SceneTree::process_node(Node& node, double delta) {
+    // A subtree where nothing ticks is not entered: idle nodes cost nothing.
+    if (node.ticking_ == 0) return;
     // Nodes that entered during this pass start with the next tick, after their creator's update.
     if (node.first_tick_ > ticks_) return;
-    if (node.process_enabled_)
+    if (node.ticks_itself())
         guarded([&] { node.process(delta); }, [&node] { return "the update of " + node_path(node); });
     for (std::size_t i = 0; i < node.children_.size(); ++i) process_node(*node.children_[i], delta);
+}
+
+void SceneTree::add_frame_work(Node& node) {
+    if (node.frame_work_) return;
+    node.frame_work_ = true;
+    frame_work_.push_back(node.handle());
+}
+
+void SceneTree::drop_frame_work(Node& node) {
+    node.frame_work_ = false;  // its entry goes at the next frame
+}
+
+void SceneTree::prepare_frame(const Rect& visible_world) {
+    draws_frames_ = true;
+    last_view_ = visible_world;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < frame_work_.size(); ++i) {
+        Node* n = frame_work_[i].get();
+        if (n == nullptr || !n->frame_work_ || n->tree_ != this) {
+            if (n != nullptr) n->frame_work_ = false;
+            continue;
+        }
+        frame_work_[kept++] = frame_work_[i];
+        guarded([&] { n->before_frame(visible_world); });
+    }
+    frame_work_.resize(kept);
 }
 
 void SceneTree::flush_deferred() {
@@ -233,6 +265,8 @@ void SceneTree::free_node(Node& node) {
         if (it->get() == &node) {
             std::unique_ptr<Node> owned = std::move(*it);
             ch.erase(it);
+            parent->add_counts(-static_cast<std::int64_t>(owned->ticking_),
+                               -static_cast<std::int64_t>(owned->listening_));
             owned->parent_ = nullptr;
             owned->invalidate_ids();  // handles see the removal before any destructor runs
             owned.reset();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,12 @@ inline constexpr double kTickSeconds = 1.0 / 60.0;
 /// Owns the root node and the physics world. One tick: queued input is delivered, process() runs over the
 /// tree (parents before children), one physics step, contact notices, deferred calls, removals, then a
 /// requested scene change. Works with no window and no renderer.
+///
+/// Idle objects cost nothing: the tick walk enters only subtrees holding a node that ticks (see Node),
+/// sleeping and static bodies take no work in the physics step unless moved, and work that only shows
+/// on screen waits for the frames. A tree that a canvas draws (draws_frames()) lets such work, a
+/// looping animation of pictures, wait: the canvas calls prepare_frame() before each frame, and only
+/// what that frame shows is brought up to date. A tree nobody draws does all its work on every tick.
 ///
 /// Input goes to the screen layers first, as they are seen: the topmost layer first and within it the
 /// topmost drawn node first (the last by draw order and tree order), the layer node itself last; then
@@ -74,6 +81,18 @@ class SceneTree {
 
     PhysicsWorld& physics() { return *physics_; }
 
+    // --- work that only shows on screen ---
+    /// True once a canvas has drawn this tree.
+    bool draws_frames() const { return draws_frames_; }
+    /// Has `node`'s before_frame() called before every frame from now on, for as long as the node is in
+    /// this tree and keeps wanting it (see drop_frame_work).
+    void add_frame_work(Node& node);
+    void drop_frame_work(Node& node);
+    /// Called by the canvas before it draws the world: each node with frame work is brought up to date.
+    void prepare_frame(const Rect& visible_world);
+    /// The part of the world the last frame showed (empty before the first).
+    const std::optional<Rect>& last_view() const { return last_view_; }
+
     /// Every node of the tree in the group, in tree order.
     std::vector<Node*> nodes_in_group(std::string_view group);
 
@@ -104,6 +123,9 @@ class SceneTree {
     std::vector<std::function<void()>> deferred_;
     std::vector<std::function<void()>> deferred_running_;
     std::vector<Handle<Node>> removals_;
+    std::vector<Handle<Node>> frame_work_;
+    std::optional<Rect> last_view_;
+    bool draws_frames_ = false;
     double accumulator_ = 0.0;
     uint64_t ticks_ = 0;
     bool in_process_ = false;
