@@ -1,15 +1,27 @@
-// The cost of one scene tick with an endless-day population: steered bodies, coin areas, stones, seaweed.
+// The cost of a tick: a synthetic endless-day population (steered bodies, coin areas, stones, seaweed
+// pictures) at one and two times its idle part, the real sandbox against a raw Box2D step of the very
+// same bodies, and a whole headless run of the sandbox as `deephaul --headless --ticks 36000` makes it.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 
+#include "engine/app.h"
 #include "engine/physics.h"
 #include "engine/scene_tree.h"
 #include "engine/sprite.h"
+#include "sandbox_bench.h"
 
 namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+double micros(clock_type::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
 
 // A small fixed-seed generator so every run builds the same sea.
 struct Lcg {
@@ -45,26 +57,27 @@ class Swimmer : public engine::Body {
     engine::Vec2 target_{};
 };
 
+// The endless day's population; `idle` multiplies what never acts on a tick (stones, coins, seaweed).
 struct Sea {
     engine::SceneTree tree;
     int coins_touched = 0;
 
-    Sea() {
+    explicit Sea(int idle) {
         Lcg rng{42};
         auto& world = tree.root().emplace_child<engine::Node2D>("world");
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 300 * idle; ++i) {
             auto& weed = world.emplace_child<engine::Sprite>("grass", "object/grass/resourse/grass.png");
             weed.region = engine::Rect{0, 0, 64, 128};
             weed.position = {rng.range(-kSea, kSea), rng.range(-kSea, kSea)};
             weed.rotation = rng.range(0, 6.28);
         }
-        for (int i = 0; i < 150; ++i) {
+        for (int i = 0; i < 150 * idle; ++i) {
             auto& stone = world.emplace_child<engine::StaticBody>("stone");
             stone.kind = "stone";
             stone.position = {rng.range(-kSea, kSea), rng.range(-kSea, kSea)};
             stone.add_circle(rng.range(20, 60));
         }
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 500 * idle; ++i) {
             auto& coin = world.emplace_child<engine::Area>("coin");
             coin.kind = "coin";
             coin.position = {rng.range(-kSea, kSea), rng.range(-kSea, kSea)};
@@ -91,13 +104,104 @@ struct Sea {
     }
 };
 
+// Doubling the idle population should cost next to nothing: compare /1 with /2.
 void BM_SceneTick(benchmark::State& state) {
-    Sea sea;
+    Sea sea(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         sea.tree.tick();
     }
     state.counters["objects"] = double(sea.tree.physics().object_count());
+    state.counters["ticking_nodes"] = double(sea.tree.root().ticking_nodes());
 }
-BENCHMARK(BM_SceneTick)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SceneTick)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A raw Box2D world holding a copy of every body and fixture of a tree's world, stepped the same way.
+class RawWorld {
+  public:
+    explicit RawWorld(b2World& source, const b2Body* mover) : world_(b2Vec2(0, 0)) {
+        for (const b2Body* b = source.GetBodyList(); b != nullptr; b = b->GetNext()) {
+            b2BodyDef def;
+            def.type = b->GetType();
+            def.position = b->GetPosition();
+            def.angle = b->GetAngle();
+            def.fixedRotation = b->IsFixedRotation();
+            def.awake = b->IsAwake();
+            b2Body* copy = world_.CreateBody(&def);
+            for (const b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+                b2FixtureDef fd;
+                fd.shape = f->GetShape();
+                fd.density = f->GetDensity();
+                fd.friction = f->GetFriction();
+                fd.isSensor = f->IsSensor();
+                fd.filter = f->GetFilterData();
+                copy->CreateFixture(&fd);
+            }
+            if (b == mover) mover_ = copy;
+        }
+    }
+    /// One step with the mover at the velocity the game gave its own copy.
+    void step(b2Vec2 velocity) {
+        if (mover_ != nullptr) mover_->SetLinearVelocity(velocity);
+        world_.Step(float(engine::kTickSeconds), 8, 3);
+    }
+
+  private:
+    b2World world_;
+    b2Body* mover_ = nullptr;
+};
+
+// The real sandbox (900 swaying plants, 300 stones, the walls, the diver swimming its route) against a
+// raw Box2D step of the same bodies, tick and step taken in turn so a busy machine slows both alike.
+// "ratio" is the sandbox tick over the raw step, medians of each.
+void BM_SandboxTickOverRawBox2D(benchmark::State& state) {
+    bench::Sandbox sandbox;
+    auto* body = sandbox.tree.current_scene()->get_node_as<engine::Body>("diver/body");
+    if (body == nullptr) {
+        state.SkipWithError("the sandbox has no diver");
+        return;
+    }
+    for (int i = 0; i < 60; ++i) sandbox.swim_tick();  // under way
+    RawWorld raw(sandbox.tree.physics().world(), body->b2body());
+    std::vector<double> tick_us, raw_us;
+    for (auto _ : state) {
+        const auto t0 = clock_type::now();
+        sandbox.swim_tick();
+        const auto t1 = clock_type::now();
+        raw.step(body->b2body()->GetLinearVelocity());
+        const auto t2 = clock_type::now();
+        tick_us.push_back(micros(t1 - t0));
+        raw_us.push_back(micros(t2 - t1));
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    }
+    const double t = bench::median(tick_us), r = bench::median(raw_us);
+    state.counters["tick_us"] = t;
+    state.counters["raw_box2d_us"] = r;
+    state.counters["ratio"] = r > 0 ? t / r : 0.0;
+    state.counters["ticking_nodes"] = double(sandbox.tree.root().ticking_nodes());
+}
+BENCHMARK(BM_SandboxTickOverRawBox2D)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The whole of `deephaul --headless --ticks 36000` on the sandbox, in this process: ten minutes of game
+// time with a picture every 300 ticks. "x_real_time" is how many times faster than real time it ran.
+void BM_HeadlessSandboxRun(benchmark::State& state) {
+    for (auto _ : state) {
+        bench::fresh_game();
+        engine::AppOptions options;
+        options.headless = true;
+        options.ticks = 36000;
+        engine::App app(options);
+        if (!app.ok()) {
+            state.SkipWithError(app.error().c_str());
+            return;
+        }
+        app.open_scene(make_sandbox_scene());
+        const auto t0 = clock_type::now();
+        app.run();
+        const double seconds = std::chrono::duration<double>(clock_type::now() - t0).count();
+        state.SetIterationTime(seconds);
+        state.counters["x_real_time"] = 36000 * engine::kTickSeconds / seconds;
+    }
+}
+BENCHMARK(BM_HeadlessSandboxRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

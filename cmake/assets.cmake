@@ -38,4 +38,12 @@ foreach(rel IN LISTS _asset_sources)
   endif()
   list(APPEND _asset_outputs ${out})
 endforeach()
+# The list of what the asset root holds: the game checks it at start-up and --check-data checks that
+# every listed file is there, so an empty or foreign folder is told apart from the game's own.
+set(_asset_list_text "")
+foreach(out IN LISTS _asset_outputs)
+  file(RELATIVE_PATH rel ${DEEPHAUL_ASSET_ROOT} ${out})
+  string(APPEND _asset_list_text "${rel}\n")
+endforeach()
+file(CONFIGURE OUTPUT ${DEEPHAUL_ASSET_ROOT}/assets.list CONTENT "${_asset_list_text}" @ONLY)
 add_custom_target(deephaul_assets ALL DEPENDS ${_asset_outputs})

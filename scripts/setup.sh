@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Deep Haul needs (only those missing), then configures and builds.
-# Idempotent. Runs as root directly, or as a user through sudo.
+# Idempotent. Runs as root directly, or as a user through sudo; without either it names the missing
+# packages and the command that installs them, and exits 1.
 #   scripts/setup.sh            install, configure and build into ./build
 #   scripts/setup.sh --deps     install the packages only
 set -euo pipefail
@@ -15,6 +16,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core librsvg2-bin sox libsox-fmt-all
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()
@@ -23,7 +25,17 @@ for p in "${packages[@]}"; do
 done
 
 if ((${#missing[@]})); then
-  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+  if [ "$(id -u)" -eq 0 ]; then
+    sudo=()
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo=(sudo)
+  else
+    # Neither root nor sudo: say what is missing and how to get it, rather than fail on a missing sudo.
+    echo "setup: these Debian packages are missing: ${missing[*]}" >&2
+    echo "setup: install them as root, then run this script again:" >&2
+    echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
   export DEBIAN_FRONTEND=noninteractive
   "${sudo[@]}" apt-get update -q
   "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
@@ -33,4 +45,4 @@ fi
 
 # shellcheck disable=SC2086  # extra cmake arguments are words on purpose
 cmake -S "$here" -B "$build_dir" -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" ${DEEPHAUL_CMAKE_ARGS:-}
-cmake --build "$build_dir" -j"$(nproc)"
+cmake --build "$build_dir" -j"${DEEPHAUL_JOBS:-$(nproc)}"

@@ -1,28 +1,42 @@
 // Deep Haul: the thin entry point. Everything else lives in deephaul_game.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/app.h"
 #include "engine/asset_root.h"
 #include "engine/check_data.h"
+#include "engine/input.h"
 #include "engine/prefab.h"
+#include "engine/sound.h"
+#include "engine/storage.h"
+#include "front/bindings.h"
 #include "front/pause.h"
 #include "front/session.h"
+#include "game/actors_scene.h"
+#include "game/bindings.h"
 #include "game/command_line.h"
 #include "game/game.h"
 #include "game/game_setup.h"
 #include "game/sandbox.h"
+#include "game/script.h"
+#include "game/session.h"
 #include "global/global.h"
 
 namespace {
 
-// The scene a --screen option asks for: a front screen, or for "pause" a dive with its pause menu.
+// The scene a --screen option asks for without a script: a front screen, or for "pause" a dive with its
+// pause menu.
 std::unique_ptr<engine::Node> screen_scene(const std::string& screen) {
+    if (screen == "start") return engine::PrefabRegistry::shared().instance(front::first_screen());
     if (!front::signed_in()) front::first_screen();  // "remember me" first
     if (screen != "sign_in" && !front::signed_in()) front::sign_in_preview();
     if (screen == "pause") {
-        if (std::unique_ptr<engine::Node> dive = engine::PrefabRegistry::shared().instance("game/game")) return dive;
-        // Until the dive scene is part of the build, the sandbox sea stands in for it behind the menu.
+        if (std::unique_ptr<engine::Node> dive = engine::PrefabRegistry::shared().instance(Game::kPrefab)) return dive;
+        // Without a dive scene in the build, the sandbox sea stands in for it behind the menu.
         auto dive = std::make_unique<Game>();
         dive->add_child(make_sandbox_scene());
         return dive;
@@ -48,7 +62,41 @@ int main(int argc, char** argv) {
     }
     if (cl.check_data) return engine::check_data(engine::asset_root());
 
-    front::start_up();
+    // The game's keys first, with the front's actions and pads: a script names keys by the actions they
+    // are bound to.
+    install_default_bindings();
+    front::add_front_bindings(engine::Input::shared());
+    // A script is read whole before anything starts, so a faulty one stops the run at once.
+    std::optional<script::Script> script;
+    if (!cl.script.empty()) {
+        std::string error;
+        script = script::load(cl.script, error);
+        if (!script) {
+            std::fprintf(stderr, "deephaul: %s\n", error.c_str());
+            return 2;
+        }
+        if (script->screen) {
+            cl.app.width = static_cast<int>(script->screen->x);
+            cl.app.height = static_cast<int>(script->screen->y);
+        }
+    }
+    std::vector<std::filesystem::path> outputs = {cl.dump_state, cl.record};
+    if (script) {
+        for (const script::Command& c : script->commands)
+            if (c.kind == script::Kind::Dump || c.kind == script::Kind::Screenshot) outputs.emplace_back(c.path);
+    }
+    for (const auto& file : outputs) {
+        if (const std::string why = check_writable(file); !why.empty()) {
+            std::fprintf(stderr, "deephaul: %s\n", why.c_str());
+            return 2;
+        }
+    }
+
+    // Saves cut short by a crash or a kill leave their temporaries behind; nothing else removes them.
+    engine::sweep_stale_temporaries(engine::data_dir());
+    // A scripted run plays the same on every machine: no language of the system's and no player's
+    // preferences come into it.
+    front::start_up(script ? front::StartUp::scripted : front::StartUp::player);
     cl.app.fullscreen = cl.fullscreen.value_or(global.set_fullscreen);
     cl.app.icon = engine::asset_path("front/icon.png");
     engine::App app(cl.app);
@@ -58,6 +106,9 @@ int main(int argc, char** argv) {
     }
     register_game_prefabs();
     SceneRequestBinding scene_requests(app.tree());
+    // Sounds end on the game's own clock, so a run that goes faster than real time hears them end on
+    // the same ticks as a real one.
+    engine::set_sound_clock(engine::SoundClock::Game);
     front::host().set_fullscreen = [&app](bool on) { app.set_fullscreen(on); };
     front::host().quit = [&app] { app.request_quit(); };
     // F11 is a choice of the player's like the setting, and is kept the same way.
@@ -71,16 +122,43 @@ int main(int argc, char** argv) {
     app.on_focus_lost = [pause_handle] {
         if (auto* p = pause_handle.get()) p->open();
     };
+    const auto finish = [](int code) {
+        front::host() = {};
+        return code;
+    };
 
+    if (cl.scene == "actors") {
+        ActorsOptions actors;
+        actors.skin = cl.skin;
+        actors.under_water = cl.under_water;
+        actors.zoom = cl.zoom;
+        app.open_scene(make_actors_scene(actors));
+        return finish(app.run());
+    }
     if (cl.scene == "sandbox") {
         app.open_scene(make_sandbox_scene());
-    } else if (!cl.screen.empty()) {
+        return finish(app.run());
+    }
+    // A scripted run, or one naming a player or a day, is a session: by default it opens that player's
+    // dive directly; with --screen it starts on the front screens and the script signs in.
+    if (script || !cl.player.empty() || cl.day) {
+        SessionOptions session;
+        session.player = cl.player;
+        session.day = cl.day;
+        session.seed = cl.seed;
+        session.script = std::move(script);
+        session.dump_state = cl.dump_state;
+        session.record = cl.record;
+        session.ticks = cl.app.ticks;
+        session.screenshot = cl.app.screenshot;
+        if (!cl.screen.empty()) session.front_screen = cl.screen == "start" ? front::first_screen() : "front/" + cl.screen;
+        return finish(run_session(app, session));
+    }
+    if (!cl.screen.empty()) {
         app.open_scene(screen_scene(cl.screen));
         if (cl.screen == "pause") pause.open();
     } else {
         app.open_scene(engine::PrefabRegistry::shared().instance(front::first_screen()));
     }
-    const int code = app.run();
-    front::host() = {};
-    return code;
+    return finish(app.run());
 }

@@ -1,21 +1,438 @@
+// The HUD's elements, its start-up, its layout for the screen and its three phase views.
 #include "GUI/gui.h"
 
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "GUI/hud_assets.h"
+#include "engine/random.h"
+#include "engine/screen.h"
 #include "global/global.h"
-#include "sea/water.h"
 
-GUI::GUI() : engine::ScreenLayer("GUI") {}
+namespace {
 
-void GUI::_on_diving_pressed() {
-    const bool under = global.self_data && global.self_data->under_water;
-    if (under && global.self_data->lock_diving) return;
-    water_diving.emit();
-    if (auto* water = parent() ? parent()->get_node_as<WaterLayer>("water") : nullptr) {
-        water->watervisible(under ? "above_water" : "under_water");
-    }
+using engine::Color;
+using engine::HAlign;
+using engine::VAlign;
+using engine::Vec2;
+
+constexpr Color kTextShadow{0, 0, 0, 0.6f};
+constexpr Color kPanelColor{0.02f, 0.1f, 0.18f, 0.55f};
+
+// Sizes of the HUD's parts in ui pixels.
+constexpr Vec2 kStatusSize{270, 190};
+constexpr Vec2 kCoinSize{150, 44};
+constexpr Vec2 kTimeSize{150, 96};
+constexpr Vec2 kButtonSize{120, 120};
+constexpr Vec2 kPanelSize{2 * GUI::kCell + kButtonSize.x, GUI::kCell + kButtonSize.y};
+constexpr Vec2 kRulesSize{780, 580};
+constexpr Vec2 kSkipSize{170, 56};
+constexpr Vec2 kPortraitSize{200, 200};
+constexpr double kPlayTextHeight = 40;
+// The HUD's pictures are drawn at twice their size in ui pixels, so they stay sharp on big screens.
+constexpr Vec2 kArt{0.5, 0.5};
+
+template <class T, class... A>
+T& add(engine::Node& parent, A&&... args) {
+    return parent.emplace_child<T>(std::forward<A>(args)...);
 }
 
-void GUI::off_rules() {}
+engine::Label& add_label(engine::Node& parent, std::string name, Vec2 at, Vec2 size, int font, HAlign h,
+                         VAlign v) {
+    auto& l = add<engine::Label>(parent, std::move(name));
+    l.position = at;
+    l.size = size;
+    l.font_size = font;
+    l.h_align = h;
+    l.v_align = v;
+    l.shadow_color = kTextShadow;
+    return l;
+}
 
-void GUI::_on_skip_pressed() {}
+engine::ImageButton& add_button(engine::Node& parent, std::string name, const char* face, Vec2 size) {
+    auto& b = add<engine::ImageButton>(parent, std::move(name));
+    b.texture_normal = face;
+    b.size = size;
+    b.consume_press = true;
+    return b;
+}
 
-void GUI::infoviev(const std::string&) {}
+// The count in the lower right corner of an item button.
+engine::Label& add_count(engine::ImageButton& button) {
+    return add_label(button, "kol", {52, 78}, {62, 36}, 24, HAlign::Right, VAlign::Bottom);
+}
+
+engine::ProgressBar& add_bar(engine::Node& parent, std::string name, Vec2 at, const char* fill,
+                             engine::Handle<engine::Label>& caption) {
+    auto& bar = add<engine::ProgressBar>(parent, std::move(name));
+    bar.position = at;
+    bar.size = {246, 32};
+    bar.back_texture = hud::kBarBack;
+    bar.fill_texture = fill;
+    auto& c = add_label(bar, "caption", {0, 0}, bar.size, 20, HAlign::Center, VAlign::Center);
+    caption = c.handle<engine::Label>();
+    return bar;
+}
+
+engine::Timer& add_timer(engine::Node& parent, std::string name, double seconds) {
+    auto& t = add<engine::Timer>(parent, std::move(name));
+    t.wait_time = seconds;
+    t.one_shot = true;
+    return t;
+}
+
+}  // namespace
+
+GUI::GUI() : engine::ScreenLayer("GUI") {
+    build();
+}
+
+void GUI::build() {
+    // Status panel, top left: health, oxygen, the distance to the boat and the shark alarm.
+    auto& status = add<engine::Panel>(*this, "lifeando2");
+    status.size = kStatusSize;
+    status.texture = hud::kPanel;
+    status.color = kPanelColor;
+    lifeando2_ = status.handle<engine::Widget>();
+    plife_ = add_bar(status, "plife", {12, 12}, hud::kBarLife, plife_caption_).handle<engine::ProgressBar>();
+    po2_ = add_bar(status, "po2", {12, 52}, hud::kBarOxygen, po2_caption_).handle<engine::ProgressBar>();
+    auto& dis_back = add<engine::Panel>(status, "dis_back");
+    dis_back.position = {108, 96};
+    dis_back.size = {150, 82};
+    dis_back.texture = hud::kDistancePanel;
+    dis_back.color = kPanelColor;
+    dis_back_ = dis_back.handle<engine::Panel>();
+    auto& distokat = add_label(status, "distokat", {108, 96}, {150, 34}, 22, HAlign::Center, VAlign::Center);
+    distokat_ = distokat.handle<engine::Label>();
+    auto& arrow = add<engine::Sprite>(distokat, "arrow", hud::kArrow);
+    arrow.position = {75, 60};
+    arrow.scale = kArt;
+    arrow.set_texture_size({112, 56});
+    arrow_ = arrow.handle<engine::Sprite>();
+    auto& o2life = add_button(status, "o2life", hud::kFaceSharkInfo, {86, 86});
+    o2life.position = {12, 92};
+    o2life.pressed.connect(*this, [this] { _on_o2life_pressed(); });
+    o2life_ = o2life.handle<engine::ImageButton>();
+    shark_kol_ = add_label(status, "shark_kol", {12, 92}, {80, 82}, 26, HAlign::Right, VAlign::Bottom)
+                     .handle<engine::Label>();
+    auto& oxy_war = add<engine::SoundPlayer>(status);
+    oxy_war.set_name("audio_oxy_war");
+    oxy_war.load(hud::kOxygenWarning);
+    oxy_war.loop = true;  // it goes on for as long as the air is low
+    oxy_war_player_ = oxy_war.handle<engine::SoundPlayer>();
+
+    // Coin panel, top right: the coins carried, their animations and the cue player.
+    auto& coin = add<engine::Panel>(*this, "coin");
+    coin.size = kCoinSize;
+    coin.texture = hud::kCoinPanel;
+    coin.color = kPanelColor;
+    coin_ = coin.handle<engine::Widget>();
+    auto& icon = add<engine::Sprite>(coin, "icon", hud::kCoinIcon);
+    icon.position = {22, 22};
+    icon.scale = kArt;
+    icon.set_texture_size({64, 64});
+    infocoin_ = add_label(coin, "infocoin", {44, 0}, {100, 44}, 24, HAlign::Left, VAlign::Center)
+                    .handle<engine::Label>();
+    auto& anim = add<engine::AnimationPlayer>(coin, "Anim");
+    anim.load(hud::kCoinAnimations);
+    coin_anim_ = anim.handle<engine::AnimationPlayer>();
+    auto& cue = add<engine::SoundPlayer>(coin);
+    cue.set_name("audio");
+    cue_player_ = cue.handle<engine::SoundPlayer>();
+
+    // Time panel beneath it: the play time, the day's best time and the tinted background.
+    auto& time = add<engine::Panel>(*this, "time");
+    time.size = kTimeSize;
+    time.texture = hud::kTimePanel;
+    time.color = kPanelColor;
+    time_ = time.handle<engine::Widget>();
+    auto& back = add<engine::Panel>(time, "back_color");
+    back.size = kTimeSize;
+    back.color = Color::white();
+    back.tint = Color{0, 1, 0, 0.1f};
+    back_color_ = back.handle<engine::Panel>();
+    infotime_ = add_label(time, "infotime", {6, 4}, {138, 44}, 18, HAlign::Center, VAlign::Center)
+                    .handle<engine::Label>();
+    infotime2_ = add_label(time, "infotime2", {6, 48}, {138, 44}, 18, HAlign::Center, VAlign::Center)
+                     .handle<engine::Label>();
+
+    // Button panel: five item buttons on a grid of 130 px cells.
+    auto& panel = add<engine::Widget>(*this, "but_panel");
+    panel.size = kPanelSize;
+    but_panel_ = panel.handle<engine::Widget>();
+    auto& bandage = add_button(panel, "bandage", hud::kFaceButton, kButtonSize);
+    bandage.pressed.connect(*this, [this] { _on_bandage_pressed(); });
+    bandage_kol_ = add_count(bandage).handle<engine::Label>();
+    bandage.hide();
+    bandage_ = bandage.handle<engine::ImageButton>();
+    auto& meat = add_button(panel, "meat", hud::kFaceMeat, kButtonSize);
+    meat.pressed.connect(*this, [this] { _on_meat_pressed(); });
+    meat_kol_ = add_count(meat).handle<engine::Label>();
+    meat.hide();
+    meat_ = meat.handle<engine::ImageButton>();
+    auto& diving = add_button(panel, "diving", hud::kFaceDiving, kButtonSize);
+    diving.pressed.connect(*this, [this] { _on_diving_pressed(); });
+    auto& tim = add_timer(diving, "Tim", 1.5);
+    tim.timeout.connect(*this, [this] { _on_Tim_timeout(); });
+    dive_timer_ = tim.handle<engine::Timer>();
+    diving_ = diving.handle<engine::ImageButton>();
+    auto& network = add_button(panel, "network", hud::kFaceNetwork, kButtonSize);
+    network.pressed.connect(*this, [this] { _on_network_pressed(); });
+    network_kol_ = add_count(network).handle<engine::Label>();
+    network.hide();
+    network_ = network.handle<engine::ImageButton>();
+    auto& anchor = add_button(panel, "anchor", hud::kFaceAnchor, kButtonSize);
+    anchor.pressed.connect(*this, [this] { _on_anchor_pressed(); });
+    anchor_kol_ = add_count(anchor).handle<engine::Label>();
+    anchor.hide();
+    anchor_ = anchor.handle<engine::ImageButton>();
+
+    // Text box: the typed dialog in the cutscenes, the info line in play.
+    auto& box = add<engine::Panel>(*this, "infotext");
+    box.color = kPanelColor;
+    infotext_ = box.handle<engine::Widget>();
+    auto& foto = add<engine::Sprite>(box, "foto", hud::kPortraitSkipper);
+    foto.centered = false;
+    foto.scale = kArt;
+    foto.set_texture_size(kPortraitSize * 2);
+    foto_ = foto.handle<engine::Sprite>();
+    auto& info = add_label(box, "info", {0, 0}, {0, 0}, 24, HAlign::Left, VAlign::Top);
+    info.wrap = true;
+    info_ = info.handle<engine::Label>();
+    auto& tim2 = add_timer(box, "Tim2", 10.0);
+    tim2.timeout.connect(*this, [this] { _on_Tim2_timeout(); });
+    message_timer_ = tim2.handle<engine::Timer>();
+
+    // Skip control of the cutscenes.
+    auto& skip = add<engine::TextButton>(*this, "skip");
+    skip.size = kSkipSize;
+    skip.font_size = 22;
+    skip.consume_press = true;
+    skip.color = Color::from_rgba8(10, 60, 90, 220);
+    skip.pressed_color = Color::from_rgba8(5, 35, 55, 240);
+    auto& skip_icon = add<engine::Sprite>(skip, "icon", hud::kSkipIcon);
+    skip_icon.position = {kSkipSize.x - 24, kSkipSize.y / 2};
+    skip_icon.scale = kArt;
+    skip_icon.set_texture_size({48, 48});
+    skip.pressed.connect(*this, [this] { _on_skip_pressed(); });
+    skip_ = skip.handle<engine::TextButton>();
+
+    // Debug panel (taken away at start-up unless the debug setting is on).
+    auto& debug = add<engine::Panel>(*this, "debag_info");
+    debug.size = {330, 130};
+    debug.color = Color{0, 0, 0, 0.6f};
+    debag_text_ = add_label(debug, "text", {8, 6}, {314, 118}, 14, HAlign::Left, VAlign::Top)
+                      .handle<engine::Label>();
+    debag_info_ = debug.handle<engine::Widget>();
+
+    // Rules panel: the rules and the button that closes it and starts play. Modal: nothing beneath it
+    // takes a touch while it is open.
+    auto& rules = add<engine::Panel>(*this, "rules");
+    rules.size = kRulesSize;
+    rules.texture = hud::kRulesPanel;
+    rules.color = Color{0.02f, 0.12f, 0.2f, 0.92f};
+    rules.modal = true;
+    add_label(rules, "title", {30, 18}, {kRulesSize.x - 60, 44}, 30, HAlign::Center, VAlign::Center);
+    for (int i = 0; i < 8; ++i) {
+        const double y = 76 + i * 52;
+        auto& icon_i = add<engine::Sprite>(rules, "icon" + std::to_string(i + 1), hud::kRuleIcons[i]);
+        icon_i.position = {58, y + 24};
+        icon_i.scale = {0.19, 0.19};
+        icon_i.set_texture_size(kButtonSize * 2);
+        auto& line = add_label(rules, "rule" + std::to_string(i + 1), {92, y}, {kRulesSize.x - 122, 48}, 18,
+                               HAlign::Left, VAlign::Center);
+        line.wrap = true;
+    }
+    auto& ok = add<engine::TextButton>(rules, "ok");
+    ok.size = {220, 56};
+    ok.position = {(kRulesSize.x - 220) / 2, kRulesSize.y - 76};
+    ok.font_size = 24;
+    ok.consume_press = true;
+    ok.pressed.connect(*this, [this] { off_rules(); });
+    rules_ok_ = ok.handle<engine::TextButton>();
+    rules.hide();
+    rules_ = rules.handle<engine::Widget>();
+
+    // Until a view shows them: the status panels, the buttons and the skip control.
+    for (engine::Node2D* n : {static_cast<engine::Node2D*>(&status), static_cast<engine::Node2D*>(&coin),
+                              static_cast<engine::Node2D*>(&time), static_cast<engine::Node2D*>(&panel),
+                              static_cast<engine::Node2D*>(&skip)})
+        n->hide();
+
+    // Music with its start delay, and the splashes.
+    auto& music = add<engine::SoundPlayer>(*this);
+    music.set_name("audio_back");
+    music.loop = true;
+    music_player_ = music.handle<engine::SoundPlayer>();
+    auto& delay = add_timer(music, "tim", 0.5);
+    delay.timeout.connect(*this, [this] { _on_tim_timeout(); });
+    music_timer_ = delay.handle<engine::Timer>();
+    auto& water = add<engine::SoundPlayer>(*this);
+    water.set_name("audio_water");
+    water_player_ = water.handle<engine::SoundPlayer>();
+}
+
+void GUI::ready() {
+    start_up();
+}
+
+void GUI::start_up() {
+    if (!global.set_debag_info) {
+        if (auto* d = debag_info_.get()) d->queue_free();
+    }
+    engine::rng().seed_from_clock();  // the coin cue's choice draws from it
+    global.screen_detect();
+    layout();
+    if (auto* rules = rules_.get()) rules->hide();
+
+    // Texts that stay for the dive.
+    if (auto* r = rules_.get()) {
+        r->get_node_as<engine::Label>("title")->text = tr("LC_RULES_TITLE");
+        for (int i = 1; i <= 8; ++i)
+            r->get_node_as<engine::Label>("rule" + std::to_string(i))->text = tr("LC_RULES_" + std::to_string(i));
+    }
+    if (auto* ok = rules_ok_.get()) ok->text = tr("LC_RULES_OK");
+
+    // The best time of the day being played.
+    double best = 0;
+    if (global.self_data) {
+        const Profile& p = *global.self_data;
+        const double times[] = {p.rec_day0_time, p.rec_day1_time, p.rec_day2_time, p.rec_day3_time,
+                                p.rec_day4_time, p.rec_day5_time, p.rec_day6_time, p.rec_day7_time,
+                                p.rec_day8_time, p.rec_day9_time};
+        if (global.sp_day_change >= 0 && global.sp_day_change <= 9) best = times[global.sp_day_change];
+    }
+    if (auto* l = infotime2_.get())
+        l->text = tr("LC_MENU_SP12") + "\n" + (best == 0 ? std::string("-") : global.time_convert(best));
+
+    // The panel starts at the bottom right, where the desktop keeps it.
+    place_panel(false);
+    but_panel_selector("left");
+}
+
+void GUI::place(engine::Node2D& top, Vec2 ui_position) const {
+    top.position = ui_position * scale_;
+    top.scale = {scale_, scale_};
+}
+
+void GUI::layout() {
+    scale_ = engine::ui_scale();
+    ui_size_ = engine::visible_screen_size() / scale_;
+    laid_out_for_ = engine::visible_screen_size();
+    const double W = ui_size_.x, H = ui_size_.y;
+    if (auto* e = lifeando2_.get()) place(*e, {offset_screen, offset_screen});
+    if (auto* e = skip_.get()) place(*e, {W - e->size.x - 40, H * 1.9 / 3});
+    if (auto* e = coin_.get()) place(*e, {W - 150 - offset_screen, offset_screen});
+    if (auto* e = time_.get()) place(*e, {W - 170, offset_screen + 50});
+    if (auto* e = rules_.get()) place(*e, {W / 2 - e->size.x / 2, H / 2 - e->size.y / 2});
+    if (auto* e = debag_info_.get()) place(*e, {offset_screen, offset_screen + kStatusSize.y + 10});
+    switch (text_box_) {
+        case TextBox::Start:
+        case TextBox::Play:
+            place_text_box_for_play();
+            break;
+        case TextBox::Cutscene:
+            place_text_box_for_cutscene();
+            break;
+    }
+    place_panel(panel_at_left_);
+}
+
+void GUI::place_panel(bool at_left) {
+    panel_at_left_ = at_left;
+    auto* panel = but_panel_.get();
+    if (panel == nullptr) return;
+    const double x = at_left ? offset_screen : ui_size_.x - (panel->size.x + offset_screen);
+    place(*panel, {x, ui_size_.y - panel->size.y - offset_screen});
+}
+
+void GUI::place_text_box_for_cutscene() {
+    auto* box = infotext_.get();
+    auto* info = info_.get();
+    if (box == nullptr || info == nullptr) return;
+    const double W = ui_size_.x, H = ui_size_.y;
+    place(*box, {offset_screen, H * 1.8 / 3});
+    box->size = {W - 40, H - H * 1.8 / 3 - 20};
+    // The portrait at the left, the text beside it.
+    const double text_x = kPortraitSize.x + 40;
+    if (auto* foto = foto_.get()) {
+        foto->position = {20, std::max(10.0, (box->size.y - kPortraitSize.y) / 2)};
+    }
+    info->position = {text_x, 18};
+    // Clear of the skip control, which stands in the box's upper right corner.
+    const double skip_left = W - (skip_ ? skip_->size.x : 0.0) - 40;
+    info->size = {std::max(100.0, skip_left - 20 - offset_screen - text_x), box->size.y - 30};
+}
+
+void GUI::place_text_box_for_play() {
+    auto* box = infotext_.get();
+    auto* info = info_.get();
+    if (box == nullptr || info == nullptr) return;
+    place(*box, {310, 20});
+    box->size = {ui_size_.x - 460 - 40, kPlayTextHeight};
+    info->position = {8, 0};
+    info->size = {box->size.x - 16, kPlayTextHeight};
+}
+
+void GUI::sp(int s) {
+    if (s == memsp) return;
+    if (s == 0 || s == 2) {
+        cutscene_view(s);
+    } else if (s == 1) {
+        const bool rules_due = global.self_data && global.self_data->rules == 0;
+        if (rules_due)
+            rules_view();
+        else
+            play_view();
+    }
+    memsp = s;
+}
+
+void GUI::cutscene_view(int s) {
+    if (s == 2) audio_oxy_war(0);
+    for (auto* e : {lifeando2_.get(), coin_.get(), time_.get(), but_panel_.get()})
+        if (e) e->hide();
+    if (auto* skip = skip_.get()) {
+        skip->show();
+        skip->text = tr("LC_GUI1");
+    }
+    text_box_ = TextBox::Cutscene;
+    place_text_box_for_cutscene();
+    if (auto* info = info_.get()) {
+        info->h_align = HAlign::Left;
+        info->v_align = VAlign::Top;
+    }
+    if (auto* foto = foto_.get()) foto->show();
+    if (s == 2) audio_back(0);
+}
+
+void GUI::play_view() {
+    for (auto* e : {lifeando2_.get(), coin_.get(), time_.get(), but_panel_.get()})
+        if (e) e->show();
+    if (auto* skip = skip_.get()) skip->hide();
+    text_box_ = TextBox::Play;
+    place_text_box_for_play();
+    if (auto* info = info_.get()) {
+        info->h_align = HAlign::Center;
+        info->v_align = VAlign::Center;
+    }
+    if (auto* foto = foto_.get()) foto->hide();
+}
+
+void GUI::rules_view() {
+    if (auto* r = rules_.get()) r->show();
+    if (auto* box = infotext_.get()) box->hide();
+}
+
+void GUI::inspect(nlohmann::ordered_json& f) const {
+    f["memsp"] = memsp;
+    f["distantion_to_ship"] = distantion_to_ship ? nlohmann::ordered_json(*distantion_to_ship) : nullptr;
+    f["old_coin"] = old_coin;
+    f["sound_shark"] = sound_shark;
+    f["message_visible"] = message_visible;
+    f["direction_old"] = direction_old;
+    f["d_aud"] = d_aud;
+    f["b_aud"] = b_aud;
+    f["e_aud"] = e_aud;
+}

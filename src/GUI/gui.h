@@ -1,32 +1,151 @@
 #pragma once
-// The HUD `GUI`: the dive scene's screen layer. Its notices tell the diver what the player asked
+// The HUD `GUI`: the dive scene's screen layer. It lays itself out for the screen, switches between the
+// cutscene, rules and play views with the dive phase, shows the readouts of play, answers the player's
+// buttons, keys and mouse, and plays the HUD's sounds. Its notices tell the diver what the player asked
 // for; its dive command sends the diver under water or up to the surface.
 #include <optional>
 #include <string>
 
+#include "engine/animation.h"
 #include "engine/canvas.h"
+#include "engine/handle.h"
+#include "engine/inspect.h"
 #include "engine/signal.h"
+#include "engine/sound.h"
+#include "engine/sprite.h"
+#include "engine/timer.h"
+#include "engine/widgets.h"
 
-class GUI : public engine::ScreenLayer {
+class GUI : public engine::ScreenLayer, public engine::Inspectable {
   public:
+    /// The margin of the layout, in ui pixels.
+    static constexpr double offset_screen = 20;
+    /// The side of one cell of the button panel's grid.
+    static constexpr double kCell = 130;
+
     GUI();
 
-    // Notices the diver follows; none carries arguments.
+    // Notices the diver follows; none carries arguments, each is delivered at once.
     engine::Signal<> heath_exp;     // a health box was used
     engine::Signal<> meat_down;     // drop meat
     engine::Signal<> anchor_down;   // drop an anchor
     engine::Signal<> network_down;  // drop a net
     engine::Signal<> water_diving;  // dive or surface
 
-    /// The dive command.
-    void _on_diving_pressed();
-    /// Closes the rules panel and starts play.
+    // --- views (one per phase) ---
+    /// Applies the view of phase `s` once per phase value.
+    void sp(int s);
+    /// Closes the rules panel and starts play: the play view, the diver under water, `start_game`.
     void off_rules();
+
+    // --- the info line ---
+    /// A message for 10 s, or with "" the status line (or, while a message shows, an empty line).
+    void infoviev(const std::string& message);
+    /// Tints the info line (a red message is shown, then tinted).
+    void tint_info(engine::Color color);
+    /// The end of the message time.
+    void _on_Tim2_timeout();
+
+    // --- the button panel ---
+    /// Places the five buttons on the panel's grid for the panel at the left ("right") or the right
+    /// ("left") edge of the screen; the same arrangement again changes nothing.
+    void but_panel_selector(const std::string& direction);
+    /// Moves the button panel away from a dragging thumb at this screen point.
+    void touch_drag_rule(engine::Vec2 screen_point);
+
+    // --- player commands ---
+    void _on_bandage_pressed();
+    void _on_meat_pressed();
+    void _on_network_pressed();
+    void _on_anchor_pressed();
+    /// The dive command: dive from the surface or surface, then rest the dive button.
+    void _on_diving_pressed();
+    /// The exit at the boat.
+    void _on_o2life_pressed();
     /// The skip control of the cutscenes.
     void _on_skip_pressed();
-    /// The info line: a message for 10 s, or with "" the status line.
-    void infoviev(const std::string& message);
+    /// The dive button's rest is over.
+    void _on_Tim_timeout();
 
+    // --- sounds ---
+    /// Cue 1 to 6 on the coin panel's player (with the sound setting on).
+    void audio_play(int stat);
+    /// The oxygen warning on (1) or off (0).
+    void audio_oxy_war(int stat);
+    /// Music off (0), the day theme (1) or the bleeding theme (2), started after a 0.5 s delay.
+    void audio_back(int stat);
+    /// The splash of diving (1) or surfacing (0).
+    void audio_water(int stat);
+    /// The music's start delay is over.
+    void _on_tim_timeout();
+
+    // --- own state, fresh with every dive scene ---
     /// The diver's distance to the boat, rounded; unset until the first play tick.
     std::optional<int> distantion_to_ship;
+    int memsp = -1;
+    double old_coin = 0;
+    bool sound_shark = true;
+    bool message_visible = false;
+    std::string direction_old;
+    int d_aud = 0;
+    int b_aud = 0;
+    int e_aud = 0;
+
+    void ready() override;
+    void process(double delta) override;
+    void input(const engine::InputEvent& event) override;
+    void inspect(nlohmann::ordered_json& fields) const override;
+
+    /// The layout's size in ui pixels (W and H of the layout rules).
+    engine::Vec2 layout_size() const { return ui_size_; }
+    /// Screen pixels per ui pixel.
+    double layout_scale() const { return scale_; }
+
+  private:
+    void build();
+    void start_up();
+    /// Places everything for the current screen size; the views' own placements are applied again.
+    void layout();
+    void place(engine::Node2D& top, engine::Vec2 ui_position) const;
+    void cutscene_view(int s);
+    void play_view();
+    void rules_view();
+    void place_text_box_for_cutscene();
+    void place_text_box_for_play();
+    void place_panel(bool at_left);
+    void readouts();
+    void read_health();
+    void read_oxygen();
+    void read_coins();
+    void read_time();
+    void read_distance();
+    void read_sharks();
+    void read_dive_button();
+    void read_items();
+    void show_status_line();
+    void clear_info_line();
+    void update_debug_panel();
+    bool shown(const engine::Node2D* node) const { return node != nullptr && node->visible; }
+    void on_key_event();
+    void on_mouse_button_event();
+
+    engine::Handle<engine::Widget> lifeando2_, coin_, time_, but_panel_, infotext_, rules_, debag_info_;
+    engine::Handle<engine::ProgressBar> plife_, po2_;
+    engine::Handle<engine::Label> plife_caption_, po2_caption_, distokat_, shark_kol_, infocoin_, infotime_,
+        infotime2_, info_, debag_text_;
+    engine::Handle<engine::Panel> dis_back_, back_color_;
+    engine::Handle<engine::Sprite> arrow_, foto_;
+    engine::Handle<engine::ImageButton> o2life_, bandage_, diving_, meat_, anchor_, network_;
+    engine::Handle<engine::Label> bandage_kol_, meat_kol_, anchor_kol_, network_kol_;
+    engine::Handle<engine::TextButton> skip_, rules_ok_;
+    engine::Handle<engine::AnimationPlayer> coin_anim_;
+    engine::Handle<engine::SoundPlayer> cue_player_, oxy_war_player_, music_player_, water_player_;
+    engine::Handle<engine::Timer> dive_timer_, message_timer_, music_timer_;
+
+    enum class TextBox { Start, Cutscene, Play };
+    TextBox text_box_ = TextBox::Start;
+    bool panel_at_left_ = false;
+    double scale_ = 1.0;
+    engine::Vec2 ui_size_{1280, 720};
+    engine::Vec2 laid_out_for_{0, 0};
 };

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/asset_root.h"
+#include "engine/report.h"
 #include "engine/canvas.h"
 #include "engine/json_file.h"
 #include "engine/node2d.h"
+#include "engine/scene_tree.h"
 #include "engine/sprite.h"
 #include "engine/widgets.h"
 
@@ -43,20 +46,75 @@ std::optional<AnimValue> blend(const AnimValue& a, const AnimValue& b, double f)
     return std::nullopt;
 }
 
+// Properties only a picture shows: nothing in the game's rules reads them back.
+bool only_seen(AnimProperty p) {
+    return p == AnimProperty::Offset || p == AnimProperty::Tint || p == AnimProperty::Region;
+}
+
 bool steps(AnimProperty p) {
     return p == AnimProperty::Visible || p == AnimProperty::Region || p == AnimProperty::ZIndex;
 }
 
-// Reads one key's value for a property; nullopt when it has the wrong shape.
-std::optional<AnimValue> read_value(AnimProperty property, const nlohmann::json& v) {
-    const auto numbers = [&v](std::size_t lo, std::size_t hi) -> std::optional<std::vector<double>> {
-        if (!v.is_array() || v.size() < lo || v.size() > hi) return std::nullopt;
+// The sane range of each property's numbers in a file. Beyond them lies a typing slip, not a pose: a
+// sprite thrown a million pixels away, a turn the floats cannot hold, a draw order out of any layer.
+struct Range {
+    double lo;
+    double hi;
+};
+Range value_range(AnimProperty property) {
+    switch (property) {
+        case AnimProperty::Position:
+        case AnimProperty::Offset:
+            return {-kMaxAnimDistance, kMaxAnimDistance};
+        case AnimProperty::Scale:
+            return {-kMaxAnimScale, kMaxAnimScale};
+        case AnimProperty::Rotation:
+            return {-kMaxAnimTurn, kMaxAnimTurn};
+        case AnimProperty::Tint:
+            return {0, 1};
+        case AnimProperty::Region:
+            return {0, kMaxAnimRegion};
+        case AnimProperty::ZIndex:
+            return {-kMaxAnimZIndex, kMaxAnimZIndex};
+        case AnimProperty::Visible:
+            break;
+    }
+    return {0, 0};
+}
+
+std::string outside(double d, Range r) {
+    std::ostringstream out;
+    out << d << " is outside " << r.lo << " to " << r.hi;
+    return out.str();
+}
+
+// Reads one key's value for a property; nullopt when it has the wrong shape or a number out of its
+// range, and `why` says which.
+std::optional<AnimValue> read_value(AnimProperty property, const nlohmann::json& v, std::string& why) {
+    const Range range = value_range(property);
+    const auto number = [&](const nlohmann::json& e) -> std::optional<double> {
+        if (!e.is_number() || !std::isfinite(e.get<double>())) {
+            why = "is not a finite number";
+            return std::nullopt;
+        }
+        const double d = e.get<double>();
+        if (d < range.lo || d > range.hi) {
+            why = outside(d, range);
+            return std::nullopt;
+        }
+        return d;
+    };
+    const auto numbers = [&](std::size_t lo, std::size_t hi) -> std::optional<std::vector<double>> {
+        if (!v.is_array() || v.size() < lo || v.size() > hi) {
+            why = lo == hi ? "is not a list of " + std::to_string(lo) + " numbers"
+                           : "is not a list of " + std::to_string(lo) + " to " + std::to_string(hi) + " numbers";
+            return std::nullopt;
+        }
         std::vector<double> out;
         for (const auto& e : v) {
-            if (!e.is_number()) return std::nullopt;
-            const double d = e.get<double>();
-            if (!std::isfinite(d)) return std::nullopt;
-            out.push_back(d);
+            const std::optional<double> d = number(e);
+            if (!d) return std::nullopt;
+            out.push_back(*d);
         }
         return out;
     };
@@ -68,7 +126,7 @@ std::optional<AnimValue> read_value(AnimProperty property, const nlohmann::json&
             return std::nullopt;
         case AnimProperty::Rotation:
         case AnimProperty::ZIndex:
-            if (v.is_number() && std::isfinite(v.get<double>())) return AnimValue{v.get<double>()};
+            if (auto d = number(v)) return AnimValue{*d};
             return std::nullopt;
         case AnimProperty::Tint:
             if (auto n = numbers(3, 4)) {
@@ -78,12 +136,10 @@ std::optional<AnimValue> read_value(AnimProperty property, const nlohmann::json&
             return std::nullopt;
         case AnimProperty::Visible:
             if (v.is_boolean()) return AnimValue{v.get<bool>()};
+            why = "is not true or false";
             return std::nullopt;
         case AnimProperty::Region:
-            if (auto n = numbers(4, 4)) {
-                if ((*n)[2] < 0 || (*n)[3] < 0) return std::nullopt;
-                return AnimValue{Rect{(*n)[0], (*n)[1], (*n)[2], (*n)[3]}};
-            }
+            if (auto n = numbers(4, 4)) return AnimValue{Rect{(*n)[0], (*n)[1], (*n)[2], (*n)[3]}};
             return std::nullopt;
     }
     return std::nullopt;
@@ -128,7 +184,8 @@ void set_property(Node& node, AnimProperty property, const AnimValue& value) {
             if (auto* v = std::get_if<Rect>(&value); v && sprite()) sprite()->region = *v;
             break;
         case AnimProperty::ZIndex:
-            if (auto* v = std::get_if<double>(&value)) n2->z_index = static_cast<int>(std::lround(*v));
+            if (auto* v = std::get_if<double>(&value); v && std::isfinite(*v))
+                n2->z_index = static_cast<int>(std::lround(std::clamp(*v, -kMaxAnimZIndex, kMaxAnimZIndex)));
             break;
     }
 }
@@ -215,23 +272,28 @@ std::optional<AnimationLibrary> parse_animations(const nlohmann::json& data, std
             if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty())
                 return fail(where + ": a track has no keys");
             Track& track = anim.track(node, *prop);
+            const std::string track_where = where + ", track " + std::to_string(anim.tracks.size()) + " (\"" +
+                                            std::string(property_name(*prop)) + "\")";
+            std::size_t key_number = 0;
             for (const auto& k : t["keys"]) {
+                const std::string key_where = track_where + ", key " + std::to_string(++key_number);
                 if (!k.is_object() || !k.contains("time") || !k["time"].is_number() || !k.contains("value"))
-                    return fail(where + ": a key needs a \"time\" and a \"value\"");
+                    return fail(key_where + ": a key needs a \"time\" and a \"value\"");
                 const double time = k["time"].get<double>();
-                if (!std::isfinite(time) || time < 0) return fail(where + ": a key's time is negative");
-                const auto value = read_value(*prop, k["value"]);
-                if (!value)
-                    return fail(where + ": a key's value does not fit \"" +
-                                std::string(property_name(*prop)) + "\"");
+                if (!std::isfinite(time) || time < 0 || time > kMaxAnimLength)
+                    return fail(key_where + ": \"time\" " + outside(time, {0, kMaxAnimLength}));
+                std::string why;
+                const auto value = read_value(*prop, k["value"], why);
+                if (!value) return fail(key_where + ": \"value\" " + why);
                 track.key(time, *value);
             }
         }
         anim.fit_length();
         if (a.contains("length")) {
-            if (!a["length"].is_number() || !std::isfinite(a["length"].get<double>()) ||
-                a["length"].get<double>() < 0)
+            if (!a["length"].is_number() || !std::isfinite(a["length"].get<double>()))
                 return fail(where + ": \"length\" is not a time");
+            if (const double l = a["length"].get<double>(); l < 0 || l > kMaxAnimLength)
+                return fail(where + ": \"length\" " + outside(l, {0, kMaxAnimLength}));
             anim.length = a["length"].get<double>();
         }
         out.emplace(name, std::move(anim));
@@ -246,17 +308,25 @@ std::optional<AnimationLibrary> load_animation_file(const std::filesystem::path&
 }
 
 Animation& AnimationPlayer::add_animation(std::string name, Animation animation) {
+    catch_up();
     targets_for_ = nullptr;
     auto [it, inserted] = animations_.insert_or_assign(std::move(name), std::move(animation));
     (void)inserted;
+    settle();
     return it->second;
 }
 
 bool AnimationPlayer::load(std::string_view asset) {
-    auto lib = load_animation_file(asset_path(asset));
-    if (!lib) return false;
+    std::string error;
+    auto lib = load_animation_file(asset_path(asset), &error);
+    if (!lib) {
+        report_once("the animations \"" + std::string(asset) + "\" did not load: " + error);
+        return false;
+    }
+    catch_up();
     targets_for_ = nullptr;
     for (auto& [name, anim] : *lib) animations_.insert_or_assign(name, std::move(anim));
+    settle();
     return true;
 }
 
@@ -274,6 +344,7 @@ const Animation* AnimationPlayer::current_animation_data() const {
 }
 
 void AnimationPlayer::play(std::string_view name) {
+    catch_up();
     if (name.empty()) name = current_;
     const Animation* anim = animation(name);
     if (!anim) return;
@@ -289,15 +360,88 @@ void AnimationPlayer::play(std::string_view name) {
     }
     playing_ = true;
     apply();
+    settle();
 }
 
 void AnimationPlayer::stop() {
+    catch_up();
     playing_ = false;
+    settle();
 }
 
 void AnimationPlayer::seek(double seconds) {
+    catch_up();
     const Animation* anim = current_animation_data();
     position_ = anim ? std::clamp(seconds, 0.0, anim->length) : 0.0;
+    apply();
+}
+
+double AnimationPlayer::position() const {
+    if (!waits_for_frames_ || tree() == nullptr || tree()->ticks() <= caught_up_at_) return position_;
+    return advanced(position_, static_cast<double>(tree()->ticks() - caught_up_at_));
+}
+
+double AnimationPlayer::advanced(double from, double ticks) const {
+    const Animation* anim = current_animation_data();
+    if (anim == nullptr) return from;
+    const double length = anim->length;
+    double p = from + ticks * kTickSeconds * speed;
+    if (anim->loop) {
+        if (!(length > 0)) return 0.0;
+        p = std::fmod(p, length);
+        if (p < 0) p += length;
+        return p;
+    }
+    return std::clamp(p, 0.0, length);
+}
+
+void AnimationPlayer::catch_up() {
+    if (!waits_for_frames_ || tree() == nullptr || tree()->ticks() <= caught_up_at_) return;
+    position_ = position();
+    caught_up_at_ = tree()->ticks();
+}
+
+void AnimationPlayer::settle() {
+    const Animation* anim = current_animation_data();
+    SceneTree* t = tree();
+    // Waiting for frames is for what nobody but the eye follows: a loop (it never finishes, so no
+    // signal is due) of pictures only, in a tree that is drawn.
+    const bool wait = playing_ && anim != nullptr && anim->loop && t != nullptr && t->draws_frames() &&
+                      std::isfinite(speed) &&
+                      std::all_of(anim->tracks.begin(), anim->tracks.end(),
+                                  [](const Track& track) { return only_seen(track.property); });
+    if (wait && !waits_for_frames_) {
+        waits_for_frames_ = true;
+        // Settled during a tick, the time already stands for the end of that tick.
+        caught_up_at_ = t->ticks() + (t->in_process() ? 1 : 0);
+        t->add_frame_work(*this);
+    } else if (!wait && waits_for_frames_) {
+        catch_up();
+        waits_for_frames_ = false;
+        if (t != nullptr) t->drop_frame_work(*this);
+    }
+    set_ticking(playing_ && !waits_for_frames_);
+}
+
+void AnimationPlayer::on_enter_tree() {
+    Node::on_enter_tree();
+    settle();
+}
+
+void AnimationPlayer::on_exit_tree() {
+    catch_up();
+    if (waits_for_frames_ && tree() != nullptr) tree()->drop_frame_work(*this);
+    waits_for_frames_ = false;
+    set_ticking(playing_);
+    Node::on_exit_tree();
+}
+
+void AnimationPlayer::before_frame(const Rect& visible_world) {
+    catch_up();
+    // Only the pictures near the view are posed; the rest keep their last pose until they are seen.
+    if (const Node2D* base = parent() != nullptr ? parent()->as_node2d() : nullptr) {
+        if (!visible_world.grown(kFrameMargin).contains(base->global_position())) return;
+    }
     apply();
 }
 
@@ -334,6 +478,7 @@ void AnimationPlayer::process(double delta) {
         playing_ = false;
         animation_finished.emit(current_);
     }
+    settle();
 }
 
 void AnimationPlayer::apply() const {

@@ -26,6 +26,9 @@
 //   "visible"                        true / false
 //   "region"                         [x, y, w, h] in texture pixels (a sprite's atlas frame)
 //   "z_index"                        a whole number
+// Numbers outside their sane range are faults: times and lengths 0 to 3600 s, positions and offsets
+// within 1e6 px, scales within 1e4, turns within 1e4 rad, tint channels 0 to 1, regions 0 to 16384 px,
+// draw orders within 4096.
 // Numbers, vectors and colours move linearly between keys; visible, region and z_index step:
 // each key holds until the next one. Before the first key the first holds, after the last the last.
 #include <filesystem>
@@ -45,6 +48,13 @@
 #include "engine/vec2.h"
 
 namespace engine {
+
+inline constexpr double kMaxAnimLength = 3600;
+inline constexpr double kMaxAnimDistance = 1e6;
+inline constexpr double kMaxAnimScale = 1e4;
+inline constexpr double kMaxAnimTurn = 1e4;
+inline constexpr double kMaxAnimRegion = 16384;
+inline constexpr double kMaxAnimZIndex = 4096;
 
 enum class AnimProperty { Position, Rotation, Scale, Offset, Tint, Visible, Region, ZIndex };
 
@@ -91,7 +101,13 @@ std::optional<AnimationLibrary> parse_animations(const nlohmann::json& data, std
 std::optional<AnimationLibrary> load_animation_file(const std::filesystem::path& file,
                                                     std::string* error = nullptr);
 
-/// Plays named animations on the nodes around it, advancing with the game's ticks.
+/// Plays named animations on the nodes around it, advancing with the game's ticks. A stopped player
+/// takes no part in ticks. In a tree that a canvas draws, a playing animation that loops and only
+/// moves pictures (a sprite's offset, tint or region) waits for the frames instead of ticking: before
+/// each frame its time catches up, and its nodes are posed only when they are near what the frame
+/// shows (so hundreds of swaying plants cost nothing off screen, or in a headless run between its
+/// pictures). Everything a game reads (position(), is_playing(), the finished signal) stays exact;
+/// only the unseen pictures lag until they are seen.
 class AnimationPlayer : public Node {
   public:
     AnimationPlayer() : Node("AnimationPlayer") {}
@@ -117,7 +133,7 @@ class AnimationPlayer : public Node {
     bool is_playing() const { return playing_; }
     /// The animation last played, empty before any.
     const std::string& current_animation() const { return current_; }
-    double position() const { return position_; }
+    double position() const;
 
     /// Playback rate: 2 is twice as fast; a negative rate plays backwards.
     double speed = 1.0;
@@ -130,9 +146,22 @@ class AnimationPlayer : public Node {
     void ready() override;
     void process(double delta) override;
 
+  protected:
+    void on_enter_tree() override;
+    void on_exit_tree() override;
+    void before_frame(const Rect& visible_world) override;
+
   private:
     void apply() const;
     const Animation* current_animation_data() const;
+    /// Chooses between ticking, waiting for frames and (stopped) neither.
+    void settle();
+    /// Brings the time of a player that waits for frames up to the tree's present tick.
+    void catch_up();
+    /// The time `ticks` ticks on from `from`, looped or clamped as the animation wants.
+    double advanced(double from, double ticks) const;
+    /// How far outside the view an animated picture may still show part of itself.
+    static constexpr double kFrameMargin = 1024.0;
 
     AnimationLibrary animations_;
     // The nodes the current animation's tracks reach, found once per animation and parent.
@@ -143,6 +172,8 @@ class AnimationPlayer : public Node {
     const Animation* current_data_ = nullptr;  // the entry of current_ (map entries stay put)
     double position_ = 0.0;
     bool playing_ = false;
+    bool waits_for_frames_ = false;
+    std::uint64_t caught_up_at_ = 0;  // the tree's tick count that position_ stands for, while waiting
 };
 
 }  // namespace engine

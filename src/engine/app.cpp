@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/asset_root.h"
 #include "engine/font.h"
 #include "engine/screen.h"
 #include "engine/sound.h"
@@ -211,9 +212,43 @@ void InputTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& out
     }
 }
 
+// ---------------------------------------------------------------- sizes
+
+Vec2 fit_window(Vec2 wanted, Vec2 usable) {
+    if (!(wanted.x > 0 && wanted.y > 0)) return {1, 1};
+    if (!(usable.x > 0 && usable.y > 0) || (wanted.x <= usable.x && wanted.y <= usable.y)) return wanted;
+    const double k = 0.9 * std::min(usable.x / wanted.x, usable.y / wanted.y);
+    return {std::max(1.0, std::floor(wanted.x * k)), std::max(1.0, std::floor(wanted.y * k))};
+}
+
+double view_scale_for(Vec2 output_pixels) {
+    if (!(output_pixels.x > 0 && output_pixels.y > 0)) return 1.0;
+    return std::min(output_pixels.x / kReferenceView.x, output_pixels.y / kReferenceView.y);
+}
+
+namespace {
+
+// The drivers SDL falls back on when it finds no display: they show nothing to anybody.
+bool invisible_driver(const char* name) {
+    return name != nullptr && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- app
 
 App::App(AppOptions options) : options_(std::move(options)) {
+    if (options_.require_assets) {
+        if (std::string fault = asset_root_fault(asset_root()); !fault.empty()) {
+            error_ = fault + "; build the game (its assets go to build/assets) or set DEEPHAUL_ASSET_DIR";
+            canvas_ = std::make_unique<Canvas>(nullptr);
+            tree_ = std::make_unique<SceneTree>();
+            return;
+        }
+    }
+    // Whether the video driver is the user's own choice, before headless runs make it theirs.
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    const bool driver_chosen = chosen != nullptr && *chosen != '\0';
     if (options_.headless) {
         // Chosen explicitly: without a display SDL would otherwise pick an offscreen GL driver.
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -230,17 +265,34 @@ App::App(AppOptions options) : options_(std::move(options)) {
         return;
     }
     sdl_started_ = true;
+    // Without a display SDL quietly runs on a driver that shows nothing: a window nobody can see, at full
+    // speed. Say so instead, unless the user asked for that driver.
+    if (!options_.headless && !driver_chosen &&
+        (invisible_driver(SDL_GetCurrentVideoDriver()) || SDL_GetNumVideoDisplays() < 1)) {
+        error_ = "no display found (DISPLAY and WAYLAND_DISPLAY lead nowhere); run with --headless to play "
+                 "without one";
+        canvas_ = std::make_unique<Canvas>(nullptr);
+        tree_ = std::make_unique<SceneTree>();
+        return;
+    }
     // Gamepads are a bonus: without the subsystem the game is played with keys and touch.
     pads_started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     IMG_Init(IMG_INIT_PNG);
     // Smooth scaling on a GPU; the software renderer keeps the cheaper nearest-pixel scaling.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, options_.headless ? "0" : "1");
 
-    const int w = std::max(1, options_.width), h = std::max(1, options_.height);
+    int w = std::max(1, options_.width), h = std::max(1, options_.height);
     Uint32 flags = 0;
     if (!options_.headless) {
         flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // A window larger than the display would open partly off it.
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            const Vec2 fit = fit_window({double(w), double(h)}, {double(usable.w), double(usable.h)});
+            w = static_cast<int>(fit.x);
+            h = static_cast<int>(fit.y);
+        }
     }
     window_ =
         SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -302,6 +354,7 @@ void App::update_screen_size() {
     if (out.x > 0 && out.y > 0) {
         set_visible_screen_size(out);
         canvas_->set_ui_scale(ui_scale_for(out));  // the widgets' own rule, so both agree
+        canvas_->set_view_scale(view_scale_for(out));
     }
 }
 
@@ -434,20 +487,14 @@ int App::run() {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     const bool flat_out = options_.headless && options_.ticks.has_value();
-    // A headless run that nobody watches draws every few seconds of game time, keeping the drawing
-    // code exercised without spending most of the run on pictures nobody sees.
-    constexpr std::uint64_t kHeadlessDrawEvery = 300;
     while (!quit_) {
         pump_events();
         if (quit_) break;
         if (options_.ticks && ticks_run_ >= *options_.ticks) break;
         if (flat_out) {
+            // Nobody watches: no frame is drawn but the screenshot's.
             tree_->tick();
             ++ticks_run_;
-            if (ticks_run_ % kHeadlessDrawEvery == 0) {
-                render();
-                present();
-            }
             continue;
         }
         const Uint64 frame_start = SDL_GetPerformanceCounter();

@@ -34,7 +34,20 @@ struct AppOptions {
     std::string title = "Deep Haul";
     /// An image for the window's icon (a full path); empty or missing: the system's default.
     std::filesystem::path icon;
+    /// Refuse to start without the game's asset root (see asset_root_fault); off for engine tests that
+    /// bring their own pictures.
+    bool require_assets = true;
 };
+
+/// The size a window of `wanted` pixels opens at on a display whose usable area is `usable`: as asked
+/// when it fits, else the largest size of the same shape that fits in nine tenths of it.
+Vec2 fit_window(Vec2 wanted, Vec2 usable);
+
+/// The world's size on screen: output pixels per world pixel at zoom 1, so that a view of any size
+/// shows the same stretch of sea as a 1280x720 one (the whole 1280x720 stretch fits, and a screen of
+/// another shape shows more of the sea along its longer side).
+double view_scale_for(Vec2 output_pixels);
+inline constexpr Vec2 kReferenceView{1280, 720};
 
 /// The game's version, as the build names it ("1.05").
 const char* version();
@@ -82,7 +95,8 @@ class App {
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    /// False when the window or renderer could not be made (error() says why).
+    /// False when the game cannot run here (error() says why): no asset root, no display without
+    /// headless, or no window or renderer.
     bool ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
     const AppOptions& options() const { return options_; }

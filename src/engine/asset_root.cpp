@@ -52,6 +52,16 @@ std::filesystem::path asset_root() {
     return asset_root_for(executable_dir(), built, env);
 }
 
+std::string asset_root_fault(const std::filesystem::path& root) {
+    const std::string where = "the asset root " + root.string();
+    std::error_code ec;
+    if (!std::filesystem::exists(root, ec)) return where + " does not exist";
+    if (!is_dir(root)) return where + " is not a folder";
+    if (!std::filesystem::is_regular_file(root / kAssetList, ec))
+        return where + " holds none of the game's assets (it has no " + std::string(kAssetList) + ")";
+    return {};
+}
+
 std::filesystem::path asset_path(std::string_view relative) {
     return asset_root() / std::filesystem::path(relative);
 }

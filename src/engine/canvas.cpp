@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/camera.h"
+#include "engine/scene_tree.h"
 #include "engine/sprite.h"
 
 namespace engine {
@@ -140,9 +141,10 @@ void Canvas::set_view(Vec2 center, Vec2 zoom) {
     view_center_ = center;
     view_zoom_ = {safe_zoom(zoom.x), safe_zoom(zoom.y)};
     const Vec2 half = output_size() * 0.5;
-    view_.x = {1.0 / view_zoom_.x, 0};
-    view_.y = {0, 1.0 / view_zoom_.y};
-    view_.origin = {half.x - center.x / view_zoom_.x, half.y - center.y / view_zoom_.y};
+    const double kx = view_scale_ / view_zoom_.x, ky = view_scale_ / view_zoom_.y;
+    view_.x = {kx, 0};
+    view_.y = {0, ky};
+    view_.origin = {half.x - center.x * kx, half.y - center.y * ky};
 }
 
 void Canvas::clear_view() {
@@ -199,21 +201,26 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
             ready = textures_.transformed().get(texture, src, w, h, flip);
         }
         if (ready != nullptr) {
-            apply_color(*ready, color);
+            const SDL_BlendMode ready_blend = apply_color(*ready, color);
+            const auto copy = [&](const SDL_Rect& part, const SDL_FRect& dst) {
+                SDL_RenderCopyF(renderer_, ready->sdl(), &part, &dst);
+                if (record_ != nullptr)
+                    record_->push_back({ready->sdl(), part, dst, 0.0, {0, 0}, SDL_FLIP_NONE, to_sdl(color), ready_blend});
+            };
             if (ready->visible_parts().empty()) {
-                const SDL_FRect dst{p.dst.x, p.dst.y, static_cast<float>(w), static_cast<float>(h)};
-                SDL_RenderCopyF(renderer_, ready->sdl(), nullptr, &dst);
+                copy(SDL_Rect{0, 0, w, h}, SDL_FRect{p.dst.x, p.dst.y, static_cast<float>(w), static_cast<float>(h)});
             } else {
                 // The parts step in whole pixels from the corner SDL would have put the whole copy at.
                 const float x0 = std::trunc(p.dst.x), y0 = std::trunc(p.dst.y);
                 for (const SDL_Rect& part : ready->visible_parts()) {
                     if (part.w <= 0 || part.h <= 0) continue;
-                    const SDL_FRect dst{x0 + static_cast<float>(part.x), y0 + static_cast<float>(part.y),
-                                        static_cast<float>(part.w), static_cast<float>(part.h)};
-                    SDL_RenderCopyF(renderer_, ready->sdl(), &part, &dst);
+                    copy(part, SDL_FRect{x0 + static_cast<float>(part.x), y0 + static_cast<float>(part.y),
+                                         static_cast<float>(part.w), static_cast<float>(part.h)});
                 }
             }
-        } else if (upright && flip == SDL_FLIP_NONE) {
+            return;
+        }
+        if (upright && flip == SDL_FLIP_NONE) {
             SDL_RenderCopyF(renderer_, texture.sdl(), &src, &p.dst);
         } else {
             SDL_RenderCopyExF(renderer_, texture.sdl(), &src, &p.dst, p.degrees, &p.pivot, flip);
@@ -262,6 +269,8 @@ void Canvas::fill_rect(const Rect& local, Color color) {
         const SDL_FRect fr{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
                            static_cast<float>(r.h)};
         SDL_RenderFillRectF(renderer_, &fr);
+        if (record_ != nullptr)
+            record_->push_back({nullptr, {}, fr, 0.0, {0, 0}, SDL_FLIP_NONE, to_sdl(c), SDL_BLENDMODE_BLEND});
         return;
     }
     const SDL_Color sc = to_sdl(c);
@@ -395,6 +404,8 @@ void Canvas::draw_frame(Node& root, bool clear_first) {
     } else {
         clear_view();
     }
+    // What waited for a frame (pictures' animations) catches up now, for what this frame shows.
+    if (SceneTree* tree = root.tree(); tree != nullptr && renderer_ != nullptr) tree->prepare_frame(visible_world_rect());
     frame_tint_ = world_tint_ * (frame_world_tint_ != nullptr ? frame_world_tint_->color : Color::white());
     if (clear_first && renderer_ != nullptr) {
         Color c = clear_color_ * frame_tint_;

@@ -2,6 +2,7 @@
 // Canvas: drawing on an SDL renderer, and the walk that draws a scene (world, then screen layers).
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,7 +40,8 @@ class WorldTint : public Node {
     bool visible = true;
 };
 
-/// One texture copy as the canvas hands it to SDL (for replaying a frame's draws in measurements).
+/// One copy as the canvas hands it to SDL (for replaying a frame's draws in measurements): a texture
+/// copy, or a filled rectangle when `texture` is null.
 struct DrawCommand {
     SDL_Texture* texture;  // not owned
     SDL_Rect src;
@@ -74,7 +76,12 @@ class Canvas {
     Color clear_color() const { return clear_color_; }
 
     // --- the view of the world ---
-    /// Centres the view on a world point; zoom is a view scale (2 shows twice the width and height).
+    /// Output pixels per world pixel at zoom 1 (1 unless set; the app sets it from the output size, so
+    /// every screen shows the same stretch of the world). Values that are not positive count as 1.
+    void set_view_scale(double s) { view_scale_ = s > 0 && std::isfinite(s) ? s : 1.0; }
+    double view_scale() const { return view_scale_; }
+    /// Centres the view on a world point; zoom is a view scale (2 shows twice the width and height),
+    /// relative to the view scale.
     void set_view(Vec2 center, Vec2 zoom);
     /// No camera: world (0, 0) at the top-left corner of the output, one world pixel per pixel.
     void clear_view();
@@ -124,8 +131,9 @@ class Canvas {
         int screen_drawn = 0;
     };
     const Stats& stats() const { return stats_; }
-    /// While set, every texture copy is also appended to `out` (null stops it), as it would be issued
-    /// without the transformed copies.
+    /// While set, every copy and filled rectangle the frame issues to SDL is also appended to `out`
+    /// (null stops it), exactly as issued: ready-made copies by their visible parts. Sheared pictures,
+    /// drawn as triangles, are not recorded.
     void record_draws(std::vector<DrawCommand>* out) { record_ = out; }
 
     /// Whether scaled and mirrored pictures are drawn from ready-made copies (see TransformCache). On by
@@ -166,6 +174,7 @@ class Canvas {
     std::shared_ptr<const void> alive_;  // textures test this before freeing themselves
     TextureCache textures_;
     double ui_scale_ = 1.0;
+    double view_scale_ = 1.0;
     Color clear_color_ = Color::black();
     Color world_tint_ = Color::white();
     Color frame_tint_ = Color::white();

@@ -24,6 +24,17 @@ bool plain_name(std::string_view name) {
 
 }  // namespace
 
+std::string catalogue_entry_fault(const std::string& key, const nlohmann::json& text) {
+    if (key.empty()) return "an empty key";
+    if (key.size() > kMaxCatalogueKey)
+        return "the key \"" + key.substr(0, 40) + "...\" is longer than " + std::to_string(kMaxCatalogueKey) +
+               " bytes";
+    if (!text.is_string()) return "the text of \"" + key + "\" is not a string";
+    if (text.get_ref<const std::string&>().size() > kMaxCatalogueText)
+        return "the text of \"" + key + "\" is longer than " + std::to_string(kMaxCatalogueText) + " bytes";
+    return {};
+}
+
 Catalogue::Catalogue(std::filesystem::path locale_dir) : locale_dir_(std::move(locale_dir)) {}
 
 std::filesystem::path Catalogue::dir() const {
@@ -36,7 +47,7 @@ std::optional<Catalogue::Table> Catalogue::read(std::string_view name) const {
     if (!doc || !doc->is_object()) return std::nullopt;
     Table table;
     for (const auto& [key, value] : doc->items()) {
-        if (value.is_string()) table.emplace(key, value.get<std::string>());
+        if (catalogue_entry_fault(key, value).empty()) table.emplace(key, value.get<std::string>());
     }
     return table;
 }

@@ -1,12 +1,21 @@
 #pragma once
 // Texts of the game by catalogue key, one JSON file per locale ("locale/<name>.json").
 #include <filesystem>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 namespace engine {
+
+/// Longest key and text a catalogue holds; longer entries are faults of the file and are left out.
+inline constexpr std::size_t kMaxCatalogueKey = 256;
+inline constexpr std::size_t kMaxCatalogueText = 64 * 1024;
+
+/// Why a catalogue entry cannot be used ("" when it can): an empty or overlong key, a text that is not
+/// a string or is overlong.
+std::string catalogue_entry_fault(const std::string& key, const nlohmann::json& text);
 
 // The text catalogue: tr(key) in the current locale, English where the locale lacks a key, the key itself
 // where English lacks it too. A locale whose file is missing or unreadable keeps English.

@@ -3,12 +3,15 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/animation.h"
+#include "engine/asset_root.h"
+#include "engine/catalogue.h"
 #include "engine/emitter.h"
 #include "engine/json_file.h"
 #include "engine/sound.h"
@@ -37,7 +40,7 @@ std::string check_locale(const std::filesystem::path& file) {
     if (!data) return error;
     if (!data->is_object()) return "a catalogue holds one object of key to text";
     for (const auto& [key, text] : data->items())
-        if (!text.is_string()) return "the text of \"" + key + "\" is not a string";
+        if (std::string fault = catalogue_entry_fault(key, text); !fault.empty()) return fault;
     return {};
 }
 
@@ -49,12 +52,32 @@ std::string check_image(const std::filesystem::path& file) {
     return empty ? "image is empty" : "";
 }
 
+// Every file the asset list names must be there: a half-copied root is a fault, not a quiet gap.
+int missing_listed_files(const std::filesystem::path& root, std::ostream& report) {
+    std::ifstream list(root / kAssetList);
+    int missing = 0;
+    std::error_code ec;
+    for (std::string line; std::getline(list, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        const std::filesystem::path rel(line);
+        if (rel.is_absolute() || line.find("..") != std::string::npos) {
+            report << "check-data: " << kAssetList << ": \"" << line << "\" is not a path inside the root\n";
+            ++missing;
+        } else if (!std::filesystem::is_regular_file(root / rel, ec)) {
+            report << "check-data: " << line << ": listed in " << kAssetList << " but missing\n";
+            ++missing;
+        }
+    }
+    return missing;
+}
+
 }  // namespace
 
 int check_data(const std::filesystem::path& root, std::ostream& report) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(root, ec)) {
-        report << "check-data: " << root.string() << ": no asset root here\n";
+    if (std::string fault = asset_root_fault(root); !fault.empty()) {
+        report << "check-data: " << fault << '\n';
         return 1;
     }
     // Sorted, so the report reads the same on every run.
@@ -70,7 +93,7 @@ int check_data(const std::filesystem::path& root, std::ostream& report) {
     }
     std::sort(files.begin(), files.end());
 
-    int errors = 0;
+    int errors = missing_listed_files(root, report);
     int unverified_sounds = 0;
     for (const auto& file : files) {
         const std::filesystem::path rel = file.lexically_relative(root);

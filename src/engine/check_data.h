@@ -7,7 +7,8 @@ namespace engine {
 
 /// Loads every image (*.png, *.jpg), sound (*.ogg, *.wav), animation (*.anim.json), particle
 /// description (*.particles.json), locale catalogue (locale/*.json) and other JSON file under `root`,
-/// writes one line per fault to `report` and returns the number of faults. A missing root is one fault.
+/// writes one line per fault to `report` and returns the number of faults. A root that cannot serve as
+/// the asset root (missing, or without its asset list) is one fault; so is each listed file that is gone.
 /// Without an audio device sounds are only checked for a sound file's signature.
 int check_data(const std::filesystem::path& root, std::ostream& report);
 /// As above, reporting on standard error.

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <numbers>
+#include <sstream>
 
 #include "engine/asset_root.h"
 #include "engine/canvas.h"
 #include "engine/json_file.h"
 #include "engine/random.h"
+#include "engine/report.h"
 #include "engine/texture_cache.h"
 
 namespace engine {
@@ -28,6 +30,51 @@ double vary(double base, double spread) {
 
 }  // namespace
 
+namespace {
+
+// The sane range of each number of a particle file. Anything beyond is a typing slip that would
+// otherwise stall or blank the game (a rate of 1e20 asks for more particles a tick than exist).
+struct NumberField {
+    std::string_view key;
+    double ParticleParams::*field;
+    double lo;
+    double hi;
+};
+constexpr double kTurn = 2.0 * std::numbers::pi;
+constexpr NumberField kNumbers[] = {
+    {"size", &ParticleParams::size, 0, kMaxParticleSize},
+    {"size_end", &ParticleParams::size_end, 0, 64},
+    {"rate", &ParticleParams::rate, 0, kMaxParticleRate},
+    {"lifetime", &ParticleParams::lifetime, 0, kMaxParticleLifetime},
+    {"lifetime_random", &ParticleParams::lifetime_random, 0, 1},
+    {"speed", &ParticleParams::speed, 0, kMaxParticleSpeed},
+    {"speed_random", &ParticleParams::speed_random, 0, 1},
+    {"direction", &ParticleParams::direction, -kTurn, kTurn},
+    {"spread", &ParticleParams::spread, 0, kTurn},
+    {"damping", &ParticleParams::damping, 0, 100},
+    {"emission_radius", &ParticleParams::emission_radius, 0, 10000},
+};
+
+std::string range_text(double lo, double hi) {
+    std::ostringstream out;
+    out << lo << " to " << hi;
+    return out.str();
+}
+
+// Why a number does not fit [lo, hi], or "" when it does.
+std::string number_fault(const nlohmann::json& v, double lo, double hi) {
+    const std::optional<double> d = finite_number(v);
+    if (!d) return "is not a finite number";
+    if (*d < lo || *d > hi) {
+        std::ostringstream out;
+        out << *d << " is outside " << range_text(lo, hi);
+        return out.str();
+    }
+    return {};
+}
+
+}  // namespace
+
 std::optional<ParticleParams> parse_particles(const nlohmann::json& data, std::string* error) {
     const auto fail = [error](std::string what) -> std::optional<ParticleParams> {
         if (error) *error = std::move(what);
@@ -35,63 +82,46 @@ std::optional<ParticleParams> parse_particles(const nlohmann::json& data, std::s
     };
     if (!data.is_object()) return fail("a particle file holds one object");
     ParticleParams p;
-    for (const auto& [key, v] : data.items()) {
-        const auto number = [&](double& out, double lo) -> bool {
-            auto d = finite_number(v);
-            if (!d || *d < lo) return false;
-            out = *d;
-            return true;
-        };
-        bool ok = true;
-        if (key == "texture") {
-            ok = v.is_string();
-            if (ok) p.texture = v.get<std::string>();
+    for (const auto& item : data.items()) {
+        const std::string& key = item.key();
+        const nlohmann::json& v = item.value();
+        const std::string field = "\"" + key + "\" ";
+        const auto* number =
+            std::find_if(std::begin(kNumbers), std::end(kNumbers), [&](const NumberField& f) { return f.key == key; });
+        if (number != std::end(kNumbers)) {
+            if (std::string why = number_fault(v, number->lo, number->hi); !why.empty()) return fail(field + why);
+            p.*(number->field) = v.get<double>();
+        } else if (key == "texture") {
+            if (!v.is_string()) return fail(field + "is not an asset path");
+            p.texture = v.get<std::string>();
         } else if (key == "color") {
-            ok = v.is_array() && (v.size() == 3 || v.size() == 4);
+            if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return fail(field + "is not [r, g, b] or [r, g, b, a]");
             float c[4] = {1, 1, 1, 1};
-            for (std::size_t i = 0; ok && i < v.size(); ++i) {
-                auto d = finite_number(v[i]);
-                ok = d.has_value();
-                if (ok) c[i] = static_cast<float>(*d);
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (std::string why = number_fault(v[i], 0, 1); !why.empty())
+                    return fail(field + "channel " + std::to_string(i + 1) + " " + why);
+                c[i] = static_cast<float>(v[i].get<double>());
             }
-            if (ok) p.color = {c[0], c[1], c[2], c[3]};
+            p.color = {c[0], c[1], c[2], c[3]};
         } else if (key == "gravity") {
-            ok = v.is_array() && v.size() == 2 && finite_number(v[0]) && finite_number(v[1]);
-            if (ok) p.gravity = {v[0].get<double>(), v[1].get<double>()};
-        } else if (key == "size") {
-            ok = number(p.size, 0);
-        } else if (key == "size_end") {
-            ok = number(p.size_end, 0);
-        } else if (key == "rate") {
-            ok = number(p.rate, 0);
-        } else if (key == "lifetime") {
-            ok = number(p.lifetime, 0) && p.lifetime > 0;
-        } else if (key == "lifetime_random") {
-            ok = number(p.lifetime_random, 0) && p.lifetime_random <= 1;
-        } else if (key == "speed") {
-            ok = number(p.speed, 0);
-        } else if (key == "speed_random") {
-            ok = number(p.speed_random, 0) && p.speed_random <= 1;
-        } else if (key == "direction") {
-            ok = number(p.direction, -1e9);
-        } else if (key == "spread") {
-            ok = number(p.spread, 0);
-        } else if (key == "damping") {
-            ok = number(p.damping, 0);
-        } else if (key == "emission_radius") {
-            ok = number(p.emission_radius, 0);
+            if (!v.is_array() || v.size() != 2) return fail(field + "is not [x, y]");
+            for (std::size_t i = 0; i < 2; ++i)
+                if (std::string why = number_fault(v[i], -kMaxParticleSpeed, kMaxParticleSpeed); !why.empty())
+                    return fail(field + (i == 0 ? "x " : "y ") + why);
+            p.gravity = {v[0].get<double>(), v[1].get<double>()};
         } else if (key == "max_particles") {
-            double n = 0;
-            ok = number(n, 0) && n <= 100000 && n == std::floor(n);
-            if (ok) p.max_particles = static_cast<int>(n);
+            if (std::string why = number_fault(v, 0, kMaxParticles); !why.empty()) return fail(field + why);
+            const double n = v.get<double>();
+            if (n != std::floor(n)) return fail(field + "is not a whole number");
+            p.max_particles = static_cast<int>(n);
         } else if (key == "fade" || key == "local_coords") {
-            ok = v.is_boolean();
-            if (ok) (key == "fade" ? p.fade : p.local_coords) = v.get<bool>();
+            if (!v.is_boolean()) return fail(field + "is not true or false");
+            (key == "fade" ? p.fade : p.local_coords) = v.get<bool>();
         } else {
             return fail("unknown key \"" + key + "\"");
         }
-        if (!ok) return fail("\"" + key + "\" has a value that does not fit");
     }
+    if (!(p.lifetime > 0)) return fail("\"lifetime\" must be above 0");
     return p;
 }
 
@@ -102,14 +132,18 @@ std::optional<ParticleParams> load_particle_file(const std::filesystem::path& fi
 }
 
 bool Emitter::load(std::string_view asset) {
-    auto p = load_particle_file(asset_path(asset));
-    if (!p) return false;
+    std::string error;
+    auto p = load_particle_file(asset_path(asset), &error);
+    if (!p) {
+        report_once("the particles \"" + std::string(asset) + "\" did not load: " + error);
+        return false;
+    }
     params = std::move(*p);
     return true;
 }
 
 void Emitter::spawn() {
-    if (particles_.size() >= static_cast<std::size_t>(std::max(params.max_particles, 0))) return;
+    if (room() == 0) return;
     const double angle =
         params.direction + (params.spread > 0 ? rng().uniform(-params.spread, params.spread) : 0.0);
     Vec2 offset{};
@@ -131,8 +165,14 @@ void Emitter::spawn() {
     particles_.push_back(p);
 }
 
+std::size_t Emitter::room() const {
+    const auto cap = static_cast<std::size_t>(std::max(params.max_particles, 0));
+    return cap > particles_.size() ? cap - particles_.size() : 0;
+}
+
 void Emitter::burst(int count) {
-    for (int i = 0; i < count; ++i) spawn();
+    const std::size_t n = std::min(static_cast<std::size_t>(std::max(count, 0)), room());
+    for (std::size_t i = 0; i < n; ++i) spawn();
     process(0.0);
 }
 
@@ -146,12 +186,14 @@ void Emitter::process(double delta) {
         p.velocity = (p.velocity + params.gravity * delta) * keep;
         p.position += p.velocity * delta;
     }
-    if (emitting && params.rate > 0) {
+    if (emitting && params.rate > 0 && std::isfinite(params.rate)) {
+        // One tick never makes more than there is room for: a huge rate fills the emitter and stops,
+        // and what it owes beyond the room is forgiven rather than carried from tick to tick.
         spawn_debt_ += params.rate * delta;
-        while (spawn_debt_ >= 1.0) {
-            spawn();
-            spawn_debt_ -= 1.0;
-        }
+        const double due = std::floor(spawn_debt_);
+        const double count = std::min(due, static_cast<double>(room()));
+        for (std::size_t i = 0, n = static_cast<std::size_t>(count); i < n; ++i) spawn();
+        spawn_debt_ = due > count ? 0.0 : spawn_debt_ - due;
     } else {
         spawn_debt_ = 0.0;
     }

@@ -10,7 +10,10 @@
 //     "emission_radius": 4, "max_particles": 64, "local_coords": false }
 //
 // Colours are [r, g, b] or [r, g, b, a] from 0 to 1; angles are radians; `*_random` are fractions (0.3 lets a
-// value vary by 30 % either way). Unknown keys are faults, so a misspelt key does not pass unnoticed.
+// value vary by 30 % either way). Unknown keys are faults, so a misspelt key does not pass unnoticed, and
+// so are numbers outside their sane range (a size up to 1024 px, a rate up to 10000 a second, a life up to
+// 600 s, speeds and gravity up to 100000 px/s, at most 10000 particles, colour channels 0 to 1, angles
+// within a full turn either way, damping up to 100, an emission radius up to 10000 px).
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -24,6 +27,12 @@
 #include "engine/vec2.h"
 
 namespace engine {
+
+inline constexpr double kMaxParticleSize = 1024;
+inline constexpr double kMaxParticleRate = 10000;
+inline constexpr double kMaxParticleLifetime = 600;
+inline constexpr double kMaxParticleSpeed = 100000;
+inline constexpr int kMaxParticles = 10000;
 
 /// How an Emitter makes and moves its particles.
 struct ParticleParams {
@@ -70,7 +79,7 @@ class Emitter : public Node2D {
 
     /// Takes the description from an asset file; false (and nothing changes) when it is missing or faulty.
     bool load(std::string_view asset);
-    /// Makes `count` particles at once, emitting or not (a burst of blood).
+    /// Makes `count` particles at once, emitting or not (a burst of blood), as many as fit.
     void burst(int count);
     /// Drops every particle at once.
     void clear() { particles_.clear(); }
@@ -86,6 +95,8 @@ class Emitter : public Node2D {
 
   private:
     void spawn();
+    /// How many more particles fit under max_particles.
+    std::size_t room() const;
 
     std::vector<Particle> particles_;
     double spawn_debt_ = 0.0;  // fraction of a particle owed by the rate

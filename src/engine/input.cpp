@@ -1,7 +1,5 @@
 #include "engine/input.h"
 
-#include <SDL_keycode.h>
-
 #include <algorithm>
 
 namespace engine {
@@ -130,30 +128,19 @@ Input& Input::shared() {
     return input;
 }
 
-Input::Input() {
+void Input::set_default_bindings(std::vector<ActionBinding> table) {
+    defaults_ = std::move(table);
     reset_bindings();
 }
 
 void Input::reset_bindings() {
     bindings_.clear();
-    bind_key("ui_left", SDLK_LEFT);
-    bind_key("ui_left", SDLK_a);
-    bind_key("ui_right", SDLK_RIGHT);
-    bind_key("ui_right", SDLK_d);
-    bind_key("ui_up", SDLK_UP);
-    bind_key("ui_up", SDLK_w);
-    bind_key("ui_down", SDLK_DOWN);
-    bind_key("ui_down", SDLK_s);
-    bind_key("ui_space", SDLK_SPACE);
-    bind_key("ui_cancel", SDLK_ESCAPE);
-    bind_key("ui_cancel", SDLK_AC_BACK);
-    bind_key("ui_meat", SDLK_1);
-    bind_key("ui_meat", SDLK_e);
-    bind_key("ui_anchor", SDLK_2);
-    bind_key("ui_anchor", SDLK_q);
-    bind_key("ui_network", SDLK_3);
-    bind_key("ui_network", SDLK_r);
-    bind_mouse_button("click_right", kMouseRight);
+    for (const ActionBinding& b : defaults_) {
+        bindings_[b.action];  // an action may be known with nothing bound to it yet
+        for (int32_t k : b.keys) bind_key(b.action, k);
+        for (int m : b.mouse_buttons) bind_mouse_button(b.action, m);
+        for (int p : b.pads) bind_pad(b.action, p);
+    }
 }
 
 void Input::clear_bindings() {

@@ -113,20 +113,29 @@ struct InputEvent {
     bool is_action_released(std::string_view action) const;
 };
 
+/// One action and the keys, mouse buttons and gamepad codes bound to it.
+struct ActionBinding {
+    std::string action;
+    std::vector<int32_t> keys;
+    std::vector<int> mouse_buttons;
+    std::vector<int> pads = {};
+};
+
 /// The action map and what is held right now, kept from the events themselves (never from the OS's key
 /// state, so pushed events drive it in tests just as real ones do).
 class Input {
   public:
-    /// The one map the game uses; InputEvent::is_action reads it.
+    /// The one map the program uses; InputEvent::is_action reads it.
     static Input& shared();
 
-    Input();  // starts with the default bindings
+    Input() = default;  // no actions until the program binds some
 
     // --- bindings ---
-    /// The game's bindings: "ui_left/right/up/down" arrows and A/D/W/S, "ui_space" Space, "ui_cancel" Escape
-    /// and the Android back key, "ui_meat" 1 and E, "ui_anchor" 2 and Q, "ui_network" 3 and R,
-    /// "click_right" the right mouse button.
+    /// The program's own bindings, which reset_bindings() brings back; replaces the current ones too.
+    void set_default_bindings(std::vector<ActionBinding> table);
+    /// Back to the defaults the program set (none until it sets some).
     void reset_bindings();
+    const std::vector<ActionBinding>& default_bindings() const { return defaults_; }
     void clear_bindings();
     void bind_key(std::string_view action, int32_t key);
     void bind_mouse_button(std::string_view action, int button);
@@ -171,6 +180,7 @@ class Input {
         std::vector<int> pads;
     };
     std::map<std::string, Binding, std::less<>> bindings_;
+    std::vector<ActionBinding> defaults_;
     std::set<int32_t> keys_down_;
     std::set<int> buttons_down_;
     std::map<int, Vec2> touches_;

@@ -20,9 +20,10 @@ struct Registry {
     std::vector<uint32_t> free_slots;
     std::size_t live = 0;
 };
+// Constant-initialised, so the lookups made for every handle on every tick pay no guard.
+constinit Registry g_registry;
 Registry& registry() {
-    static Registry r;
-    return r;
+    return g_registry;
 }
 
 }  // namespace
@@ -75,6 +76,23 @@ Node::~Node() {
     NodeRegistry::remove(id_);
 }
 
+void Node::add_counts(std::int64_t ticking, std::int64_t listening) {
+    if (ticking == 0 && listening == 0) return;
+    for (Node* n = this; n != nullptr; n = n->parent_) {
+        n->ticking_ = static_cast<std::uint32_t>(static_cast<std::int64_t>(n->ticking_) + ticking);
+        n->listening_ = static_cast<std::uint32_t>(static_cast<std::int64_t>(n->listening_) + listening);
+    }
+}
+
+void Node::update_ticking() {
+    const bool ticks = ticks_itself(), listens = listens_itself();
+    const std::int64_t dt = ticks == counted_ ? 0 : (ticks ? 1 : -1);
+    const std::int64_t dl = listens == counted_listening_ ? 0 : (listens ? 1 : -1);
+    counted_ = ticks;
+    counted_listening_ = listens;
+    add_counts(dt, dl);
+}
+
 void Node::attach(std::unique_ptr<Node> child) {
     if (!child) return;
     if (child->parent_) {
@@ -84,6 +102,7 @@ void Node::attach(std::unique_ptr<Node> child) {
     }
     Node& c = *child;
     c.parent_ = this;
+    add_counts(c.ticking_, c.listening_);
     children_.push_back(std::move(child));
     if (tree_) {
         c.propagate_enter(tree_);
@@ -98,6 +117,7 @@ std::unique_ptr<Node> Node::take_child(Node& child) {
     if (child.tree_) child.propagate_exit();
     std::unique_ptr<Node> owned = std::move(*it);
     children_.erase(it);
+    add_counts(-static_cast<std::int64_t>(owned->ticking_), -static_cast<std::int64_t>(owned->listening_));
     owned->parent_ = nullptr;
     return owned;
 }
@@ -156,7 +176,7 @@ void Node::propagate_ready() {
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->propagate_ready();
     if (!ready_done_ && tree_) {
         ready_done_ = true;
-        guarded([this] { ready(); });
+        guarded([this] { ready(); }, [this] { return "the start-up of " + node_path(*this); });
     }
 }
 
@@ -167,9 +187,22 @@ void Node::invalidate_ids() {
 
 void Node::propagate_exit() {
     for (std::size_t i = children_.size(); i-- > 0;) children_[i]->propagate_exit();
-    guarded([this] { exit_tree(); });
+    guarded([this] { exit_tree(); }, [this] { return "the exit of " + node_path(*this); });
     on_exit_tree();
     tree_ = nullptr;
+}
+
+std::string node_path(const Node& node) {
+    std::vector<const Node*> chain;
+    for (const Node* n = &node; n != nullptr; n = n->parent()) chain.push_back(n);
+    // The tree's own root carries no name worth showing.
+    if (node.tree() != nullptr && chain.back() == &node.tree()->root() && chain.size() > 1) chain.pop_back();
+    std::string path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!path.empty()) path += '/';
+        path += (*it)->name();
+    }
+    return path;
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/handle.h"
+#include "engine/rect.h"
 
 namespace engine {
 
@@ -26,6 +27,15 @@ enum class PauseMode {
 /// A scene object. Parents own their children; everything else refers to a node by Handle.
 /// Structural changes that could pull a node from under a running update (queue_free, scene
 /// change) are queued by the SceneTree and applied at the end of the frame.
+///
+/// Idle nodes cost nothing on a tick. A node whose class does not override process() is found out on
+/// its first tick (Node's own process() says so) and is never walked again; a subtree holding no node
+/// that ticks is not entered at all. A node that overrides process() is called every tick exactly as
+/// before, with nothing to do on its side. Node's own process() is private for this reason: an
+/// override cannot call it (it did nothing anyway), so it is only ever reached for a class without one.
+/// Engine nodes whose work comes and goes (a stopped animation) leave the walk while they have none.
+/// Input is delivered the same way: to every node whose class overrides input(), in the same order as
+/// ever, while subtrees where nobody listens are not entered.
 class Node {
   public:
     Node();
@@ -97,18 +107,26 @@ class Node {
     const std::vector<std::string>& groups() const { return groups_; }
 
     /// False stops process() of this node (its children still run).
-    void set_process(bool on) { process_enabled_ = on; }
+    void set_process(bool on) {
+        process_enabled_ = on;
+        update_ticking();
+    }
     bool is_processing() const { return process_enabled_; }
     /// What a pause of the tree does to this node and to the children that inherit it.
     PauseMode pause_mode = PauseMode::inherit;
+    /// How many nodes of this subtree (this one included) the tick walk calls; the rest cost nothing.
+    std::uint32_t ticking_nodes() const { return ticking_; }
+    /// How many nodes of this subtree (this one included) input events are handed to.
+    std::uint32_t listening_nodes() const { return listening_; }
 
     // --- overridables ---
     /// Once, the first time the node enters a tree; children are ready before their parent.
     virtual void ready() {}
-    /// Every tick (1/60 s), parents before children, children in order.
-    virtual void process(double /*delta*/) {}
-    /// Each input event, between ticks, parents before children.
-    virtual void input(const InputEvent& /*event*/) {}
+    // process(double delta): every tick (1/60 s), parents before children, children in order.
+    // input(const InputEvent& event): each input event, between ticks, parents before children.
+    // Override them (publicly) in a node that acts on ticks or input; see the class comment for why
+    // Node's own are private.
+
     /// When the node leaves the tree (removal or scene change); children leave before their parent, the
     /// last child first.
     virtual void exit_tree() {}
@@ -121,9 +139,37 @@ class Node {
     /// Engine hooks (physics objects create and destroy their Box2D bodies here). Always call the base.
     virtual void on_enter_tree() {}
     virtual void on_exit_tree() {}
+    /// For engine nodes whose work comes and goes: false takes this node out of the tick walk (its
+    /// process() is not called) until set back to true. Its children are not affected.
+    void set_ticking(bool on) {
+        has_work_ = on;
+        update_ticking();
+    }
+    /// Before each frame a canvas draws, for nodes that asked the tree for it (SceneTree::add_frame_work):
+    /// brings up to date what only shows on screen. `visible_world` is the part of the world the frame
+    /// shows.
+    virtual void before_frame(const Rect& /*visible_world*/) {}
 
   private:
     friend class SceneTree;
+    /// Nothing to do on a tick: reached only for a class without its own process(), which this marks so
+    /// that the walk leaves the node out from now on.
+    virtual void process(double /*delta*/) {
+        default_process_ = true;
+        update_ticking();
+    }
+    /// The same for input.
+    virtual void input(const InputEvent& /*event*/) {
+        default_input_ = true;
+        update_ticking();
+    }
+    bool ticks_itself() const { return process_enabled_ && has_work_ && !default_process_; }
+    bool listens_itself() const { return !default_input_; }
+    /// Brings the walk counts of this node and its parents in line with ticks_itself() and
+    /// listens_itself().
+    void update_ticking();
+    /// Adds to the walk counts of this node and every parent.
+    void add_counts(std::int64_t ticking, std::int64_t listening);
     void attach(std::unique_ptr<Node> child);
     void propagate_enter(SceneTree* tree);
     void propagate_ready();
@@ -140,6 +186,18 @@ class Node {
     bool queued_free_ = false;
     bool ready_done_ = false;
     bool process_enabled_ = true;
+    bool has_work_ = true;
+    bool default_process_ = false;  // the class has no process() of its own
+    bool default_input_ = false;    // nor input()
+    bool counted_ = true;           // this node is in its own ticking_
+    bool counted_listening_ = true;  // and in its own listening_
+    bool frame_work_ = false;       // listed for before_frame() by its tree
+    std::uint32_t ticking_ = 1;     // nodes of this subtree that the tick walk calls
+    std::uint32_t listening_ = 1;   // nodes of this subtree that input is handed to
 };
+
+/// The node's names from the top of its tree down, joined by "/" ("Game/GUI/coin"); the tree's own
+/// root is left out. For messages.
+std::string node_path(const Node& node);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/node2d.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace engine {
 
@@ -72,7 +73,21 @@ double Node2D::global_rotation() const {
 
 void Node2D::set_global_rotation(double r) {
     const Node2D* p = parent_2d();
-    rotation = p ? r - p->global_rotation() : r;
+    if (!p) {
+        rotation = r;
+        return;
+    }
+    const Vec2 ps = p->global_scale();
+    if (ps.x > 0 && ps.y > 0) {
+        rotation = r - p->global_rotation();  // exact and unwrapped, as global_rotation adds them up
+        return;
+    }
+    // Under a mirror a turn runs the other way: find the local heading whose image points along r.
+    const Vec2 local = p->global_transform().affine_inverse().basis_xform(Vec2::from_angle(r));
+    if (local.x == 0.0 && local.y == 0.0) return;  // a parent scaled to nothing has no way back
+    double a = std::atan2(local.y, local.x);
+    if (scale.x < 0) a += std::numbers::pi;  // the node's own mirror turns its x axis round
+    rotation = a;
 }
 
 Vec2 Node2D::global_scale() const {

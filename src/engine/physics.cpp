@@ -287,8 +287,8 @@ void Area::on_exit_tree() {
     CollisionObject::on_exit_tree();
 }
 
-std::vector<Node2D*> Area::overlapping_bodies() const {
-    std::vector<Node2D*> out;
+std::vector<CollisionObject*> Area::overlapping_bodies() const {
+    std::vector<CollisionObject*> out;
     for (const Overlap& o : overlaps_)
         if (!o.is_area)
             if (Node* n = NodeRegistry::find(o.id)) out.push_back(static_cast<CollisionObject*>(n));
@@ -401,6 +401,20 @@ void PhysicsWorld::add_object(CollisionObject& obj) {
     for (const auto& s : obj.shapes_) obj.create_fixture(s);
     obj.world_slot_ = objects_.size();
     objects_.push_back(obj.handle<CollisionObject>());
+    placed_.push_back({&obj, obj.body_, def.type == b2_dynamicBody, obj.moving_body_});
+    remember(placed_.back());
+    obj.carried_ = false;
+    if (!obj.moving_body_) {
+        // Ancestors enter the tree first, so a carrier above already has its place in the world.
+        for (Node* p = obj.parent(); p; p = p->parent()) {
+            if (dynamic_cast<Body*>(p)) {
+                obj.carried_ = true;
+                obj.carried_slot_ = carried_.size();
+                carried_.push_back(obj.handle<CollisionObject>());
+                break;
+            }
+        }
+    }
     if (def.type == b2_staticBody) wake_around(obj.body_);
 }
 
@@ -410,13 +424,25 @@ void PhysicsWorld::remove_object(CollisionObject& obj, bool report) {
     if (obj.body_) world_->DestroyBody(obj.body_);  // outside the step: Box2D's end notices are ignored later
     obj.body_ = nullptr;
     obj.world_ = nullptr;
-    // Swap-remove from the object list.
+    // Swap-remove from the object lists.
     const std::size_t slot = obj.world_slot_;
     if (slot < objects_.size()) {
         objects_[slot] = objects_.back();
         objects_.pop_back();
+        placed_[slot] = placed_.back();
+        placed_.pop_back();
         if (slot < objects_.size())
             if (CollisionObject* moved = objects_[slot].get()) moved->world_slot_ = slot;
+    }
+    if (obj.carried_) {
+        obj.carried_ = false;
+        const std::size_t c = obj.carried_slot_;
+        if (c < carried_.size()) {
+            carried_[c] = carried_.back();
+            carried_.pop_back();
+            if (c < carried_.size())
+                if (CollisionObject* moved = carried_[c].get()) moved->carried_slot_ = c;
+        }
     }
     if (auto* area = dynamic_cast<Area*>(&obj)) area->overlaps_.clear();
 }
@@ -498,24 +524,49 @@ void PhysicsWorld::report_leaves_of(CollisionObject& obj) {
     }
 }
 
+// The linked nodes are the object and its parents: alive while it is in the world.
+bool PhysicsWorld::unchanged(const Placed& p) {
+    if (p.links == 0) return false;
+    for (std::size_t i = 0; i < p.links; ++i) {
+        const Link& l = p.chain[i];
+        const Node2D& n = *l.node;
+        if (l.position != n.position || l.rotation != n.rotation || l.scale != n.scale) return false;
+    }
+    return true;
+}
+
+void PhysicsWorld::remember(Placed& p) {
+    p.links = 0;
+    std::size_t i = 0;
+    for (const Node2D* n = p.object; n != nullptr; n = n->parent_2d(), ++i) {
+        if (i == p.chain.size()) return;  // too deep to remember
+        p.chain[i] = {n, n->position, n->rotation, n->scale};
+    }
+    p.links = static_cast<std::uint8_t>(i);
+}
+
 void PhysicsWorld::sync_to_box2d() {
-    for (const Handle<CollisionObject>& h : objects_) {
-        CollisionObject* o = h.get();
-        if (!o || !o->body_) continue;
-        b2Body* b = o->body_;
-        const Vec2 gp = o->global_position();
-        const double gr = o->global_rotation();
-        if (!finite(gp) || !std::isfinite(gr))
-            continue;  // keep the body where it was rather than poison Box2D
-        if (std::abs(gp.x - o->synced_position_.x) > 1e-4 || std::abs(gp.y - o->synced_position_.y) > 1e-4 ||
-            std::abs(gr - o->synced_rotation_) > 1e-9) {
-            b->SetTransform(to_b2(gp), float(gr));
-            o->synced_position_ = gp;
-            o->synced_rotation_ = gr;
-            if (b->GetType() == b2_staticBody)
-                wake_around(b);
-            else
-                b->SetAwake(true);
+    for (Placed& placed : placed_) {
+        // Static and at rest: nothing more to look at.
+        if (!placed.dynamic && unchanged(placed)) continue;
+        CollisionObject* o = placed.object;
+        b2Body* b = placed.body;
+        if (!unchanged(placed)) {
+            const Vec2 gp = o->global_position();
+            const double gr = o->global_rotation();
+            if (!finite(gp) || !std::isfinite(gr))
+                continue;  // keep the body where it was rather than poison Box2D
+            if (std::abs(gp.x - o->synced_position_.x) > 1e-4 || std::abs(gp.y - o->synced_position_.y) > 1e-4 ||
+                std::abs(gr - o->synced_rotation_) > 1e-9) {
+                b->SetTransform(to_b2(gp), float(gr));
+                o->synced_position_ = gp;
+                o->synced_rotation_ = gr;
+                if (b->GetType() == b2_staticBody)
+                    wake_around(b);
+                else
+                    b->SetAwake(true);
+            }
+            remember(placed);
         }
         if (b->GetType() == b2_dynamicBody) {
             Vec2 v{};
@@ -551,22 +602,45 @@ void PhysicsWorld::hold_still(Body& body, bool hold) {
     b->SetMassData(&mass);
 }
 
-void PhysicsWorld::sync_from_box2d() {
-    for (const Handle<CollisionObject>& h : objects_) {
-        CollisionObject* o = h.get();
-        if (!o || !o->body_) continue;
-        if (!o->moving_body_) continue;  // areas and static bodies go where their node goes
-        auto* body = static_cast<Body*>(o);
-        b2Body* b = o->body_;
+bool PhysicsWorld::sync_from_box2d() {
+    bool awake = false;
+    for (Placed& placed : placed_) {
+        if (!placed.mover) continue;  // areas and static bodies go where their node goes
+        auto* body = static_cast<Body*>(placed.object);
+        b2Body* b = placed.body;
         if (!b->IsAwake()) {
             body->last_velocity_ = {};
             continue;
         }
+        awake = true;
         const Vec2 p = from_b2(b->GetPosition());
         body->set_global_position(p);
         body->synced_position_ = body->global_position();
+        remember(placed);
         body->last_velocity_ = from_b2(b->GetLinearVelocity());
     }
+    return awake;
+}
+
+bool PhysicsWorld::place_carried() {
+    bool moved = false;
+    for (const Handle<CollisionObject>& h : carried_) {
+        CollisionObject* o = h.get();
+        if (!o || !o->body_) continue;
+        const Vec2 gp = o->global_position();
+        const double gr = o->global_rotation();
+        if (!finite(gp) || !std::isfinite(gr)) continue;
+        if (std::abs(gp.x - o->synced_position_.x) <= 1e-4 && std::abs(gp.y - o->synced_position_.y) <= 1e-4 &&
+            std::abs(gr - o->synced_rotation_) <= 1e-9)
+            continue;
+        o->body_->SetTransform(to_b2(gp), float(gr));
+        o->body_->SetAwake(true);
+        o->synced_position_ = gp;
+        o->synced_rotation_ = gr;
+        if (o->world_slot_ < placed_.size()) remember(placed_[o->world_slot_]);
+        moved = true;
+    }
+    return moved;
 }
 
 void PhysicsWorld::update_rays() {
@@ -604,7 +678,7 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::cast_ray(Vec2 from, Vec2 to, u
     cb.exclude = &exclude;
     world_->RayCast(&cb, p1, p2);
     if (!cb.fixture) return std::nullopt;
-    return RayHit{Handle<Node2D>(id_of(cb.fixture)), from_b2(cb.point), Vec2{cb.normal.x, cb.normal.y}};
+    return RayHit{Handle<CollisionObject>(id_of(cb.fixture)), from_b2(cb.point), Vec2{cb.normal.x, cb.normal.y}};
 }
 
 void PhysicsWorld::deliver_contacts() {
@@ -642,7 +716,12 @@ void PhysicsWorld::deliver_contacts() {
 void PhysicsWorld::step() {
     sync_to_box2d();
     world_->Step(float(kTickSeconds), 8, 3);
-    sync_from_box2d();
+    const bool moved = sync_from_box2d();
+    const bool placed = place_carried();
+    // Box2D pairs what a step brought together only at its very end and tells of new touches in the next
+    // step. A step of no time now finds those pairs and updates every contact at the places the bodies
+    // reached, so what moved into something is told in this tick, not the next.
+    if (moved || placed) world_->Step(0.0f, 0, 0);
     update_rays();
     deliver_contacts();
 }

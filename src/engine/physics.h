@@ -1,5 +1,6 @@
 #pragma once
 // Physics on Box2D: moving bodies that slide along walls, static bodies, overlap areas and rays.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,7 +24,8 @@ class PhysicsWorld;
 class Area;
 
 /// What bodies and areas share: shapes, collision layer and mask bits, a kind tag. The Box2D body exists
-/// while the node is in a tree; its user data is the node's id, checked before every use.
+/// while the node is in a tree; its user data is the node's id, checked before every use. Contact
+/// notices and rays hand over the other side as a CollisionObject, so its `kind` reads without a cast.
 ///
 /// Collision rules: two solid objects collide when each one's mask holds a bit of the other's layer. An area
 /// notices an object when the area's mask holds a bit of the object's layer. Bits 0..15.
@@ -87,9 +89,14 @@ class CollisionObject : public Node2D {
     std::size_t world_slot_ = 0;
     Vec2 fixture_scale_{1.0, 1.0};  // the node's world scale when its body was made
     bool moving_body_ = false;      // a Body: velocity in, position out
+    // Not a Body itself but beneath one (an area riding on a swimmer): placed again right after the
+    // step, so its contacts are found where the carrier went in that same tick.
+    bool carried_ = false;
+    std::size_t carried_slot_ = 0;
     // The world transform last given to or taken from Box2D; a difference means the node was moved.
     Vec2 synced_position_{};
     double synced_rotation_ = 0.0;
+
 };
 
 /// A moving body, moved for one tick at a time with a velocity, sliding along what it meets. Its heading is
@@ -122,19 +129,20 @@ class StaticBody : public CollisionObject {
     int body_type() const override;
 };
 
-/// An overlap sensor. Enter and leave notices come after the physics step; a leave is also reported
-/// when either side leaves the tree. Each node is reported once however many shapes overlap.
+/// An overlap sensor. Enter and leave notices come after the physics step of the tick in which the two
+/// sides came to overlap or parted, also when this area rides on a moving body; a leave is also
+/// reported when either side leaves the tree. Each node is reported once however many shapes overlap.
 class Area : public CollisionObject {
   public:
     using CollisionObject::CollisionObject;
 
-    Signal<Node2D&> body_entered;  // a Body or StaticBody
-    Signal<Node2D&> body_exited;
+    Signal<CollisionObject&> body_entered;  // a Body or StaticBody
+    Signal<CollisionObject&> body_exited;
     Signal<Area&> area_entered;
     Signal<Area&> area_exited;
 
     /// What overlaps now (live nodes only).
-    std::vector<Node2D*> overlapping_bodies() const;
+    std::vector<CollisionObject*> overlapping_bodies() const;
     std::vector<Area*> overlapping_areas() const;
     bool overlaps(const Node& node) const;
 
@@ -173,7 +181,9 @@ class RayCast : public Node2D {
     void set_collision_mask_bit(int bit, bool on);
 
     bool is_colliding() const { return hit_ && NodeRegistry::find(hit_id_) != nullptr; }
-    Handle<Node2D> collider() const { return is_colliding() ? Handle<Node2D>(hit_id_) : Handle<Node2D>(); }
+    Handle<CollisionObject> collider() const {
+        return is_colliding() ? Handle<CollisionObject>(hit_id_) : Handle<CollisionObject>();
+    }
     Vec2 collision_point() const { return hit_point_; }
     Vec2 collision_normal() const { return hit_normal_; }
     /// The world point where the ray ends.
@@ -205,12 +215,13 @@ class PhysicsWorld {
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    /// Moved nodes to Box2D, one step of kTickSeconds, positions back to the nodes, rays, then notices.
+    /// Moved nodes to Box2D, one step of kTickSeconds, positions back to the nodes, carried objects after
+    /// their carriers, contacts at the new places, rays, then notices.
     void step();
     b2World& world() { return *world_; }
 
     struct RayHit {
-        Handle<Node2D> collider;
+        Handle<CollisionObject> collider;
         Vec2 point;
         Vec2 normal;
     };
@@ -241,7 +252,10 @@ class PhysicsWorld {
     void add_ray(RayCast& ray);
     void remove_ray(RayCast& ray);
     void sync_to_box2d();
-    void sync_from_box2d();
+    /// True when some moving body was awake in the step (so contacts may have changed).
+    bool sync_from_box2d();
+    /// Gives Box2D the new places of the carried objects; true when any of them moved.
+    bool place_carried();
     void hold_still(Body& body, bool hold);
     void update_rays();
     void deliver_contacts();
@@ -251,6 +265,29 @@ class PhysicsWorld {
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     std::vector<Handle<CollisionObject>> objects_;
+    std::vector<Handle<CollisionObject>> carried_;
+    // Beside each object (same order): where it and each Node2D it hangs under stood when last synced,
+    // with what the step needs of it. Kept in one row so the step reads these rows straight through and
+    // looks at an object itself only for its place: while that and its parents' places stand as they
+    // were, a resting stone, a sleeping body or a quiet coin costs a few comparisons. (A node that
+    // changes parents leaves the tree and enters it again, which makes its row afresh.)
+    struct Link {
+        const Node2D* node;
+        Vec2 position;
+        double rotation;
+        Vec2 scale;
+    };
+    struct Placed {
+        CollisionObject* object;  // removed from here before it goes
+        b2Body* body;
+        bool dynamic;  // Box2D moves it: a body or an area
+        bool mover;    // a Body: velocity in, position out
+        std::uint8_t links = 0;  // 0: too deep to remember, worked out in full every step
+        std::array<Link, 6> chain{};
+    };
+    std::vector<Placed> placed_;
+    static bool unchanged(const Placed& p);
+    static void remember(Placed& p);
     std::vector<Handle<RayCast>> rays_;
     std::vector<ContactEvent> events_;
     std::vector<ContactEvent> delivering_;

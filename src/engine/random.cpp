@@ -38,7 +38,18 @@ void Random::seed(uint64_t value) {
     seeded_ = true;
 }
 
+void Random::set_session_seed(uint64_t value) {
+    session_ = true;
+    session_seed_ = value;
+    session_reseeds_ = 0;
+    seed(value);
+}
+
 void Random::seed_from_clock() {
+    if (session_) {
+        seed(mix(session_seed_ ^ mix(++session_reseeds_)));
+        return;
+    }
     if (auto fixed = seed_from_env()) {
         seed(*fixed);
         return;

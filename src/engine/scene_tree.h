@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +21,18 @@ inline constexpr double kTickSeconds = 1.0 / 60.0;
 /// Owns the root node and the physics world. One tick: queued input is delivered, process() runs over the
 /// tree (parents before children), one physics step, contact notices, deferred calls, removals, then a
 /// requested scene change. Works with no window and no renderer.
+///
+/// Idle objects cost nothing: the tick walk enters only subtrees holding a node that ticks (see Node),
+/// sleeping and static bodies take no work in the physics step unless moved, and work that only shows
+/// on screen waits for the frames. A tree that a canvas draws (draws_frames()) lets such work, a
+/// looping animation of pictures, wait: the canvas calls prepare_frame() before each frame, and only
+/// what that frame shows is brought up to date. A tree nobody draws does all its work on every tick.
+///
+/// Input goes to the screen layers first, as they are seen: the topmost layer first and within it the
+/// topmost drawn node first (the last by draw order and tree order), the layer node itself last; then
+/// to the rest of the tree, parents before children. A node that takes an event (set_input_as_handled,
+/// such as a button pressed with consume_press) keeps it from every node after it, so a press on a
+/// shown HUD button never reaches the world beneath.
 ///
 /// Paused, a tick delivers input and runs process() only on nodes whose pause mode lets them run (see
 /// PauseMode), steps no physics and holds every sound; deferred calls, removals and scene changes still
@@ -52,8 +66,13 @@ class SceneTree {
 
     /// Queues an event for delivery at the start of the next tick.
     void push_input(const InputEvent& event);
+    /// Delivers the queued events now, between ticks (a script applying its commands at a tick count).
+    /// Does nothing from inside a tick.
+    void deliver_queued_input();
     /// During delivery of an event: later nodes do not receive it.
     void set_input_as_handled() { input_handled_ = true; }
+    /// Sees every event as it is delivered, before any node (a recorder); ticks() tells when.
+    std::function<void(const InputEvent&)> input_observer;
 
     /// Runs at the end of this frame (after the physics notices, before removals). Calls made while deferred
     /// calls run are kept for the next frame.
@@ -65,8 +84,22 @@ class SceneTree {
     void change_scene(std::unique_ptr<Node> scene);
     /// As change_scene with a prefab; false (and nothing changes) for an unknown name.
     bool change_scene_to_prefab(std::string_view name);
+    /// The prefab name the current scene was made from ("" for a scene handed over as a node).
+    const std::string& current_scene_prefab() const { return current_prefab_; }
 
     PhysicsWorld& physics() { return *physics_; }
+
+    // --- work that only shows on screen ---
+    /// True once a canvas has drawn this tree.
+    bool draws_frames() const { return draws_frames_; }
+    /// Has `node`'s before_frame() called before every frame from now on, for as long as the node is in
+    /// this tree and keeps wanting it (see drop_frame_work).
+    void add_frame_work(Node& node);
+    void drop_frame_work(Node& node);
+    /// Called by the canvas before it draws the world: each node with frame work is brought up to date.
+    void prepare_frame(const Rect& visible_world);
+    /// The part of the world the last frame showed (empty before the first).
+    const std::optional<Rect>& last_view() const { return last_view_; }
 
     /// Every node of the tree in the group, in tree order.
     std::vector<Node*> nodes_in_group(std::string_view group);
@@ -77,12 +110,16 @@ class SceneTree {
 
   private:
     void deliver_input();
+    void deliver_event(const InputEvent& event);
+    void input_screen_layer(Node& layer, const InputEvent& event);
     void process_node(Node& node, double delta, bool parent_runs);
     void input_node(Node& node, const InputEvent& event, bool parent_runs);
     bool runs(const Node& node, bool parent_runs) const {
         return node.pause_mode == PauseMode::inherit ? parent_runs
                                                      : node.pause_mode == PauseMode::process || !paused_;
     }
+    /// Whether a node runs now, from its own and its parents' pause modes.
+    bool runs_now(const Node& node) const;
     void flush_deferred();
     void flush_removals();
     void apply_scene_change();
@@ -92,12 +129,17 @@ class SceneTree {
     std::unique_ptr<Node> root_;
     Handle<Node> current_scene_;
     std::unique_ptr<Node> pending_scene_;
+    std::string pending_prefab_;
+    std::string current_prefab_;
     bool scene_change_pending_ = false;
     std::vector<InputEvent> input_queue_;
     std::vector<InputEvent> input_delivering_;
     std::vector<std::function<void()>> deferred_;
     std::vector<std::function<void()>> deferred_running_;
     std::vector<Handle<Node>> removals_;
+    std::vector<Handle<Node>> frame_work_;
+    std::optional<Rect> last_view_;
+    bool draws_frames_ = false;
     double accumulator_ = 0.0;
     uint64_t ticks_ = 0;
     bool in_process_ = false;

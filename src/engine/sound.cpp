@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/asset_root.h"
+#include "engine/report.h"
 
 namespace engine {
 namespace {
@@ -66,8 +67,12 @@ std::shared_ptr<Mix_Chunk> chunk_for(std::string_view asset) {
     if (!open_device()) return nullptr;
     Mixer& m = mixer();
     if (auto it = m.chunks.find(asset); it != m.chunks.end()) return it->second;
-    std::shared_ptr<Mix_Chunk> chunk(Mix_LoadWAV(asset_path(asset).string().c_str()), ChunkDeleter{});
-    if (!chunk.get()) chunk.reset();
+    const std::string file = asset_path(asset).string();
+    std::shared_ptr<Mix_Chunk> chunk(Mix_LoadWAV(file.c_str()), ChunkDeleter{});
+    if (!chunk.get()) {
+        chunk.reset();
+        report_once("the sound \"" + std::string(asset) + "\" did not load (" + file + "): " + Mix_GetError());
+    }
     m.chunks.emplace(std::string(asset), chunk);
     return chunk;
 }
@@ -76,10 +81,26 @@ std::shared_ptr<Mix_Music> tune_for(std::string_view asset) {
     if (!open_device()) return nullptr;
     Mixer& m = mixer();
     if (auto it = m.tunes.find(asset); it != m.tunes.end()) return it->second;
-    std::shared_ptr<Mix_Music> tune(Mix_LoadMUS(asset_path(asset).string().c_str()), MusicDeleter{});
-    if (!tune.get()) tune.reset();
+    const std::string file = asset_path(asset).string();
+    std::shared_ptr<Mix_Music> tune(Mix_LoadMUS(file.c_str()), MusicDeleter{});
+    if (!tune.get()) {
+        tune.reset();
+        report_once("the music \"" + std::string(asset) + "\" did not load (" + file + "): " + Mix_GetError());
+    }
     m.tunes.emplace(std::string(asset), tune);
     return tune;
+}
+
+SoundClock g_clock = SoundClock::Real;
+
+// Seconds of sound in a decoded chunk, at the format the device was opened with.
+double chunk_seconds(const Mix_Chunk& chunk) {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&freq, &format, &channels) == 0 || freq <= 0 || channels <= 0) return 0.0;
+    const int bytes = SDL_AUDIO_BITSIZE(format) / 8;
+    if (bytes <= 0) return 0.0;
+    return static_cast<double>(chunk.alen) / (static_cast<double>(freq) * channels * bytes);
 }
 
 int mixer_volume(double volume) {
@@ -98,6 +119,14 @@ int start_chunk(Mix_Chunk* chunk, bool loop, double volume, std::uint64_t& token
 }
 
 }  // namespace
+
+void set_sound_clock(SoundClock clock) {
+    g_clock = clock;
+}
+
+SoundClock sound_clock() {
+    return g_clock;
+}
 
 bool audio_available() {
     return open_device();
@@ -171,10 +200,15 @@ bool SoundPlayer::load(std::string asset, bool music) {
     tune_.reset();
     channel_ = -1;
     token_ = 0;
+    length_ = 0.0;
     if (music_) {
-        tune_ = tune_for(asset_);
+        std::shared_ptr<Mix_Music> tune = tune_for(asset_);
+        if (tune) length_ = std::max(Mix_MusicDuration(tune.get()), 0.0);
+        tune_ = tune;
     } else {
-        chunk_ = chunk_for(asset_);
+        std::shared_ptr<Mix_Chunk> chunk = chunk_for(asset_);
+        if (chunk) length_ = chunk_seconds(*chunk);
+        chunk_ = chunk;
     }
     return loaded();
 }
@@ -198,11 +232,18 @@ void SoundPlayer::play() {
         std::shared_ptr<Mix_Chunk> chunk = chunk_.lock();
         if (!chunk) return;
         channel_ = start_chunk(chunk.get(), loop, volume, token_);
+        // With every channel busy nothing is heard, but on the game clock the sound still runs its
+        // course, so what the game sees does not hang on how busy the mixer is.
+        if (channel_ < 0) token_ = ++m.next_token;
     }
+    started_ = true;
+    played_ = 0.0;
 }
 
 void SoundPlayer::stop() {
-    if (!is_playing()) return;
+    started_ = false;
+    played_ = 0.0;
+    if (!mixer_playing()) return;
     if (music_) {
         Mix_HaltMusic();
         mixer().music_owner = 0;
@@ -211,7 +252,20 @@ void SoundPlayer::stop() {
     }
 }
 
+void SoundPlayer::process(double delta) {
+    if (started_) played_ += delta;
+}
+
 bool SoundPlayer::is_playing() const {
+    if (g_clock == SoundClock::Real) return mixer_playing();
+    const Mixer& m = mixer();
+    if (!started_ || m.state != DeviceState::Open || token_ == 0 || !loaded()) return false;
+    if (music_ && m.music_owner != token_) return false;  // another tune took the music channel
+    // A tick's worth of slack: ticks add up 1/60 s in floating point.
+    return loop || played_ + 1e-9 < length_;
+}
+
+bool SoundPlayer::mixer_playing() const {
     const Mixer& m = mixer();
     if (m.state != DeviceState::Open || token_ == 0) return false;
     if (music_) return m.music_owner == token_ && Mix_PlayingMusic() != 0;

@@ -28,6 +28,13 @@ void pause_all_sound(bool paused);
 /// removes itself). Silent when the asset or the device is missing.
 void play_sound_once(std::string_view asset, double volume = 1.0);
 
+/// How SoundPlayer::is_playing tells that a sound has ended. Real (the default): when the mixer has run
+/// out of it. Game: when its length has passed in game time, counted by the player's own ticks, so a run
+/// faster than real time (headless, scripted, replayed) sees every sound end on the same tick each time.
+enum class SoundClock { Real, Game };
+void set_sound_clock(SoundClock clock);
+SoundClock sound_clock();
+
 /// Result of checking a sound file for the data check.
 enum class SoundCheck { Ok, Broken, Unverified };
 
@@ -57,6 +64,11 @@ class SoundPlayer : public Node {
     void play();
     void stop();
     bool is_playing() const;
+    /// The sound's length in seconds; 0 when nothing is loaded.
+    double length() const { return length_; }
+
+    /// Counts game time for the game clock (see SoundClock).
+    void process(double delta) override;
 
     /// Repeats until stopped; read when play() starts.
     bool loop = false;
@@ -70,6 +82,11 @@ class SoundPlayer : public Node {
     std::weak_ptr<Mix_Music> tune_;
     int channel_ = -1;
     std::uint64_t token_ = 0;
+    double length_ = 0.0;
+    bool started_ = false;  // play() succeeded and no stop() since
+    double played_ = 0.0;   // game seconds since play()
+
+    bool mixer_playing() const;
 };
 
 }  // namespace engine

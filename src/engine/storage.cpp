@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -27,6 +30,17 @@ std::atomic<WriteFault> g_write_fault{WriteFault::none};
 
 std::mutex g_machine_id_mutex;
 std::optional<std::vector<fs::path>> g_machine_id_files;
+
+// Named by the program at start-up, possibly before this file's own statics exist: hence a function.
+struct DataDirNames {
+    std::mutex mutex;
+    std::string organisation;
+    std::string application;
+};
+DataDirNames& data_dir_names() {
+    static DataDirNames names;
+    return names;
+}
 
 bool fault_at(WriteFault where) {
     return g_write_fault.load() == where;
@@ -125,6 +139,37 @@ std::string temp_name(const fs::path& name, unsigned serial) {
     return temp;
 }
 
+// The writer's process id of a temporary named by temp_name, or nullopt for any other name. Only
+// ".<something>.tmp-<digits>-<digits>" counts: the one shape this file ever makes.
+std::optional<long> temp_owner(const std::string& name) {
+    if (name.size() < 2 || name[0] != '.') return std::nullopt;
+    const std::size_t mark = name.rfind(".tmp-");
+    if (mark == std::string::npos || mark < 2) return std::nullopt;
+    const std::string rest = name.substr(mark + 5);
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size()) return std::nullopt;
+    const auto digits = [](std::string_view t) {
+        return !t.empty() && t.size() <= 18 &&
+               std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::string_view pid(rest.data(), dash), serial(rest.data() + dash + 1, rest.size() - dash - 1);
+    if (!digits(pid) || !digits(serial)) return std::nullopt;
+    return std::stol(std::string(pid));
+}
+
+// True while the writer may still be at work: its process runs, or is not ours to ask about. This
+// process's own temporaries may belong to a save under way; the hour's limit takes them otherwise.
+bool writer_may_live(long pid) {
+#ifndef _WIN32
+    if (pid <= 0) return false;
+    if (pid == static_cast<long>(::getpid())) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#else
+    (void)pid;
+    return true;
+#endif
+}
+
 #ifndef _WIN32
 // Writes all of `bytes`, retrying short writes and interruptions.
 bool write_all(int fd, std::string_view bytes) {
@@ -165,6 +210,13 @@ void set_machine_id_files(std::optional<std::vector<fs::path>> files) {
     g_machine_id_files = std::move(files);
 }
 
+void set_data_dir_names(std::string organisation, std::string application) {
+    DataDirNames& names = data_dir_names();
+    std::lock_guard lock(names.mutex);
+    names.organisation = std::move(organisation);
+    names.application = std::move(application);
+}
+
 fs::path data_dir() {
     std::error_code ec;
     if (const char* env = std::getenv("DEEPHAUL_DATA_DIR"); env && *env) {
@@ -172,7 +224,16 @@ fs::path data_dir() {
         fs::create_directories(dir, ec);
         return fs::is_directory(dir, ec) ? dir : fs::path{};
     }
-    std::unique_ptr<char, decltype(&SDL_free)> pref(SDL_GetPrefPath("DeepHaul", "deephaul"), &SDL_free);
+    std::string organisation, application;
+    {
+        DataDirNames& names = data_dir_names();
+        std::lock_guard lock(names.mutex);
+        organisation = names.organisation;
+        application = names.application;
+    }
+    if (application.empty()) return {};
+    std::unique_ptr<char, decltype(&SDL_free)> pref(SDL_GetPrefPath(organisation.c_str(), application.c_str()),
+                                                    &SDL_free);
     if (!pref) return {};
     fs::path dir(pref.get());
     return fs::is_directory(dir, ec) ? dir : fs::path{};
@@ -193,6 +254,26 @@ std::optional<std::string> read_file(const fs::path& path, std::size_t max_bytes
     }
     if (in.bad()) return std::nullopt;
     return bytes;
+}
+
+int sweep_stale_temporaries(const fs::path& dir) {
+    if (dir.empty()) return 0;
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    constexpr auto kStale = std::chrono::hours(1);
+    int removed = 0;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::optional<long> owner = temp_owner(name);
+        if (!owner) continue;
+        std::error_code file_ec;
+        if (!it->is_regular_file(file_ec) || it->is_symlink(file_ec)) continue;
+        const auto written = it->last_write_time(file_ec);
+        const bool old = !file_ec && now - written > kStale;
+        if (writer_may_live(*owner) && !old) continue;
+        if (fs::remove(it->path(), file_ec)) ++removed;
+    }
+    return removed;
 }
 
 bool write_file_atomic(const fs::path& target, std::string_view bytes) {

@@ -11,13 +11,24 @@
 namespace engine {
 
 /// The per-user data directory, created when missing: DEEPHAUL_DATA_DIR when set, else SDL's
-/// preference directory for the game. Empty when no such directory can be had.
+/// preference directory under the names the program gave. Empty when no such directory can be had
+/// (also while the program has named none).
 std::filesystem::path data_dir();
+
+/// The organisation and application folder names of the program's preference directory (on Linux
+/// ~/.local/share/<organisation>/<application>/).
+void set_data_dir_names(std::string organisation, std::string application);
 
 /// Replaces `target` whole with `bytes`: a temporary file beside it is written, synced and renamed
 /// over it, so a crash or a full disk leaves either the old or the new file, never a torn one.
 /// False on any failure; the old file is then untouched and no temporary is left behind.
 bool write_file_atomic(const std::filesystem::path& target, std::string_view bytes);
+
+/// Removes the temporaries that write_file_atomic left in `dir` when the game was killed mid-save
+/// (".<name>.tmp-<pid>-<n>"), once their writer is gone: a process that no longer runs, or a file older
+/// than an hour. Nothing else in the folder is touched. Returns how many were removed. Call it at
+/// start-up, before the first save.
+int sweep_stale_temporaries(const std::filesystem::path& dir);
 
 /// Reads a whole file; nullopt when it cannot be read or is larger than `max_bytes`.
 std::optional<std::string> read_file(const std::filesystem::path& path, std::size_t max_bytes);

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "engine/asset_root.h"
+#include "engine/report.h"
 
 namespace engine {
 
@@ -83,8 +84,8 @@ const Texture* TextureCache::get(std::string_view asset) {
     if (!texture) {
         // Reported once: the null entry below keeps later frames from trying again.
         ++failures_;
-        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "image \"%.*s\" not loaded (%s): %s",
-                    static_cast<int>(asset.size()), asset.data(), file.string().c_str(), SDL_GetError());
+        report_once("the image \"" + std::string(asset) + "\" did not load (" + file.string() +
+                    "): " + SDL_GetError());
     }
     const Texture* result = texture.get();
     textures_.emplace(std::string(asset), std::move(texture));

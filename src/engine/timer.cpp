@@ -1,5 +1,8 @@
 #include "engine/timer.h"
 
+#include <string>
+
+#include "engine/report.h"
 #include "engine/scene_tree.h"
 
 namespace engine {
@@ -41,6 +44,22 @@ void Task::resume(const std::weak_ptr<State>& weak) {
     std::shared_ptr<State> s = weak.lock();
     if (!s || !s->alive || s->done || !s->handle) return;
     s->handle.resume();
+}
+
+void Task::report_failed_step() noexcept {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        try {
+            report_once(std::string("a timed step failed: ") + e.what());
+        } catch (...) {
+        }
+    } catch (...) {
+        try {
+            report_once("a timed step failed with an exception of unknown type");
+        } catch (...) {
+        }
+    }
 }
 
 void Task::destroy() {

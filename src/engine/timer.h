@@ -62,7 +62,10 @@ class Task {
             return {};
         }
         void return_void() {}
-        void unhandled_exception() noexcept { state->done = true; }  // a failed step just ends
+        void unhandled_exception() noexcept {  // a failed step ends, and says so once
+            state->done = true;
+            report_failed_step();
+        }
     };
 
     Task() = default;
@@ -83,6 +86,8 @@ class Task {
 
     /// Resumes a suspended task if it still exists (used by the awaitables).
     static void resume(const std::weak_ptr<State>& weak);
+    /// Reports the exception that ended a task (from its promise).
+    static void report_failed_step() noexcept;
 
   private:
     explicit Task(std::shared_ptr<State> s) : state_(std::move(s)) {}

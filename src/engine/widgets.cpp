@@ -109,6 +109,12 @@ Vec2 Widget::preferred_size_for_width(double width) const {
     return {std::max(min_size.x, c.x), std::max(min_size.y, c.y)};
 }
 
+void Widget::input(const InputEvent& event) {
+    const bool pointer_press =
+        event.type == InputType::TouchPress || event.type == InputType::MouseButtonPress;
+    if (modal && pointer_press && is_visible_in_tree() && tree()) tree()->set_input_as_handled();
+}
+
 // --- Panel ---
 
 void Panel::draw(Canvas& canvas) const {
@@ -221,12 +227,21 @@ void BaseButton::input(const InputEvent& event) {
     } else if (event.is_mouse_button() && event.button == kMouseLeft) {
         pointer = -1;
     }
-    if (!pointer) return;
+    if (!pointer) {
+        Widget::input(event);
+        return;
+    }
     if (event.is_pressed()) {
-        if (down_pointer_ || disabled || !hit(event.position)) return;
+        if (disabled || !hit(event.position)) {
+            Widget::input(event);
+            return;
+        }
+        // Taken even when another pointer holds the button already: the desktop's left click comes
+        // as a mouse press and as the first finger, and neither may reach what lies beneath.
+        if (consume_press && tree()) tree()->set_input_as_handled();
+        if (down_pointer_) return;
         down_pointer_ = pointer;
         if (focusable) grab_focus(false);
-        if (consume_press && tree()) tree()->set_input_as_handled();
         if (action_on_press) pressed.emit();
     } else if (down_pointer_ == pointer) {
         down_pointer_.reset();

@@ -104,6 +104,11 @@ class Widget : public Node2D {
     /// Screen pixels per ui pixel where the widget stands now (1 outside any scaling parent): text is
     /// measured at the size it will be drawn.
     double pixel_scale() const;
+
+    /// While shown, takes every press of a finger or a mouse button that nothing drawn above it took,
+    /// wherever on the screen it lands: a panel that must be answered before anything else is touched.
+    bool modal = false;
+    void input(const InputEvent& event) override;
 };
 
 /// False when a clipping parent of `node` (Node2D::child_clip) cuts the screen point away.

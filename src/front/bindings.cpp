@@ -26,17 +26,26 @@ const ActionInfo* find_action(std::string_view action) {
 
 void add_front_bindings(engine::Input& in) {
     using namespace engine;
+    std::vector<ActionBinding> table = in.default_bindings();
+    const auto entry = [&table](const char* action) -> ActionBinding& {
+        for (ActionBinding& b : table)
+            if (b.action == action) return b;
+        table.push_back({action, {}, {}});
+        return table.back();
+    };
+    const auto add = [](auto& list, auto value) {
+        if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
+    };
     // Escape pauses a dive and goes back in menus; leaving the dive at the boat needs a key of its own,
     // so a player reaching for the pause never ends the dive by mistake.
-    std::vector<int32_t> cancel = in.keys_for("ui_cancel");
-    std::erase_if(cancel, [](int32_t k) { return k == SDLK_ESCAPE || k == SDLK_AC_BACK; });
-    if (cancel.empty()) cancel.push_back(SDLK_x);
-    in.set_keys("ui_cancel", cancel);
+    ActionBinding& cancel = entry("ui_cancel");
+    std::erase_if(cancel.keys, [](int32_t k) { return k == SDLK_ESCAPE || k == SDLK_AC_BACK; });
+    if (cancel.keys.empty()) cancel.keys.push_back(SDLK_x);
     for (int32_t k : {SDLK_ESCAPE, SDLK_AC_BACK}) {
-        in.bind_key("ui_pause", k);
-        in.bind_key("ui_back", k);
+        add(entry("ui_pause").keys, k);
+        add(entry("ui_back").keys, k);
     }
-    for (int32_t k : {SDLK_RETURN, SDLK_KP_ENTER, SDLK_SPACE}) in.bind_key("ui_accept", k);
+    for (int32_t k : {SDLK_RETURN, SDLK_KP_ENTER, SDLK_SPACE}) add(entry("ui_accept").keys, k);
 
     // The pad: the stick and the cross steer and move the focus; A presses, B goes back (and in a dive
     // leaves at the boat), X, Y and the right shoulder drop meat, an anchor and a net, the left shoulder
@@ -60,7 +69,8 @@ void add_front_bindings(engine::Input& in) {
         {"ui_pause", {SDL_CONTROLLER_BUTTON_START}},
     };
     for (const auto& p : pads)
-        for (int code : p.codes) in.bind_pad(p.action, code);
+        for (int code : p.codes) add(entry(p.action).pads, code);
+    in.set_default_bindings(std::move(table));
 }
 
 std::string key_name(int32_t key) {

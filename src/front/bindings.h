@@ -24,9 +24,10 @@ struct ActionInfo {
 const std::vector<ActionInfo>& remappable_actions();
 const ActionInfo* find_action(std::string_view action);
 
-/// Adds the menus' actions ("ui_accept", "ui_back"), the pause ("ui_pause") and every gamepad binding
-/// to the keys already bound, and moves "ui_cancel" (leaving a dive at the boat) from Escape, which
-/// pauses, to X. Safe to call again.
+/// Adds to the game's default bindings the menus' actions ("ui_accept", "ui_back"), the pause
+/// ("ui_pause") and every gamepad binding, and moves "ui_cancel" (leaving a dive at the boat) from
+/// Escape, which pauses, to X; the result becomes the input map's defaults (what a reset gives back)
+/// and is applied. Safe to call again.
 void add_front_bindings(engine::Input& input);
 
 /// A key's name as the keyboard labels it ("Left", "A", "Space"), and back; 0 for an unknown name.

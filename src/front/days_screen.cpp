@@ -3,6 +3,7 @@
 
 #include "engine/prefab.h"
 #include "front/screens.h"
+#include "game/dive_start.h"
 #include "front/session.h"
 #include "front/text.h"
 #include "front/ui.h"
@@ -51,10 +52,8 @@ bool DaysScreen::start(int day) {
         say(tr("LC_DAYS_NO_DIVE"), true);
         return false;
     }
-    global.sp_day_change = day;
-    global.day_change(day);
-    global.singleplayer = 0;
-    return go(*this, "game/game");
+    start_dive(day);
+    return true;
 }
 
 void DaysScreen::build() {

@@ -22,7 +22,7 @@ constexpr int kButtonLayer = 40;
 // The dive seen dimmed behind the menu.
 class Shade : public engine::Frame {
   public:
-    Shade() : engine::Frame("shade") {}
+    Shade() : engine::Frame("shade") { modal = true; }
     void draw(engine::Canvas& canvas) const override {
         canvas.fill_rect(local_rect(), ui::Color{0.0f, 0.04f, 0.1f, 0.6f});
     }
@@ -41,13 +41,14 @@ PauseController* pause_controller(engine::Node& any) {
 }
 
 void PauseController::ready() {
-    // The pause button over the dive, shown only while a dive runs and no menu is open.
+    // The pause button over the dive, shown only while a dive runs and no menu is open: under the HUD's
+    // clock at the top right, clear of the info line and of the buttons at the bottom.
     auto& layer = emplace_child<engine::ScreenLayer>("pause_button");
     layer.layer = kButtonLayer;
     button_layer_ = layer.handle();
     auto& ui = layer.emplace_child<engine::UiRoot>("ui");
     auto& corner = ui.emplace_child<engine::Frame>("corner");
-    corner.place({0.5, 0}, {64, 64}, {0, 10});
+    corner.place({1, 0}, {56, 56}, {-67, 174});
     corner.fill_children = true;
     auto& b = corner.emplace_child<engine::ImageButton>("button");
     b.texture_normal = "front/icons/pause.png";

@@ -8,36 +8,43 @@
 
 namespace front {
 
-void build_rules(engine::Box& column) {
-    const std::string title = tr("LC_RULES_TITLE");
-    if (title != "LC_RULES_TITLE") ui::label(column, "title", title, ui::kHeadingSize, ui::kGold, true);
+void build_rules(engine::Box& column, bool with_title) {
+    if (with_title) ui::label(column, "title", tr("LC_RULES_TITLE"), ui::kHeadingSize, ui::kGold, true);
+    // Each rule beside the picture of the HUD's button or badge it is about, as the dive's rules panel
+    // shows them.
+    static constexpr const char* kRulePictures[] = {
+        "resourse/but/but_diving.png",  "GUI/resourse/rule_oxygen.png", "GUI/resourse/rule_coin.png",
+        "GUI/resourse/sharkinfo2.png",  "resourse/but/but_bandage.png", "resourse/but/but_heath.png",
+        "GUI/resourse/exit.png",        "resourse/but/but_meat.png",
+    };
     for (int i = 1; i <= 8; ++i) {
-        const std::string key = "LC_RULES_" + std::to_string(i);
-        const std::string text = tr(key);
-        if (text == key) continue;  // a text the catalogue lacks is left out rather than shown as its key
-        ui::label(column, "rule" + std::to_string(i), text, ui::kTextSize, ui::kInk, true);
+        auto& line = ui::card(column, "rule" + std::to_string(i), false);
+        line.cross_align = engine::Align::center;
+        line.padding = {14, 10, 14, 10};
+        line.spacing = 16;
+        ui::picture(line, "picture", kRulePictures[i - 1], {64, 64});
+        ui::label(line, "text", tr("LC_RULES_" + std::to_string(i)), ui::kTextSize, ui::kInk, true).stretch = 1;
     }
-    // The HUD's buttons, each with what it does.
+    // The keys and pad buttons of the same commands, as they are bound now (a remapped key reads right).
     ui::label(column, "buttons", tr("LC_RULES_BUTTONS"), ui::kHeadingSize, ui::kGold, true);
     auto& grid = column.emplace_child<engine::Grid>("legend");
     grid.min_cell_width = 340;
     grid.max_columns = 3;
     grid.spacing = 12;
-    // Each with the keys its action has now, so a remapped key reads right.
     const struct {
         const char* name;
         const char* picture;
         const char* key;
         const char* action;
     } kButtons[] = {
-        {"diving", "front/icons/diving.png", "LC_RULES_BUT_DIVING", ""},
-        {"bandage", "front/icons/bandage.png", "LC_RULES_BUT_BANDAGE", "ui_space"},
-        {"heath_box", "front/icons/heath_box.png", "LC_RULES_BUT_HEATH_BOX", ""},
-        {"meat", "front/icons/meat.png", "LC_RULES_BUT_MEAT", "ui_meat"},
-        {"anchor", "front/icons/anchor.png", "LC_RULES_BUT_ANCHOR", "ui_anchor"},
-        {"network", "front/icons/network.png", "LC_RULES_BUT_NETWORK", "ui_network"},
-        {"o2life", "front/icons/o2life.png", "LC_RULES_BUT_EXIT", "ui_cancel"},
-        {"arrow", "front/icons/arrow.png", "LC_RULES_BUT_ARROW", ""},
+        {"diving", "resourse/but/but_diving.png", "LC_RULES_BUT_DIVING", ""},
+        {"bandage", "resourse/but/but_bandage.png", "LC_RULES_BUT_BANDAGE", "ui_space"},
+        {"heath_box", "resourse/but/but_heath.png", "LC_RULES_BUT_HEATH_BOX", ""},
+        {"meat", "resourse/but/but_meat.png", "LC_RULES_BUT_MEAT", "ui_meat"},
+        {"anchor", "resourse/but/but_anchor.png", "LC_RULES_BUT_ANCHOR", "ui_anchor"},
+        {"network", "resourse/but/but_network.png", "LC_RULES_BUT_NETWORK", "ui_network"},
+        {"o2life", "GUI/resourse/exit.png", "LC_RULES_BUT_EXIT", "ui_cancel"},
+        {"arrow", "GUI/resourse/arrow.png", "LC_RULES_BUT_ARROW", ""},
         {"pause", "front/icons/pause.png", "LC_RULES_BUT_PAUSE", "ui_pause"},
     };
     for (const auto& b : kButtons) {
@@ -50,10 +57,10 @@ void build_rules(engine::Box& column) {
     }
 }
 
-RulesScreen::RulesScreen() : Screen("Rules", tr("LC_RULES_SCREEN")) {}
+RulesScreen::RulesScreen() : Screen("Rules", tr("LC_RULES_TITLE")) {}
 
 void RulesScreen::build() {
-    build_rules(body());
+    build_rules(body(), false);
 }
 
 }  // namespace front

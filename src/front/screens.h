@@ -128,7 +128,8 @@ class RulesScreen : public Screen {
 /// `rebuild` is called after a change that needs the texts made anew (the language).
 void build_settings(engine::Box& column, std::function<void()> rebuild, std::function<void()> open_keys);
 
-/// Fills `column` with the rules: the title, the eight texts and their pictures.
-void build_rules(engine::Box& column);
+/// Fills `column` with the rules: the title (when asked), the eight texts beside the pictures of the
+/// HUD's buttons, and the keys of the dive's commands.
+void build_rules(engine::Box& column, bool with_title = true);
 
 }  // namespace front

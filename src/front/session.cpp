@@ -18,12 +18,12 @@ Host& host() {
     return h;
 }
 
-void start_up() {
+void start_up(StartUp who) {
     std::error_code ec;
     const std::filesystem::path dir = engine::data_dir();
     const bool first_start = dir.empty() || !std::filesystem::exists(dir / "settings.dive", ec);
     global.load_settings();
-    if (first_start) {
+    if (first_start && who == StartUp::player) {
         // The system's language when we speak it; otherwise the catalogue stays with the platform's.
         const std::string lang = system_locale(available_locales());
         if (!lang.empty()) {
@@ -35,7 +35,12 @@ void start_up() {
     engine::Input& in = engine::Input::shared();
     add_front_bindings(in);
     take_default_keys();
-    load_preferences();
+    if (who == StartUp::player) {
+        load_preferences();
+    } else {
+        preferences() = {};
+        apply_preferences();
+    }
 }
 
 std::string first_screen() {

@@ -13,10 +13,17 @@ struct Host {
 };
 Host& host();
 
-/// Start-up, before the first screen: the settings are loaded and their language applied; at the very
-/// first start (no settings file yet) the system's language is taken when a catalogue exists for it and
-/// the settings are written; the front's bindings are added and the preferences applied.
-void start_up();
+/// Who the game starts for.
+enum class StartUp {
+    player,    // a person: the system's language at the first start, the player's preferences
+    scripted,  // a script, which must play the same everywhere: neither of those
+};
+
+/// Start-up, before the first screen: the settings are loaded and their language applied; for a player,
+/// at the very first start (no settings file yet) the system's language is taken when a catalogue
+/// exists for it and the settings are written; the front's bindings are added to the game's keys and,
+/// for a player, the preferences applied.
+void start_up(StartUp who = StartUp::player);
 
 /// The first screen's prefab: the menu when "remember me" signed the player in, else the sign-in.
 std::string first_screen();

@@ -1,5 +1,7 @@
 #include "game/command_line.h"
 
+#include "game/script.h"
+
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -48,9 +50,9 @@ const Option kOptions[] = {
          cl.scene = "sandbox";
          return {};
      }},
-    {"--screen", "NAME", "open a front screen at once: sign_in, menu, days, shop, achievements, settings, keys, rules, pause (a preview profile stands in when nobody is signed in; it is never saved)",
+    {"--screen", "NAME", "open a front screen at once: start (the first screen), sign_in, menu, days, shop, achievements, settings, keys, rules, pause; a preview profile stands in when nobody is signed in (never saved); with --script the run starts there",
      [](CommandLine& cl, std::string_view v) -> std::string {
-         static constexpr std::string_view kScreens[] = {"sign_in", "menu", "days", "shop", "achievements",
+         static constexpr std::string_view kScreens[] = {"start", "sign_in", "menu", "days", "shop", "achievements",
                                                          "settings", "keys", "rules", "pause"};
          for (std::string_view s : kScreens) {
              if (v == s) {
@@ -71,6 +73,32 @@ const Option kOptions[] = {
          cl.app.height = static_cast<int>(h);
          return {};
      }},
+    {"--actors", "", "open the actors' scene: the boat, a diver to steer, sharks and coins",
+     [](CommandLine& cl, std::string_view) -> std::string {
+         cl.scene = "actors";
+         return {};
+     }},
+    {"--skin", "N", "the diver's look in the actors' scene, 1 to 8",
+     [](CommandLine& cl, std::string_view v) -> std::string {
+         std::uint64_t n = 0;
+         if (!parse_count(v, n) || n < 1 || n > 8) return "--skin wants a look from 1 to 8, not \"" + std::string(v) + "\"";
+         cl.skin = static_cast<int>(n);
+         return {};
+     }},
+    {"--zoom", "Z", "the view scale in the actors' scene, 0.25 to 4 (0.5 looks twice as close)",
+     [](CommandLine& cl, std::string_view v) -> std::string {
+         double z = 0;
+         const auto res = std::from_chars(v.data(), v.data() + v.size(), z);
+         if (res.ec != std::errc{} || res.ptr != v.data() + v.size() || !(z >= 0.25 && z <= 4))
+             return "--zoom wants a view scale from 0.25 to 4, not \"" + std::string(v) + "\"";
+         cl.zoom = z;
+         return {};
+     }},
+    {"--under-water", "", "start the actors' scene with the diver under water",
+     [](CommandLine& cl, std::string_view) -> std::string {
+         cl.under_water = true;
+         return {};
+     }},
     {"--fullscreen", "", "start in fullscreen, whatever the settings say",
      [](CommandLine& cl, std::string_view) -> std::string {
          cl.fullscreen = true;
@@ -79,6 +107,44 @@ const Option kOptions[] = {
     {"--windowed", "", "start in a window, whatever the settings say",
      [](CommandLine& cl, std::string_view) -> std::string {
          cl.fullscreen = false;
+         return {};
+     }},
+    {"--player", "MAIL", "sign this player in (the file loaded when there is one, else a first game); default player@localhost",
+     [](CommandLine& cl, std::string_view v) -> std::string {
+         if (v.empty()) return "--player needs a mail address";
+         cl.player = std::string(v);
+         return {};
+     }},
+    {"--day", "N", "open the dive of day N (0 to 9) directly; default: the furthest day the player reached",
+     [](CommandLine& cl, std::string_view v) -> std::string {
+         std::uint64_t n = 0;
+         if (!parse_count(v, n) || n > 9) return "--day wants a day from 0 to 9, not \"" + std::string(v) + "\"";
+         cl.day = static_cast<int>(n);
+         return {};
+     }},
+    {"--seed", "S", "fix the random source, so the same seed and script give the same run",
+     [](CommandLine& cl, std::string_view v) -> std::string {
+         std::uint64_t n = 0;
+         if (!parse_count(v, n)) return "--seed wants a whole number, not \"" + std::string(v) + "\"";
+         cl.seed = n;
+         return {};
+     }},
+    {"--script", "FILE", "drive the run by a script of \"T VERB ARGS\" lines (see the README); it ends after the last line",
+     [](CommandLine& cl, std::string_view v) -> std::string {
+         if (v.empty()) return "--script needs a file";
+         cl.script = std::filesystem::path(std::string(v));
+         return {};
+     }},
+    {"--dump-state", "PATH", "write the store, the profile and the scene's nodes as JSON when the run ends",
+     [](CommandLine& cl, std::string_view v) -> std::string {
+         if (v.empty()) return "--dump-state needs a file path";
+         cl.dump_state = std::filesystem::path(std::string(v));
+         return {};
+     }},
+    {"--record", "PATH", "write the session's start and every input as a script that replays it",
+     [](CommandLine& cl, std::string_view v) -> std::string {
+         if (v.empty()) return "--record needs a file path";
+         cl.record = std::filesystem::path(std::string(v));
          return {};
      }},
     {"--check-data", "", "load every image, sound, animation, particle and locale file; exit with the error count",
@@ -135,9 +201,10 @@ std::string usage_text() {
     for (const Option& o : kOptions) {
         std::string left = o.name;
         if (*o.value_name != '\0') left += std::string(" ") + o.value_name;
-        char line[240];
+        char line[320];
         std::snprintf(line, sizeof line, "  %-20s %s\n", left.c_str(), o.help);
         out += line;
     }
+    out += "\n" + script::help_text();
     return out;
 }

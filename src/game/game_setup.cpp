@@ -4,11 +4,17 @@
 
 #include "engine/scene_tree.h"
 #include "front/screens.h"
+#include "game/game.h"
+#include "game/game_over.h"
 #include "global/scene_request.h"
+#include "object/actors.h"
 #include "object/grass/grass.h"
 
 void register_game_prefabs() {
     register_grass_prefab();
+    register_actor_prefabs();
+    register_dive_prefab();
+    register_game_over_prefab();
     front::register_front_prefabs();
 }
 

@@ -7,8 +7,15 @@
 #include "engine/catalogue.h"
 #include "engine/random.h"
 #include "engine/screen.h"
+#include "engine/storage.h"
 
 Global global;
+
+namespace {
+// The game's folders under the platform's per-user directory (~/.local/share/DeepHaul/deephaul/ on
+// Linux). Named with the store, which every program that saves links, so none can miss it.
+const bool g_storage_named = (engine::set_data_dir_names("DeepHaul", "deephaul"), true);
+}  // namespace
 
 std::string tr(std::string_view key) {
     return engine::catalogue().tr(key);

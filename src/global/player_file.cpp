@@ -15,6 +15,7 @@
 #include "engine/protected_file.h"
 #include "engine/storage.h"
 #include "global/global.h"
+#include "global/player_files.h"
 #include "global/save_detail.h"
 
 namespace {
@@ -168,6 +169,12 @@ void fill_from(Profile& p, const nlohmann::json& object) {
 }
 
 }  // namespace
+
+bool player_file_exists(const std::string& mail) {
+    const auto path = player_file(mail);
+    std::error_code ec;
+    return path && fs::exists(*path, ec);
+}
 
 void Global::save_game() {
     auto it = players.find(player_name);

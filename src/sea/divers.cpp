@@ -1,14 +1,15 @@
 #include "sea/divers.h"
 
 #include "engine/prefab.h"
+#include "object/diver/diver.h"
 
 Divers::Divers() : engine::Node2D("divers") {}
 
 engine::Handle<engine::Node2D> Divers::generate_diver() {
-    std::unique_ptr<engine::Node> made = engine::PrefabRegistry::shared().instance("object/diver/diver");
-    auto* as2d = made ? made->as_node2d() : nullptr;
-    if (as2d == nullptr) return {};
-    engine::Node2D& diver = add_child(std::unique_ptr<engine::Node2D>(static_cast<engine::Node2D*>(made.release())));
-    diver_ = diver.handle<engine::Node2D>();
+    std::unique_ptr<::diver> made = engine::PrefabRegistry::shared().instance_as<::diver>(::diver::kPrefab);
+    if (!made) return {};
+    ::diver& d = add_child(std::move(made));
+    d.init(kDiverStart);
+    diver_ = d.handle<engine::Node2D>();
     return diver_;
 }

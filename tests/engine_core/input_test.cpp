@@ -13,44 +13,31 @@ using engine::InputEvent;
 
 namespace {
 
+// A program's own map: the engine itself binds nothing.
+const std::vector<engine::ActionBinding> kBindings = {
+    {"ui_left", {SDLK_LEFT, SDLK_a}, {}},
+    {"ui_up", {SDLK_UP}, {}},
+    {"ui_space", {SDLK_SPACE}, {}},
+    {"ui_meat", {SDLK_1}, {}},
+    {"click_right", {}, {engine::kMouseRight}},
+};
+
 struct InputTest : ::testing::Test {
     void SetUp() override {
-        Input::shared().reset_bindings();
+        Input::shared().set_default_bindings(kBindings);
         Input::shared().release_all();
     }
     void TearDown() override { Input::shared().release_all(); }
 };
 
-TEST_F(InputTest, DefaultBindingsMapKeysAndButtonsToActions) {
-    struct Case {
-        InputEvent event;
-        const char* action;
-    };
-    const std::vector<Case> cases = {
-        {InputEvent::key_press(SDLK_LEFT), "ui_left"},
-        {InputEvent::key_press(SDLK_a), "ui_left"},
-        {InputEvent::key_press(SDLK_RIGHT), "ui_right"},
-        {InputEvent::key_press(SDLK_d), "ui_right"},
-        {InputEvent::key_press(SDLK_UP), "ui_up"},
-        {InputEvent::key_press(SDLK_w), "ui_up"},
-        {InputEvent::key_press(SDLK_DOWN), "ui_down"},
-        {InputEvent::key_press(SDLK_s), "ui_down"},
-        {InputEvent::key_press(SDLK_SPACE), "ui_space"},
-        {InputEvent::key_press(SDLK_ESCAPE), "ui_cancel"},
-        {InputEvent::key_press(SDLK_AC_BACK), "ui_cancel"},
-        {InputEvent::key_press(SDLK_1), "ui_meat"},
-        {InputEvent::key_press(SDLK_2), "ui_anchor"},
-        {InputEvent::key_press(SDLK_3), "ui_network"},
-        {InputEvent::mouse_press(engine::kMouseRight, {5, 5}), "click_right"},
-    };
-    const std::vector<std::string> all = {"ui_left",   "ui_right", "ui_up",     "ui_down",    "ui_space",
-                                          "ui_cancel", "ui_meat",  "ui_anchor", "ui_network", "click_right"};
-    for (const auto& c : cases) {
-        for (const auto& action : all)
-            EXPECT_EQ(c.event.is_action(action), action == c.action) << c.action << " vs " << action;
-    }
-    EXPECT_FALSE(InputEvent::mouse_press(engine::kMouseLeft, {}).is_action("click_right"));
-    EXPECT_FALSE(InputEvent::touch_press(0, {}).is_action("ui_space"));
+TEST_F(InputTest, AFreshMapKnowsNoActionsUntilTheProgramBindsThem) {
+    Input fresh;
+    EXPECT_TRUE(fresh.actions().empty());
+    fresh.reset_bindings();
+    EXPECT_TRUE(fresh.actions().empty());
+    fresh.set_default_bindings({{"jump", {SDLK_SPACE}, {}}, {"idle", {}, {}}});
+    EXPECT_THAT(fresh.actions(), ::testing::ElementsAre("idle", "jump"));
+    EXPECT_TRUE(fresh.key_is_action(SDLK_SPACE, "jump"));
 }
 
 TEST_F(InputTest, HeldStateFollowsPressRepeatAndRelease) {
@@ -127,6 +114,7 @@ TEST_F(InputTest, RebindingChangesWhatAnEventMeans) {
     EXPECT_TRUE(InputEvent::key_press(SDLK_m).is_action("ui_meat"));
     in.reset_bindings();
     EXPECT_TRUE(InputEvent::key_press(SDLK_1).is_action("ui_meat"));
+    EXPECT_FALSE(InputEvent::key_press(SDLK_m).is_action("ui_meat"));
 }
 
 }  // namespace

@@ -66,6 +66,38 @@ TEST(Node2DTransforms, HeadingsAddUpUnwrappedAndSetGlobalRotationUndoesTheParent
     EXPECT_NEAR(child.global_scale().x, 2.0, 1e-12);
 }
 
+// The right half of a jointed figure is its left half under a mirrored parent; a heading set in the
+// world must come out as that heading on screen, whatever the mirror.
+TEST(Node2DTransforms, SetGlobalRotationUnderAMirroredParentPointsWhereAsked) {
+    struct Case {
+        const char* what;
+        Vec2 parent_scale;
+        double parent_rot;
+        Vec2 child_scale;
+    };
+    const std::vector<Case> cases = {
+        {"mirrored across x", {1, -1}, 0.3, {1, 1}},
+        {"mirrored across y", {-1, 1}, -1.2, {1, 1}},
+        {"mirrored and stretched", {2, -0.5}, 2.0, {1, 1}},
+        {"mirrored parent, mirrored child", {1, -1}, 0.7, {-1, 1}},
+    };
+    for (const auto& c : cases) {
+        Node2D root("root");
+        root.rotation = 0.4;
+        auto& parent = root.emplace_child<Node2D>("p");
+        parent.rotation = c.parent_rot;
+        parent.scale = c.parent_scale;
+        auto& child = parent.emplace_child<Node2D>("c");
+        child.scale = c.child_scale;
+        for (double r : {0.0, 1.0, -2.5, 3.0}) {
+            child.set_global_rotation(r);
+            const Vec2 x_axis = child.global_transform().x;
+            EXPECT_NEAR(std::remainder(x_axis.angle() - r, 2 * kPi), 0.0, 1e-9) << c.what << " at " << r;
+            EXPECT_NEAR(std::remainder(child.global_rotation() - r, 2 * kPi), 0.0, 1e-9) << c.what << " at " << r;
+        }
+    }
+}
+
 TEST(Node2DTransforms, PlainNodeInBetweenStartsAFreshSpace) {
     // Widgets under a screen layer (a plain node) must not inherit the world's transform.
     Node2D world("world");

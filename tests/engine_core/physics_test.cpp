@@ -33,14 +33,10 @@ T& make(SceneTree& tree, const std::string& kind, Vec2 at, double radius) {
 struct AreaLog {
     std::vector<std::string> events;
     void watch(Area& area) {
-        area.body_entered.connect([this](Node2D& n) { events.push_back("enter " + kind_of(n)); });
-        area.body_exited.connect([this](Node2D& n) { events.push_back("exit " + kind_of(n)); });
+        area.body_entered.connect([this](engine::CollisionObject& n) { events.push_back("enter " + n.kind); });
+        area.body_exited.connect([this](engine::CollisionObject& n) { events.push_back("exit " + n.kind); });
         area.area_entered.connect([this](Area& a) { events.push_back("enter area " + a.kind); });
         area.area_exited.connect([this](Area& a) { events.push_back("exit area " + a.kind); });
-    }
-    static std::string kind_of(Node2D& n) {
-        auto* co = dynamic_cast<engine::CollisionObject*>(&n);
-        return co ? co->kind : "?";
     }
 };
 
@@ -64,6 +60,56 @@ TEST_F(Physics, BodyPassingThroughAnAreaIsReportedOnceEachWay) {
     run(40, &diver, {600, 0});  // 10 px a tick: through and out
     EXPECT_THAT(log.events, ElementsAre("enter diver", "exit diver"));
     EXPECT_GT(diver.global_position().x, 100.0);
+}
+
+// Whatever moves into something, itself or an area it carries, is told so in the tick of that move, and
+// of the parting in the tick it swims clear.
+TEST_F(Physics, ContactsAreToldInTheTickOfTheMove) {
+    enum class Met { CarriedAreaMeetsArea, CarriedAreaMeetsRestingBody, BodyEntersArea };
+    struct Case {
+        const char* what;
+        Met met;
+    };
+    const Case cases[] = {
+        {"an area riding on a swimmer meets a coin", Met::CarriedAreaMeetsArea},
+        {"an area riding on a swimmer meets a resting shark", Met::CarriedAreaMeetsRestingBody},
+        {"a swimmer enters a coin", Met::BodyEntersArea},
+    };
+    for (const Case& c : cases) {
+        SceneTree t;
+        AreaLog l;
+        // The mover starts 45 px out and swims 10 px a tick: it overlaps the 10 px target from the third
+        // move (15 px apart) and is clear again after the seventh (25 px apart).
+        auto& mover = t.root().emplace_child<Body>("diver");
+        mover.kind = "diver";
+        mover.position = {-45, 0};
+        mover.add_circle(4);
+        mover.set_collision_mask(0);
+        if (c.met == Met::BodyEntersArea) {
+            mover.add_circle(10);
+            auto& coin = make<Area>(t, "coin", {0, 0}, 10);
+            l.watch(coin);
+        } else {
+            mover.set_collision_layer(1u << 1);  // out of its own area's sight
+            auto& a2d = mover.emplace_child<Area>("A2D");
+            a2d.add_circle(10);
+            l.watch(a2d);
+            if (c.met == Met::CarriedAreaMeetsArea) {
+                make<Area>(t, "coin", {0, 0}, 10);
+            } else {
+                auto& shark = make<Body>(t, "shark", {0, 0}, 10);
+                shark.set_collision_mask(0);
+            }
+        }
+        std::vector<std::string> seen_by_tick;
+        for (int tick = 1; tick <= 8; ++tick) {
+            mover.move_for_tick({600, 0});
+            t.tick();
+            seen_by_tick.push_back(std::to_string(l.events.size()));
+        }
+        EXPECT_THAT(seen_by_tick, ElementsAre("0", "0", "1", "1", "1", "1", "2", "2")) << c.what;
+        EXPECT_EQ(l.events.size(), 2u) << c.what;
+    }
 }
 
 TEST_F(Physics, LeaveIsReportedWhenTheOtherSideIsRemoved) {

@@ -68,6 +68,7 @@ TEST(App, HeadlessNeverPausesOnFocusLoss) {
 TEST(App, PushedEventsReachTheSceneButF11DoesNot) {
     App app(headless());
     ASSERT_TRUE(app.ok());
+    engine::Input::shared().bind_key("ui_left", SDLK_LEFT);  // the engine binds nothing of its own
     auto& rec = app.tree().root().emplace_child<Recorder>();
     SDL_Event k{};
     k.type = SDL_KEYDOWN;

@@ -11,6 +11,7 @@
 #include "draw_fixture.h"
 #include "engine/camera.h"
 #include "engine/sprite.h"
+#include "case_names.h"
 
 using namespace engine;
 using namespace drawtest;
@@ -142,6 +143,7 @@ struct ZoomCase {
     double zoom;
     int center_x;  // where world (40, 0) lands
     int half;      // half the 10-pixel sprite's size on screen
+    friend std::ostream& operator<<(std::ostream& os, const ZoomCase& c) { return os << "zoom " << c.zoom; }
 };
 
 class CameraZoom : public DrawFixture, public ::testing::WithParamInterface<ZoomCase> {};
@@ -167,7 +169,8 @@ TEST_P(CameraZoom, ZoomIsAViewScale) {
 
 INSTANTIATE_TEST_SUITE_P(Zooms, CameraZoom,
                          ::testing::Values(ZoomCase{1.0, 140, 5}, ZoomCase{2.0, 120, 2},
-                                           ZoomCase{0.5, 180, 10}));
+                                           ZoomCase{0.5, 180, 10}),
+                         case_names::CaseName{});
 
 TEST_F(DrawFixture, CameraFollowsItsParentAndIgnoresItsTurn) {
     Node root("root");

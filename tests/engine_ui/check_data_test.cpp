@@ -25,6 +25,8 @@ void write_png(const std::filesystem::path& file) {
 
 class CheckDataTest : public ::testing::Test {
   protected:
+    // Every root the game builds lists its files; these list none, so only the files themselves count.
+    void SetUp() override { dir_.write("assets.list", ""); }
     // A root where every file is sound.
     void fill_good_root() {
         write_png(dir_.path() / "object/grass/resourse/grass.png");

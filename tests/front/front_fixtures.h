@@ -17,28 +17,16 @@
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
 #include "engine/widgets.h"
+#include "engine_ui/ui_fixtures.h"
+#include "front/bindings.h"
+#include "game/bindings.h"
 
 namespace fronttest {
 
 /// A fresh folder for one test, removed afterwards.
-class TempDir {
-  public:
-    explicit TempDir(const std::string& tag) {
-        static std::atomic<int> serial{0};
-        path_ = std::filesystem::path(DEEPHAUL_TEST_TMP) /
-                ("front_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using TempDir = ui_test::TempDir;
+/// A canvas drawing into a memory surface through SDL's software renderer.
+using SoftwareCanvas = ui_test::SoftwareCanvas;
 
 /// Sets (or with nullopt clears) an environment variable for a scope and puts the old value back.
 class ScopedEnv {
@@ -64,31 +52,6 @@ class ScopedEnv {
     std::optional<std::string> old_;
 };
 
-/// A canvas drawing into a memory surface through SDL's software renderer.
-class SoftwareCanvas {
-  public:
-    SoftwareCanvas(int w, int h) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        canvas_ = std::make_unique<engine::Canvas>(renderer_);
-    }
-    ~SoftwareCanvas() {
-        canvas_.reset();
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(surface_);
-    }
-    engine::Canvas& canvas() { return *canvas_; }
-    SDL_Color pixel(int x, int y) const {
-        const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
-        return {p[0], p[1], p[2], p[3]};
-    }
-
-  private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<engine::Canvas> canvas_;
-};
-
 /// A 1280x720 screen at the automatic ui scale, and the input map with the navigation actions the
 /// widgets use; restored afterwards.
 class UiTest : public ::testing::Test {
@@ -96,21 +59,16 @@ class UiTest : public ::testing::Test {
     void SetUp() override {
         engine::set_ui_scale(0);
         engine::set_visible_screen_size({1280, 720});
+        // The game's keys with the front's actions and pads, as the game starts with them.
+        install_default_bindings();
         engine::Input& in = engine::Input::shared();
-        in.reset_bindings();
+        front::add_front_bindings(in);
         in.release_all();
-        in.set_keys("ui_accept", {SDLK_RETURN});
-        in.set_keys("ui_back", {SDLK_ESCAPE});
-        in.set_pads("ui_left", {SDL_CONTROLLER_BUTTON_DPAD_LEFT, engine::kPadStickLeft});
-        in.set_pads("ui_right", {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, engine::kPadStickRight});
-        in.set_pads("ui_up", {SDL_CONTROLLER_BUTTON_DPAD_UP, engine::kPadStickUp});
-        in.set_pads("ui_down", {SDL_CONTROLLER_BUTTON_DPAD_DOWN, engine::kPadStickDown});
-        in.set_pads("ui_accept", {SDL_CONTROLLER_BUTTON_A});
     }
     void TearDown() override {
         engine::set_ui_scale(0);
         engine::set_visible_screen_size({1280, 720});
-        engine::Input::shared().reset_bindings();
+        install_default_bindings();
         engine::Input::shared().release_all();
     }
 };
@@ -150,9 +108,6 @@ class StoreTest : public UiTest {
         engine::set_write_fault(engine::WriteFault::none);
         global = Global{};
         engine::catalogue().set_locale("en");
-        engine::Input& in = engine::Input::shared();
-        in.reset_bindings();
-        front::add_front_bindings(in);
         front::take_default_keys();
         front::preferences() = {};
         front::apply_preferences();

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
+#include "case_names.h"
 
 namespace {
 
@@ -12,6 +14,10 @@ namespace {
 struct OptionCase {
     std::vector<const char*> args;
     bool ok;
+    friend std::ostream& operator<<(std::ostream& os, const OptionCase& c) {
+        for (const char* a : c.args) os << a << ' ';
+        return os << (c.ok ? "understood" : "refused");
+    }
 };
 
 class Options : public ::testing::TestWithParam<OptionCase> {};
@@ -29,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{{"--ticks", "0"}, true}, OptionCase{{"--bogus"}, false},
                       OptionCase{{"--ticks"}, false}, OptionCase{{"--ticks", "ten"}, false},
                       OptionCase{{"--ticks", "-3"}, false}, OptionCase{{"--ticks", "5x"}, false},
-                      OptionCase{{"--screenshot"}, false}, OptionCase{{"--screenshot", ""}, false}));
+                      OptionCase{{"--screenshot"}, false}, OptionCase{{"--screenshot", ""}, false}),
+                         case_names::CaseName{});
 
 TEST(Options, ValuesLandInTheirPlaces) {
     const char* argv[] = {"deephaul",     "--headless", "--ticks",   "120",

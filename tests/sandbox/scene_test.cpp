@@ -14,6 +14,7 @@
 #include "engine/random.h"
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
+#include "game/bindings.h"
 #include "game/sandbox.h"
 #include "global/global.h"
 #include "object/grass/grass.h"
@@ -30,6 +31,7 @@ class SandboxSceneTest : public ::testing::Test {
         std::filesystem::create_directories(dir);
         setenv("DEEPHAUL_DATA_DIR", dir.c_str(), 1);
         engine::set_visible_screen_size({1280, 720});
+        install_default_bindings();
         engine::Input::shared().release_all();
         engine::rng().seed(99);
         global.space_grass_max = 150;

@@ -25,6 +25,24 @@ TEST_F(StorageTest, DataDirComesFromTheEnvironmentAndIsCreated) {
     EXPECT_TRUE(std::filesystem::is_directory(nested));
 }
 
+// Without the variable the folders are the game's own, under the platform's per-user directory; the
+// platform layer itself names none.
+TEST_F(StorageTest, DataDirFallsBackToTheFoldersTheGameNames) {
+    const char* old_xdg = std::getenv("XDG_DATA_HOME");
+    const std::string saved_xdg = old_xdg ? old_xdg : "";
+    ::setenv("XDG_DATA_HOME", dir().c_str(), 1);
+    ::unsetenv("DEEPHAUL_DATA_DIR");
+    EXPECT_EQ(engine::data_dir(), dir() / "DeepHaul" / "deephaul" / "");
+    engine::set_data_dir_names("", "");
+    EXPECT_TRUE(engine::data_dir().empty());
+    engine::set_data_dir_names("DeepHaul", "deephaul");
+    if (old_xdg) {
+        ::setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
+}
+
 TEST_F(StorageTest, DataDirThatIsAFileGivesNoDirectory) {
     write_raw(dir() / "plain", "x");
     ::setenv("DEEPHAUL_DATA_DIR", (dir() / "plain").c_str(), 1);

@@ -1,0 +1,258 @@
+// The whole dive scene of the endless day in play: the cost of one tick (HUD, boat, diver, harpoons,
+// sharks and coins) against a raw Box2D step of the same bodies in the same run; one software-drawn
+// 1280x720 frame of a busy play view while swimming; and a ten-minute headless dive of the real
+// binary, its speed against real time and its peak memory.
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/input.h"
+#include "engine/physics.h"
+#include "engine/prefab.h"
+#include "engine/random.h"
+#include "engine/scene_tree.h"
+#include "engine/screen.h"
+#include "engine/sound.h"
+#include "game/game.h"
+#include "game/game_setup.h"
+#include "global/global.h"
+#include "sea/coin.h"
+#include "sea/shark.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSharks = 30;
+constexpr int kCoins = 500;
+
+// Ten minutes of play in ticks.
+constexpr int kTenMinutes = 600 * 60;
+
+// The game binary: DEEPHAUL_BINARY when set, else the one the build put beside the bench folder.
+std::string game_binary() {
+    if (const char* env = std::getenv("DEEPHAUL_BINARY"); env && *env) return env;
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (self.parent_path().parent_path() / "deephaul").string();
+}
+
+// The day-9 dive in play, 20 s in: the boat wanders and shoots, the diver swims a wide circle.
+struct DiveScene {
+    engine::SceneTree tree;
+
+    DiveScene() {
+        const auto data = std::filesystem::temp_directory_path() / "deephaul_bench_dive";
+        std::filesystem::create_directories(data);
+        ::setenv("DEEPHAUL_DATA_DIR", data.c_str(), 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        engine::set_sound_clock(engine::SoundClock::Game);
+        engine::rng().set_session_seed(11);
+        global = Global{};
+        global.player_name = "bench";
+        global.player_mail = "bench@localhost";
+        global.load_first_game();
+        global.self_data->rules = 1;
+        global.sp_day_change = 9;
+        global.day_change(9);
+        global.game_first_start = false;
+        register_game_prefabs();
+        tree.change_scene_to_prefab(Game::kPrefab);
+        tree.tick();
+        if (!engine::PrefabRegistry::shared().has("sea/sea")) populate();
+        // The diver swims a wide circle: held arrows, turned every few seconds.
+        for (int i = 0; i < 20 * 60; ++i) step(i);
+    }
+
+    // Without the sea's own population: its minimal sharks and coins, spread over the sea.
+    void populate() {
+        engine::Node* game = tree.current_scene();
+        auto& sea = game->emplace_child<engine::Node2D>("sea");
+        for (int i = 0; i < kSharks; ++i) {
+            auto& s = sea.emplace_child<Shark>();
+            s.position = engine::Vec2::from_angle(i * 0.7) * (300.0 + 100.0 * i);
+        }
+        for (int i = 0; i < kCoins; ++i) {
+            auto& c = sea.emplace_child<Coin>(1 + i % 9);
+            c.position = engine::Vec2::from_angle(i * 2.39996) * (200.0 + 7.0 * i);
+        }
+    }
+
+    int held_ = 0;
+    void step(int i) {
+        static const int32_t keys[] = {SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT, SDLK_UP};
+        if (i % 180 == 0) {
+            tree.push_input(engine::InputEvent::key_release(keys[held_]));
+            held_ = (held_ + 1) % 4;
+            tree.push_input(engine::InputEvent::key_press(keys[held_]));
+        }
+        tree.tick();
+    }
+};
+
+// The same bodies, shapes and velocities as the scene's world, in a world of their own, stepped as
+// the engine steps its world.
+struct RawWorld {
+    b2World world{b2Vec2(0, 0)};
+
+    explicit RawWorld(b2World& from) {
+        for (b2Body* b = from.GetBodyList(); b != nullptr; b = b->GetNext()) {
+            b2BodyDef def;
+            def.type = b->GetType();
+            def.position = b->GetPosition();
+            def.angle = b->GetAngle();
+            def.linearVelocity = b->GetLinearVelocity();
+            def.fixedRotation = b->IsFixedRotation();
+            def.awake = b->IsAwake();
+            def.allowSleep = b->IsSleepingAllowed();
+            b2Body* copy = world.CreateBody(&def);
+            for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+                b2FixtureDef fd;
+                fd.shape = f->GetShape();
+                fd.isSensor = f->IsSensor();
+                fd.filter = f->GetFilterData();
+                fd.density = f->GetDensity();
+                fd.friction = f->GetFriction();
+                copy->CreateFixture(&fd);
+            }
+        }
+    }
+    void step() { world.Step(float(engine::kTickSeconds), 8, 3); }
+};
+
+void BM_DivePlayTick(benchmark::State& state) {
+    DiveScene scene;
+    int i = 0;
+    for (auto _ : state) scene.step(i++);
+    state.counters["bodies"] = double(scene.tree.physics().world().GetBodyCount());
+    state.counters["nodes"] = double(engine::NodeRegistry::live_count());
+}
+BENCHMARK(BM_DivePlayTick)->Unit(benchmark::kMicrosecond);
+
+void BM_RawBox2DStepOfTheSameBodies(benchmark::State& state) {
+    DiveScene scene;
+    RawWorld raw(scene.tree.physics().world());
+    for (auto _ : state) raw.step();
+    state.counters["bodies"] = double(raw.world.GetBodyCount());
+}
+BENCHMARK(BM_RawBox2DStepOfTheSameBodies)->Unit(benchmark::kMicrosecond);
+
+// Both in one run, turn about, so the ratio is measured on the same machine state.
+void BM_DiveTickOverRawStep(benchmark::State& state) {
+    DiveScene scene;
+    RawWorld raw(scene.tree.physics().world());
+    double tick_s = 0, raw_s = 0;
+    int i = 0;
+    for (auto _ : state) {
+        const auto a = Clock::now();
+        for (int k = 0; k < 10; ++k) scene.step(i++);
+        const auto b = Clock::now();
+        for (int k = 0; k < 10; ++k) raw.step();
+        const auto c = Clock::now();
+        tick_s += std::chrono::duration<double>(b - a).count();
+        raw_s += std::chrono::duration<double>(c - b).count();
+        state.SetIterationTime(std::chrono::duration<double>(c - a).count());
+    }
+    state.counters["tick_us"] = tick_s / (10.0 * double(state.iterations())) * 1e6;
+    state.counters["raw_us"] = raw_s / (10.0 * double(state.iterations())) * 1e6;
+    state.counters["ratio"] = raw_s > 0 ? tick_s / raw_s : 0;
+}
+BENCHMARK(BM_DiveTickOverRawStep)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A busy play view while swimming, software-drawn at 1280x720: the 95th percentile over 15 s.
+void BM_DiveFrameWhileSwimming(benchmark::State& state) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    std::vector<double> ms;
+    {
+        engine::set_visible_screen_size({1280, 720});
+        DiveScene scene;
+        engine::Canvas canvas(renderer);
+        canvas.set_transform_cache_enabled(true);
+        global.self_data->selfscore = 23;
+        global.self_data->heath = 64;
+        global.self_data->bleeding = 1;
+        global.shark_indication = 3;
+        int i = 20 * 60;
+        for (auto _ : state) {
+            scene.step(i++);
+            const auto a = Clock::now();
+            canvas.render_frame(scene.tree.root());
+            SDL_RenderFlush(renderer);
+            const double t = std::chrono::duration<double, std::milli>(Clock::now() - a).count();
+            ms.push_back(t);
+            state.SetIterationTime(t / 1000.0);
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+        state.counters["worst_ms"] = ms.back();
+    }
+}
+BENCHMARK(BM_DiveFrameWhileSwimming)->UseManualTime()->Iterations(15 * 60)->Unit(benchmark::kMillisecond);
+
+// Ten minutes of a day-9 dive in the real binary, headless: its speed against real time and its
+// peak memory, measured from outside the process.
+void BM_TenMinuteHeadlessDive(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / "deephaul_bench_ten_minutes";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "data");
+    const auto script = dir / "dive.txt";
+    {
+        std::ofstream out(script);
+        out << "0 set profile.rules 1\n0 set debag_dont_kill true\n";
+        // The diver swims a wide square, an arrow a few seconds at a time.
+        const char* arrows[] = {"ui_right", "ui_down", "ui_left", "ui_up"};
+        for (int t = 60, k = 0; t < kTenMinutes; t += 240, ++k) {
+            out << t << " press " << arrows[k % 4] << "\n" << t + 200 << " release " << arrows[k % 4] << "\n";
+        }
+        out << kTenMinutes << " quit\n";
+    }
+    const std::string binary = game_binary();
+    double wall = 0;
+    long peak_kib = 0;
+    for (auto _ : state) {
+        const auto a = Clock::now();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            ::setenv("DEEPHAUL_DATA_DIR", (dir / "data").c_str(), 1);
+            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            execl(binary.c_str(), binary.c_str(), "--headless", "--day", "9", "--seed", "5", "--script",
+                  script.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        const double t = std::chrono::duration<double>(Clock::now() - a).count();
+        wall += t;
+        peak_kib = std::max(peak_kib, usage.ru_maxrss);
+        state.SetIterationTime(t);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the run failed");
+    }
+    state.counters["times_real_time"] = wall > 0 ? 600.0 * double(state.iterations()) / wall : 0;
+    state.counters["peak_MiB"] = double(peak_kib) / 1024.0;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_TenMinuteHeadlessDive)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
+
+}  // namespace

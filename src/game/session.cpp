@@ -1,0 +1,340 @@
+#include "game/session.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/app.h"
+#include "engine/focus.h"
+#include "engine/text_entry.h"
+#include "engine/random.h"
+#include "engine/screen.h"
+#include "engine/storage.h"
+#include "engine/widgets.h"
+#include "game/game.h"
+#include "game/state_dump.h"
+#include "game/store_fields.h"
+#include "global/global.h"
+#include "global/player_files.h"
+
+namespace {
+
+// A fault of the run that ends it with exit code 2 (bad input) or 1 (the machine's).
+struct RunFault {
+    int code;
+    std::string message;
+};
+
+// The lines of a recording, written as one script when the session ends.
+class Recorder {
+  public:
+    void line(std::string text) { lines_.push_back(std::move(text)); }
+    std::string text() const {
+        std::string out;
+        for (const std::string& l : lines_) out += l + "\n";
+        return out;
+    }
+
+  private:
+    std::vector<std::string> lines_;
+};
+
+std::string name_of(const std::string& mail) {
+    const auto at = mail.find('@');
+    return at == std::string::npos || at == 0 ? mail : mail.substr(0, at);
+}
+
+void sign_in(const std::string& mail) {
+    global.player_mail = mail;
+    global.player_name = name_of(mail);
+    global.player_password.clear();
+    if (player_file_exists(mail)) {
+        global.load_game();
+        if (global.players.find(global.player_name) == global.players.end())
+            throw RunFault{1, "the player file of " + mail + " cannot be read on this device; it is left as it is"};
+        return;
+    }
+    global.load_first_game();
+    global.save_game();
+}
+
+// A value as one JSON text, numbers as the shortest text that reads back the same.
+std::string json_text(const nlohmann::ordered_json& value) {
+    std::string text = state_dump::text(value);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+std::uint64_t clock_seed() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
+class Session {
+  public:
+    Session(engine::App& app, const SessionOptions& options) : app_(app), options_(options) {
+        if (options_.script) script_ = &*options_.script;
+    }
+
+    int run();
+
+  private:
+    void start();
+    void record_start(const std::string& mail, int day, std::uint64_t seed);
+    void apply_due();
+    void apply(const script::Command& c);
+    void click(const script::Command& c);
+    bool over() const;
+    void run_headless();
+    void run_window();
+    void step();
+    void finish();
+
+    engine::App& app_;
+    const SessionOptions& options_;
+    const script::Script* script_ = nullptr;
+    std::size_t next_ = 0;  // the next command of the script
+    std::uint64_t t_ = 0;   // ticks run by the session
+    bool quit_ = false;
+    bool recording_ = false;
+    Recorder recorder_;
+};
+
+int Session::run() {
+    try {
+        start();
+        if (app_.options().headless)
+            run_headless();
+        else
+            run_window();
+        finish();
+        return 0;
+    } catch (const RunFault& f) {
+        std::fprintf(stderr, "deephaul: %s\n", f.message.c_str());
+        return f.code;
+    }
+}
+
+void Session::start() {
+    const std::string mail = !options_.player.empty()                ? options_.player
+                             : script_ && script_->player             ? *script_->player
+                                                                      : std::string(kDefaultPlayer);
+    const std::uint64_t seed = options_.seed ? *options_.seed : script_ && script_->seed ? *script_->seed : clock_seed();
+    engine::rng().set_session_seed(seed);
+    if (!options_.front_screen.empty()) {
+        // The front screens sign in and choose the day themselves.
+        if (script_) {
+            for (const script::Command& c : script_->commands)
+                if (c.tick == 0 && c.kind == script::Kind::Set) apply(c);
+        }
+        if (!app_.tree().change_scene_to_prefab(options_.front_screen))
+            throw RunFault{2, "no screen " + options_.front_screen};
+        app_.tree().tick();
+        apply_due();
+        return;
+    }
+    sign_in(mail);
+    const int day = options_.day ? *options_.day
+                    : script_ && script_->day
+                        ? *script_->day
+                        : std::clamp(static_cast<int>(global.self_data->day), 0, global.sp_day_max);
+    global.sp_day_change = day;
+    global.day_change(day);
+    recording_ = !options_.record.empty();
+    if (recording_) {
+        record_start(mail, day, seed);
+        app_.tree().input_observer = [this](const engine::InputEvent& e) {
+            // What is typed into a password field never goes into a recording.
+            if (e.type == engine::InputType::TextInput) {
+                const engine::FocusScope* scope = engine::FocusScope::active();
+                const auto* field = scope ? dynamic_cast<const engine::TextEntry*>(scope->focused()) : nullptr;
+                if (field && field->secret) {
+                    recorder_.line("# " + std::to_string(t_) + " text typed into a password field, not recorded");
+                    return;
+                }
+            }
+            recorder_.line(script::line_for(t_, e));
+        };
+    }
+    // "set" lines at tick 0 shape the start: they apply before the dive scene is built.
+    if (script_) {
+        for (const script::Command& c : script_->commands)
+            if (c.tick == 0 && c.kind == script::Kind::Set) apply(c);
+    }
+    app_.tree().change_scene_to_prefab(Game::kPrefab);
+    app_.tree().tick();  // the bare tree's tick that puts the scene in place
+    apply_due();
+}
+
+void Session::record_start(const std::string& mail, int day, std::uint64_t seed) {
+    const engine::Vec2 screen = engine::visible_screen_size();
+    recorder_.line("# A session of Deep Haul " + std::string(engine::version()) +
+                   ", recorded; replay it with: deephaul --headless --script THIS_FILE");
+    recorder_.line("0 seed " + std::to_string(seed));
+    recorder_.line("0 player " + mail);
+    recorder_.line("0 day " + std::to_string(day));
+    recorder_.line("0 screen " + std::to_string(static_cast<int>(screen.x)) + " " +
+                   std::to_string(static_cast<int>(screen.y)));
+    // Where the session started from, so that a replay starts there too whatever files it finds
+    // (passwords are not written down).
+    recorder_.line("# the settings and the profile as the session found them");
+    for (const std::string& name : store_fields::setting_names()) {
+        if (name == "set_password") continue;
+        recorder_.line("0 set " + name + " " + json_text(store_fields::value_of(global, name)));
+    }
+    for (const std::string& name : store_fields::saved_profile_field_names()) {
+        if (name == "password") continue;
+        const std::string key = "profile." + name;
+        recorder_.line("0 set " + key + " " + json_text(store_fields::value_of(global, key)));
+    }
+}
+
+void Session::apply_due() {
+    if (!script_) return;
+    const auto& commands = script_->commands;
+    while (next_ < commands.size() && commands[next_].tick <= t_ && !quit_) {
+        const script::Command& c = commands[next_++];
+        if (c.tick == 0 && c.kind == script::Kind::Set) continue;  // applied before the scene was built
+        apply(c);
+    }
+}
+
+void Session::apply(const script::Command& c) {
+    engine::SceneTree& tree = app_.tree();
+    const std::string where = "script line " + std::to_string(c.line) + " (" + c.text + "): ";
+    switch (c.kind) {
+        case script::Kind::Input:
+            tree.push_input(c.event);
+            tree.deliver_queued_input();
+            break;
+        case script::Kind::Click:
+            click(c);
+            break;
+        case script::Kind::Set: {
+            const std::string fault = store_fields::set_value(global, c.name, c.value);
+            if (!fault.empty()) throw RunFault{2, where + fault};
+            if (recording_)
+                recorder_.line(std::to_string(t_) + " set " + c.name + " " + json_text(nlohmann::ordered_json(c.value)));
+            break;
+        }
+        case script::Kind::Dump: {
+            const std::string fault = state_dump::write(c.path, state_dump::make(tree, t_));
+            if (!fault.empty()) throw RunFault{2, where + fault};
+            if (recording_) recorder_.line("# " + std::to_string(t_) + " dump " + c.path);
+            break;
+        }
+        case script::Kind::Screenshot:
+            if (!app_.save_screenshot(c.path)) throw RunFault{2, where + "the screenshot could not be written"};
+            if (recording_) recorder_.line("# " + std::to_string(t_) + " screenshot " + c.path);
+            break;
+        case script::Kind::Quit:
+            quit_ = true;
+            break;
+    }
+}
+
+void Session::click(const script::Command& c) {
+    engine::SceneTree& tree = app_.tree();
+    engine::Node* scene = tree.current_scene();
+    std::string path = c.path;
+    if (scene != nullptr && (path == scene->name() || path.starts_with(scene->name() + "/")))
+        path = path.substr(std::min(path.size(), scene->name().size() + 1));
+    engine::Node* node = scene ? (path.empty() ? scene : scene->get_node(path)) : nullptr;
+    const std::string where = "script line " + std::to_string(c.line) + " (" + c.text + "): ";
+    if (node == nullptr) throw RunFault{2, where + "the scene holds no node " + c.path};
+    auto* widget = dynamic_cast<engine::Widget*>(node);
+    if (widget == nullptr) throw RunFault{2, where + c.path + " is not a widget on the screen"};
+    // As a desktop click comes: the mouse button and the first finger, down then up.
+    const engine::Vec2 p = widget->to_global(widget->size * 0.5);
+    tree.push_input(engine::InputEvent::mouse_press(engine::kMouseLeft, p));
+    tree.push_input(engine::InputEvent::touch_press(0, p));
+    tree.push_input(engine::InputEvent::mouse_release(engine::kMouseLeft, p));
+    tree.push_input(engine::InputEvent::touch_release(0, p));
+    tree.deliver_queued_input();
+}
+
+bool Session::over() const {
+    if (quit_ || app_.quit_requested()) return true;
+    if (options_.ticks) return t_ >= *options_.ticks;
+    // A script without a tick count ends after its last line.
+    return script_ && next_ >= script_->commands.size() && t_ >= script_->last_tick();
+}
+
+void Session::step() {
+    app_.tree().tick();
+    ++t_;
+    apply_due();
+}
+
+void Session::run_headless() {
+    // Nobody watches: no frame is drawn but the screenshots asked for.
+    while (true) {
+        app_.pump_events();
+        if (over()) break;
+        step();
+    }
+}
+
+void Session::run_window() {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    double backlog = 0;
+    constexpr int kMaxCatchUp = 4;
+    while (true) {
+        app_.pump_events();
+        if (over()) break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double dt = static_cast<double>(now - last) / static_cast<double>(freq);
+        last = now;
+        if (!app_.paused()) {
+            backlog += dt;
+            int ran = 0;
+            while (backlog >= engine::kTickSeconds && ran < kMaxCatchUp && !over()) {
+                backlog -= engine::kTickSeconds;
+                step();
+                ++ran;
+            }
+            // A slow machine slows the game rather than piling up ticks.
+            if (backlog >= engine::kTickSeconds) backlog = 0;
+        }
+        app_.render();
+        app_.present();
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+        const double wait = (app_.paused() ? 0.1 : engine::kTickSeconds) - spent;
+        if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000.0));
+    }
+}
+
+void Session::finish() {
+    if (!options_.dump_state.empty()) {
+        const std::string fault = state_dump::write(options_.dump_state, state_dump::make(app_.tree(), t_));
+        if (!fault.empty()) throw RunFault{2, fault};
+    }
+    if (recording_) {
+        recorder_.line(std::to_string(t_) + " quit");
+        if (!engine::write_file_atomic(options_.record, recorder_.text()))
+            throw RunFault{2, "the recording could not be written to " + options_.record.string()};
+    }
+    if (!options_.screenshot.empty() && !app_.save_screenshot(options_.screenshot))
+        throw RunFault{1, "could not write the screenshot " + options_.screenshot.string()};
+}
+
+}  // namespace
+
+int run_session(engine::App& app, const SessionOptions& options) {
+    Session session(app, options);
+    return session.run();
+}
+
+std::string check_writable(const std::filesystem::path& file) {
+    if (file.empty()) return {};
+    std::error_code ec;
+    const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(dir, ec)) return "no folder " + dir.string() + " to write " + file.string() + " in";
+    if (std::filesystem::is_directory(file, ec)) return file.string() + " is a folder";
+    return {};
+}

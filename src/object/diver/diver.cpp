@@ -1,0 +1,632 @@
+#include "object/diver/diver.h"
+
+#include <charconv>
+#include <map>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "GUI/gui.h"
+#include "engine/asset_root.h"
+#include "engine/figure.h"
+#include "engine/input.h"
+#include "engine/prefab.h"
+#include "engine/scene_tree.h"
+#include "global/collision_layers.h"
+#include "global/global.h"
+#include "object/burst.h"
+#include "object/diver/diver_look.h"
+#include "sea/pickup.h"
+
+namespace {
+
+using engine::Vec2;
+
+// A body this far from the centre of the sea has left it, whatever the map's radius.
+constexpr double kEdgeOfTheSea = 5000.0;
+
+constexpr const char* kSoundUp = "sound/water/water_up.ogg";
+constexpr const char* kSoundDown = "sound/water/water_down.ogg";
+constexpr const char* kSoundSwim = "sound/water/water_dunamic.ogg";
+constexpr const char* kSoundHeal = "sound/diver/heath_exp.ogg";
+
+// The skin modifiers in the order heath, rotate, speed, oxy, zoom, hide, ship_attack, good_mode.
+constexpr double kSkinRows[8][8] = {
+    {1, 1, 1, 1, 1, 0, 1, 0},       {0.9, 1, 1, 1, 1, 0, 1, 0}, {0.8, 1.5, 1, 1, 1, 0, 1, 0},
+    {0.7, 1, 0.9, 0.9, 1, 0, 1, 0}, {0.2, 0.6, 0.8, 0.5, 1, 0, 1, 0}, {1, 1, 1, 1, 0.5, 1, 1, 0},
+    {1, 1, 1, 1, 1, 0, 3, 0},       {1, 1, 1, 1, 1, 0, 1, 1},
+};
+
+// A skin number as its texture paths spell it: whole numbers without a fraction (3.0 is "3").
+std::string number_text(double v) {
+    if (std::isfinite(v) && v == std::trunc(v) && std::abs(v) < 1e15) {
+        return std::to_string(static_cast<long long>(v));
+    }
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+// Animation files are read once and shared by every diver.
+const engine::AnimationLibrary& library(const char* asset) {
+    static std::map<std::string, engine::AnimationLibrary, std::less<>> cache;
+    auto it = cache.find(asset);
+    if (it == cache.end()) {
+        std::optional<engine::AnimationLibrary> loaded = engine::load_animation_file(engine::asset_path(asset));
+        it = cache.emplace(asset, loaded ? std::move(*loaded) : engine::AnimationLibrary{}).first;
+    }
+    return it->second;
+}
+
+void add_all(engine::AnimationPlayer& player, const char* asset) {
+    for (const auto& [name, animation] : library(asset)) player.add_animation(name, animation);
+}
+
+engine::Emitter& add_emitter(engine::Node& parent, const char* name, const char* particles, Vec2 at = {},
+                             double rotation = 0.0) {
+    auto& e = parent.emplace_child<engine::Emitter>(name);
+    e.load(particles);
+    e.emitting = false;
+    e.position = at;
+    e.rotation = rotation;
+    return e;
+}
+
+}  // namespace
+
+diver::diver() : engine::Node2D("diver") { build(); }
+
+void diver::build() {
+    auto& body = emplace_child<engine::Body>("skelet_diver");
+    body.kind = "diver";
+    body.add_circle(diver_look::kBodyRadius);
+    body.set_collision_layer(layers::bit(layers::kDiver) | layers::bit(layers::kAboveWater));
+    body.set_collision_mask(layers::bit(layers::kFloor) | layers::bit(layers::kAboveWater));
+    body_ = body.handle<engine::Body>();
+
+    // The figure, one line a part; the right half hangs mirrored from its joints.
+    engine::Figure figure(body);
+    figure.add(diver_look::figure_parts(), diver_look::figure_texture(1));
+    figure.add(diver_look::water_overlays(), diver_look::water_texture(1));
+    for (std::size_t i = 0; i < kParts.size(); ++i)
+        if (engine::Sprite* s = figure.picture(kParts[i])) parts_[i] = s->handle<engine::Sprite>();
+    for (std::size_t i = 0; i < kWaterOverlays.size(); ++i)
+        if (engine::Sprite* s = figure.picture(kWaterOverlays[i])) {
+            s->tint.a = 0.0f;  // shown by the water animation of the surface
+            overlays_[i] = s->handle<engine::Sprite>();
+        }
+
+    if (engine::Node2D* head = figure.part("hand")) add_emitter(*head, "puzirk", diver_look::kBubbles, {20, 0});
+    if (engine::Node2D* l = figure.part("l_kist")) add_emitter(*l, "l_water", diver_look::kHandWater, {30, 0});
+    if (engine::Node2D* r = figure.part("r_kist")) add_emitter(*r, "r_wate", diver_look::kHandWater, {30, 0});
+
+    auto& a2d = body.emplace_child<engine::Area>("A2D");
+    a2d.add_circle(diver_look::kAreaRadius, {diver_look::kAreaOffset, 0});
+    a2d.set_collision_layer(layers::bit(layers::kDiver));
+    a2d.set_collision_mask(layers::bit(layers::kShark) | layers::bit(layers::kBullet) | layers::bit(layers::kFind) |
+                           layers::bit(layers::kShip));
+    a2d.area_entered.connect(*this, [this](engine::Area& a) { _on_A2D_area_entered(a); });
+    a2d.area_exited.connect(*this, [this](engine::Area& a) { _on_A2D_area_exited(a); });
+    a2d.body_entered.connect(*this, [this](engine::CollisionObject& b) { _on_A2D_body_entered(b); });
+    a2d.body_exited.connect(*this, [this](engine::CollisionObject& b) { _on_A2D_body_exited(b); });
+    a2d_ = a2d.handle<engine::Area>();
+
+    auto& anim = body.emplace_child<engine::AnimationPlayer>("Anim");
+    add_all(anim, diver_look::kBodyAnimations);
+    auto& anim2 = body.emplace_child<engine::AnimationPlayer>("Anim2");
+    add_all(anim2, diver_look::kWaterAnimations);
+    // The dive splash lasts as long as the water animation that started it.
+    anim2.animation_finished.connect(*this, [this](const std::string&) {
+        if (engine::Emitter* e = emitter("water_diving"); e && e->emitting) effect_control_water_diving();
+    });
+    anim_ = anim.handle<engine::AnimationPlayer>();
+    anim2_ = anim2.handle<engine::AnimationPlayer>();
+
+    auto& cam = body.emplace_child<engine::Camera>("Cam");
+    cam_ = cam.handle<engine::Camera>();
+
+    auto& particles = body.emplace_child<engine::Node2D>("particles");
+    add_emitter(particles, "blood", diver_look::kBlood);
+    add_emitter(particles, "water_diving", diver_look::kDiveSplash);
+    auto& burst = particles.emplace_child<engine::Node2D>("heath_exp");
+    burst.z_index = diver_look::kBurstZ;
+    auto& cross = burst.emplace_child<engine::Sprite>("cross", diver_look::kHealRing);
+    cross.set_texture_size(diver_look::kHealRingSize);
+    cross.visible = false;
+    add_emitter(burst, "heath", diver_look::kHealSparks);
+    auto& burst_anim = burst.emplace_child<engine::AnimationPlayer>("Anim");
+    add_all(burst_anim, diver_look::kBurstAnimations);
+    // The sparks stop when the burst has run its course.
+    burst_anim.animation_finished.connect(*this, [this](const std::string&) { set_emitting("heath", false); });
+    auto& burst_audio = burst.emplace_child<engine::SoundPlayer>(kSoundHeal);
+    burst_audio.set_name("Audio");
+    burst_anim_ = burst_anim.handle<engine::AnimationPlayer>();
+    burst_audio_ = burst_audio.handle<engine::SoundPlayer>();
+
+    auto& shadows = emplace_child<engine::Node2D>("skelet_shadow");
+    shadows.z_index = diver_look::kShadowZ;
+    for (std::size_t i = 0; i < kParts.size(); ++i) {
+        const engine::FigurePart* fp = diver_look::find_part(kParts[i]);
+        auto& s = shadows.emplace_child<engine::Sprite>(kParts[i], diver_look::shadow_texture(1));
+        if (fp != nullptr) {
+            s.region = fp->region;
+            s.centered = false;
+            s.offset = -fp->pivot;
+        }
+        shadows_[i] = s.handle<engine::Sprite>();
+    }
+    shadows.visible = false;
+    shadow_group_ = shadows.handle<engine::Node2D>();
+
+    auto& name = emplace_child<engine::Node2D>("name");
+    name.z_index = diver_look::kNameZ;
+    auto& info = name.emplace_child<engine::Label>("info");
+    info.size = diver_look::kNameSize;
+    info.position = diver_look::kNameSize * -0.5;
+    info.font_size = diver_look::kNameFontSize;
+    info.h_align = engine::HAlign::Center;
+    info.v_align = engine::VAlign::Center;
+    info.shadow_color = engine::Color{0, 0, 0, 0.7f};
+    name_ = name.handle<engine::Node2D>();
+    info_ = info.handle<engine::Label>();
+
+    auto& audio = emplace_child<engine::SoundPlayer>();
+    audio.set_name("audio_diving");
+    audio_ = audio.handle<engine::SoundPlayer>();
+}
+
+Profile* diver::profile() const {
+    auto it = global.players.find(global.player_name);
+    return it != global.players.end() ? it->second.get() : nullptr;
+}
+
+GUI* diver::find_gui() const {
+    engine::Node* spawner = parent();
+    engine::Node* root = spawner ? spawner->parent() : nullptr;
+    return root ? dynamic_cast<GUI*>(root->find_child("GUI")) : nullptr;
+}
+
+engine::Node2D* diver::part(std::string_view name) const {
+    engine::Body* body = skelet_diver();
+    if (body == nullptr) return nullptr;
+    // Parts, overlays and emitters sit at most a few joints deep: a plain search finds them.
+    std::vector<engine::Node*> stack{body};
+    while (!stack.empty()) {
+        engine::Node* n = stack.back();
+        stack.pop_back();
+        if (n != body && n->name() == name) return n->as_node2d();
+        for (const auto& c : n->children()) stack.push_back(c.get());
+    }
+    return nullptr;
+}
+
+engine::Emitter* diver::emitter(std::string_view name) const {
+    return dynamic_cast<engine::Emitter*>(part(name));
+}
+
+engine::Sprite* diver::shadow_part(std::string_view name) const {
+    engine::Node2D* group = skelet_shadow();
+    return group ? dynamic_cast<engine::Sprite*>(group->find_child(name)) : nullptr;
+}
+
+void diver::set_emitting(std::string_view name, bool on) {
+    if (engine::Emitter* e = emitter(name)) e->emitting = on;
+}
+
+void diver::init(Vec2 pos) {
+    if (engine::Label* info = name_label()) info->text = global.player_name;
+    if (engine::Body* body = skelet_diver()) body->position = pos;
+    if (engine::Node2D* n = name_node(); n && skelet_diver()) n->position = pos - Vec2{0, 150};
+}
+
+void diver::ready() {
+    Profile* p = profile();
+    if (p == nullptr) {
+        // Nobody signed in: nothing here may read a profile, so the diver does nothing at all.
+        active_ = false;
+        set_process(false);
+        return;
+    }
+    active_ = true;
+    loadskin(p->skin);
+    if (engine::Node2D* group = skelet_shadow()) {
+        if (global.set_shadow) {
+            group->show();
+        } else {
+            take_child(*group);  // gone for good: no placement ever runs
+            shadows_ = {};
+        }
+    }
+    speed = speed_static;
+    vect = {1, 0};
+    if (GUI* gui = find_gui()) {
+        gui->heath_exp.connect(*this, [this] { _on_GUI_heath_exp(); });
+        gui->meat_down.connect(*this, [this] { _on_GUI_meat_down(); });
+        gui->anchor_down.connect(*this, [this] { _on_GUI_anchor_down(); });
+        gui->network_down.connect(*this, [this] { _on_GUI_network_down(); });
+        gui->water_diving.connect(*this, [this] { _on_GUI_water_diving(); });
+    }
+    zoom_set();
+    dive(false, true);
+    // A new diver is not beneath the boat until its area says so; a lock left over from the last
+    // dive's diver would refuse every surfacing of this one.
+    p->lock_diving = false;
+    if (engine::Camera* cam = camera()) cam->make_current();
+}
+
+void diver::process(double) {
+    Profile* p = profile();
+    engine::Body* body = skelet_diver();
+    if (p == nullptr || body == nullptr) return;
+
+    if (global.set_shadow) place_shadows();
+    anim_stat();
+
+    const Vec2 far_point = global_position() + vect * (2.0 * global.space_radius_map);
+    global.move_and_rotation(*body, far_point, speed * global.player_add_speed.value_or(1.0),
+                             p->angle_water * global.player_add_rotate.value_or(1.0));
+
+    if (engine::Node2D* n = name_node()) n->position = body->position - Vec2{0, 150};
+    p->position = body->global_position();
+
+    const bool steered = onclick_pos != Vec2{0, 0};
+    if (p->under_water) {
+        if (steered) speed = p->speed_under_water;
+        p->oxy -= p->oxy_take * global.player_add_oxy.value_or(1.0);
+    } else {
+        if (steered) speed = p->speed_above_water;
+        if (p->oxy < 99.5) {
+            if (p->oxy < 0) p->oxy = 0;
+            p->oxy += p->oxy_add;
+        }
+    }
+
+    if (p->heath < 100 && p->bleeding == 1) {
+        if (global.set_blood) set_emitting("blood", true);
+        p->heath -= 0.05;
+    } else {
+        set_emitting("blood", false);
+    }
+
+    if (evil_ob > 0) p->heath -= p->heath_take * evil_ob * global.player_add_heath.value_or(1.0);
+
+    if (global.debag_dont_kill) return;
+
+    if (p->oxy <= 0) p->heath -= 0.1;
+
+    // Each ending books the dive and resets the store at once, so nothing may follow it in this tick.
+    if (p->heath <= 0 && p->oxy <= 0) {
+        global.game_over(1, tr("LC_GAME_OVER10") + "\n" + tr("LC_GAME_OVER11"));
+        return;
+    }
+    if (p->heath <= 0) {
+        global.game_over(1, tr("LC_GAME_OVER12") + "\n" + tr("LC_GAME_OVER13"));
+        return;
+    }
+    if (body->global_position().length() >= kEdgeOfTheSea) {
+        global.achiv_control(false, "achiv1", 100);
+        global.game_over(1, tr("LC_GAME_OVER14"));
+        return;
+    }
+    if (p->shipscore >= global.sp_coin_target) {
+        global.singleplayer = 2;
+        queue_free();
+    }
+}
+
+void diver::input(const engine::InputEvent& e) {
+    if (!active_) return;
+    using engine::InputType;
+    switch (e.type) {
+        case InputType::KeyPress: {
+            const engine::Input& in = engine::Input::shared();
+            const bool left = in.is_action_pressed("ui_left"), up = in.is_action_pressed("ui_up");
+            const bool right = in.is_action_pressed("ui_right"), down = in.is_action_pressed("ui_down");
+            std::optional<Vec2> v;
+            // Diagonal pairs first, in this order; else the single directions, a later one winning.
+            if (left && up) {
+                v = Vec2{-1, -1};
+            } else if (up && right) {
+                v = Vec2{1, -1};
+            } else if (right && down) {
+                v = Vec2{1, 1};
+            } else if (down && left) {
+                v = Vec2{-1, 1};
+            } else {
+                if (left) v = Vec2{-1, 0};
+                if (up) v = Vec2{0, -1};
+                if (right) v = Vec2{1, 0};
+                if (down) v = Vec2{0, 1};
+            }
+            if (v) {
+                vect = *v;
+                onclick_pos = {1, 1};
+            }
+            break;
+        }
+        case InputType::KeyRelease:
+            // Any key let go ends steering; a key still held starts it again with its next repeat.
+            onclick_pos = {0, 0};
+            speed = speed_static;
+            break;
+        case InputType::TouchPress:
+            if (e.index <= 0) {
+                onclick_pos = e.position;
+                evt_index = e.index;
+            }
+            break;
+        case InputType::TouchDrag:
+            if (e.index == evt_index && e.position.distance_to(onclick_pos) > 40.0) {
+                offclick_pos = e.position;
+                vect = (e.position - onclick_pos).normalized();
+            }
+            break;
+        case InputType::TouchRelease:
+            if (e.index == evt_index) {
+                evt_index = -1;
+                onclick_pos = {0, 0};
+                offclick_pos = {0, 0};
+                speed = speed_static;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void diver::transfer() {
+    Profile* p = profile();
+    if (p == nullptr) return;
+    p->shipscore += p->selfscore;
+    p->selfscore = 0;
+    // The carried finds stay counted as carried: every later delivery of this dive adds them again.
+    p->ship_pearl += p->self_pearl;
+    p->ship_star_fish += p->self_star_fish;
+    p->ship_shell += p->self_shell;
+}
+
+// ---------------------------------------------------------------- the look
+
+void diver::loadskin(double skin) {
+    const std::string n = number_text(skin);
+    const std::string figure = kFigurePrefix + n + ".png";
+    const std::string shadow = kShadowPrefix + n + ".png";
+    const std::string water = kWaterPrefix + n + ".png";
+    for (const auto& h : parts_)
+        if (engine::Sprite* s = h.get()) s->texture = figure;
+    for (const auto& h : shadows_)
+        if (engine::Sprite* s = h.get()) s->texture = shadow;
+    for (const auto& h : overlays_)
+        if (engine::Sprite* s = h.get()) s->texture = water;
+    if (!(skin >= 1 && skin <= 8 && skin == std::trunc(skin))) return;  // other looks keep the modifiers
+    const double* row = kSkinRows[static_cast<int>(skin) - 1];
+    global.player_add_heath = row[0];
+    global.player_add_rotate = row[1];
+    global.player_add_speed = row[2];
+    global.player_add_oxy = row[3];
+    global.player_add_zoom = row[4];
+    global.player_add_hide = row[5];
+    global.player_add_ship_attack = row[6];
+    global.player_add_good_mode = row[7];
+}
+
+void diver::zoom_set() {
+    engine::Camera* cam = camera();
+    Profile* p = profile();
+    if (cam == nullptr || p == nullptr) return;
+    const double z = global.debag_zoom_max > 0 ? global.debag_zoom_max
+                                               : p->zoom * global.player_add_zoom.value_or(1.0);
+    cam->zoom = {z, z};
+}
+
+void diver::anim_stat() {
+    Profile* p = profile();
+    if (p == nullptr) return;
+    const bool idle = speed == speed_static;
+    const char* name;
+    double rate = 1.0;
+    if (idle) {
+        name = p->under_water ? "staticonwater" : "staticoffwater";
+    } else if (p->under_water) {
+        name = "dunamiconwater";
+        rate = p->speed_under_water - 1;
+    } else {
+        name = "dunamicoffwater";
+        rate = p->speed_above_water - 2;
+    }
+    if (engine::AnimationPlayer* a = anim()) a->speed = rate;
+    anim_engine(name, 1);
+}
+
+void diver::anim_engine(std::string_view name, int i) {
+    Profile* p = profile();
+    if (p == nullptr) return;
+    if (i == 1) {
+        if (name == p->anim_stat) return;
+        if (engine::AnimationPlayer* a = anim()) a->play(name);
+        p->anim_stat = std::string(name);
+        if (name == "staticoffwater") audio_diving(0);
+        if (name == "dunamicoffwater") audio_diving(3);
+        // The hands throw up water only while they stroke at the surface.
+        if (name == "dunamicoffwater") {
+            effect_control();
+        } else {
+            set_emitting("l_water", false);
+            set_emitting("r_wate", false);
+        }
+        return;
+    }
+    if (name == p->anim_stat2) return;
+    if (engine::AnimationPlayer* a = anim2()) a->play(name);
+    p->anim_stat2 = std::string(name);
+    if (engine::Emitter* e = emitter("water_diving"); e && !e->emitting) effect_control_water_diving();
+}
+
+void diver::audio_diving(int obplay) {
+    if (obplay == i_aud || !global.set_sound) return;
+    if (engine::SoundPlayer* a = sound()) {
+        switch (obplay) {
+            case 0:
+                a->stop();
+                break;
+            case 1:
+            case 2:
+                a->load(obplay == 1 ? kSoundUp : kSoundDown);
+                a->loop = false;
+                a->play();
+                break;
+            case 3:
+                a->load(kSoundSwim);
+                a->loop = true;  // strokes go on for as long as the diver swims at the surface
+                a->play();
+                break;
+            default:
+                break;
+        }
+    }
+    i_aud = obplay;
+}
+
+void diver::effect_control() {
+    if (!global.set_effect) return;
+    set_emitting("l_water", true);
+    set_emitting("r_wate", true);
+}
+
+void diver::effect_control_water_diving() {
+    if (!global.set_effect) return;
+    if (engine::Emitter* e = emitter("water_diving")) e->emitting = !e->emitting;
+}
+
+void diver::place_shadows() {
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        engine::Sprite* shadow = shadows_[i].get();
+        engine::Sprite* part = parts_[i].get();
+        if (shadow && part) global.shadow_process(*shadow, *part, global.space_sun_pos, {20, 20}, true);
+    }
+}
+
+// ---------------------------------------------------------------- the HUD's notices
+
+void diver::_on_GUI_heath_exp() {
+    if (!active_ || !global.set_effect) return;
+    set_emitting("heath", true);
+    if (engine::AnimationPlayer* a = burst_anim_.get()) {
+        a->play("hide");
+        a->rewind();  // a second box used during the burst starts it afresh
+    }
+    if (global.set_sound)
+        if (engine::SoundPlayer* s = burst_audio_.get()) s->play();
+}
+
+bool diver::drop(const char* prefab, Vec2 at) {
+    engine::Node* spot = parent();
+    if (spot == nullptr) return false;
+    std::unique_ptr<engine::Node> made = engine::PrefabRegistry::shared().instance(prefab);
+    if (!made) return false;
+    if (engine::Node2D* n = made->as_node2d()) {
+        const engine::Node2D* spot2d = spot->as_node2d();
+        n->position = spot2d ? spot2d->to_local(at) : at;
+    }
+    spot->add_child(std::move(made));
+    return true;
+}
+
+void diver::_on_GUI_meat_down() {
+    Profile* p = profile();
+    engine::Body* body = skelet_diver();
+    if (!active_ || !p || !body || p->meat < 1) return;
+    // The item is spent only when it could be dropped.
+    if (drop("object/item/meat", body->global_position() + vect * 100.0)) p->meat -= 1;
+}
+
+void diver::_on_GUI_anchor_down() {
+    Profile* p = profile();
+    engine::Body* body = skelet_diver();
+    if (!active_ || !p || !body || p->anchor < 1) return;
+    if (drop("object/anchor/anchor", body->global_position() - vect * 100.0)) p->anchor -= 1;
+}
+
+void diver::_on_GUI_network_down() {
+    Profile* p = profile();
+    engine::Body* body = skelet_diver();
+    if (!active_ || !p || !body || p->network < 1) return;
+    if (drop("object/network/network", body->global_position() - vect * 100.0)) p->network -= 1;
+}
+
+void diver::_on_GUI_water_diving() {
+    Profile* p = profile();
+    if (!active_ || p == nullptr) return;
+    dive(!p->under_water, false);
+}
+
+void diver::dive(bool under, bool force) {
+    Profile* p = profile();
+    engine::Body* body = skelet_diver();
+    if (p == nullptr || body == nullptr) return;
+    if (!under && !force && p->lock_diving) return;  // no surfacing beneath the boat
+    anim_engine(under ? "under_water" : "above_water", 2);
+    audio_diving(under ? 2 : 1);
+    if (!under || global.set_effect) set_emitting("puzirk", under);
+    // The surface is a layer of its own: only a surfaced diver bumps into the boat's hull.
+    body->set_collision_layer_bit(layers::kAboveWater, !under);
+    body->set_collision_mask_bit(layers::kAboveWater, !under);
+    if (global.set_shadow)
+        if (engine::Node2D* group = skelet_shadow()) group->visible = under;
+    z_index = under ? kZUnderWater : kZAboveWater;
+    p->under_water = under;
+}
+
+// ---------------------------------------------------------------- contacts
+
+void diver::_on_A2D_area_entered(engine::Area& area) {
+    Profile* p = profile();
+    // A diver on its way out (the target met) touches nothing any more.
+    if (!active_ || p == nullptr || is_queued_for_deletion()) return;
+    if (area.kind == "ship") {
+        p->lock_diving = true;
+        transfer();
+    } else if (area.kind == "coin" || area.kind == "shest") {
+        if (area.kind == "shest") p->item6 = 1;
+        engine::Handle<Pickup> find = area.handle<Pickup>();
+        if (find && tree()) tree()->call_deferred([find] {
+            if (Pickup* f = find.get()) f->pick_up();
+        });
+    }
+}
+
+void diver::_on_A2D_area_exited(engine::Area& area) {
+    Profile* p = profile();
+    // The diver removing itself has not swum out from under the boat: the lock stays for the outro.
+    if (!active_ || p == nullptr || is_queued_for_deletion()) return;
+    if (area.kind == "ship") p->lock_diving = false;
+}
+
+void diver::_on_A2D_body_entered(engine::CollisionObject& other) {
+    Profile* p = profile();
+    engine::Body* body = skelet_diver();
+    if (!active_ || p == nullptr || body == nullptr || is_queued_for_deletion()) return;
+    if (other.kind == "bullet") {
+        p->item4 = 1;
+        if (global.debag_dont_kill) return;
+        p->heath -= 70;
+        p->bleeding = 1;
+        if (global.set_blood) drop(kBloodBurst, body->global_position());
+    } else if (other.kind == "shark") {
+        if (global.set_vibrate) global.start_vibrate(250);
+        evil_ob += 1;
+        p->bleeding = 1;
+    }
+}
+
+void diver::_on_A2D_body_exited(engine::CollisionObject& other) {
+    if (!active_ || is_queued_for_deletion()) return;
+    if (other.kind == "shark") evil_ob -= 1;
+}
+
+void register_diver_prefabs() {
+    auto& reg = engine::PrefabRegistry::shared();
+    reg.add(diver::kPrefab, [] { return std::make_unique<diver>(); });
+    reg.add(diver::kBloodBurst, [] { return std::make_unique<Burst>("blood_exp", diver_look::kBloodBurst); });
+}

@@ -1,0 +1,323 @@
+#include "object/ship/ship.h"
+
+#include <memory>
+#include <numbers>
+
+#include "GUI/gui.h"
+#include "engine/prefab.h"
+#include "engine/random.h"
+#include "global/collision_layers.h"
+#include "global/global.h"
+#include "object/ship/bullet/bullet.h"
+
+namespace {
+
+using engine::Vec2;
+
+constexpr const char* kPicture = "object/ship/resourse/ship.png";
+constexpr const char* kShadowPicture = "object/ship/resourse/ship_shadow.png";
+constexpr const char* kItem1 = "object/ship/resourse/item1.png";
+constexpr const char* kItem6 = "object/ship/resourse/item6.png";
+constexpr const char* kWake = "object/ship/wake.particles.json";
+constexpr const char* kBowWave = "object/ship/bow_wave.particles.json";
+constexpr const char* kSoundStart = "sound/ship/start.ogg";
+constexpr const char* kSoundStop = "sound/ship/stop.ogg";
+constexpr const char* kSoundRunning = "sound/ship/reshim.ogg";
+
+constexpr Vec2 kPictureSize{320, 128};
+// Within this distance of its target the boat counts as lying still.
+constexpr double kArrived = 100.0;
+// The boat turns back this far inside the edge of the sea.
+constexpr double kEdgeMargin = 300.0;
+
+}  // namespace
+
+ship::ship() : engine::Node2D("ship") {
+    random = engine::rng().uniform(1.0, 5.0);
+
+    auto& hull = emplace_child<engine::Body>("KB2D");
+    hull.kind = "hull";
+    // A blunt stern and a pointed bow; only a surfaced diver bumps into it.
+    hull.add_box({262, 104}, {-26, 0});
+    hull.add_polygon({{105, -52}, {156, -12}, {156, 12}, {105, 52}});
+    hull.set_collision_layer(layers::bit(layers::kAboveWater));
+    hull.set_collision_mask(layers::bit(layers::kAboveWater));
+    hull_ = hull.handle<engine::Body>();
+
+    auto& ray = hull.emplace_child<engine::RayCast>("RCShark");
+    ray.collision_mask = layers::bit(layers::kShark);
+    ray_ = ray.handle<engine::RayCast>();
+
+    cam_ = hull.emplace_child<engine::Camera>("Cam").handle<engine::Camera>();
+    auto& audio = hull.emplace_child<engine::SoundPlayer>();
+    audio.set_name("Audio");
+    audio_ = audio.handle<engine::SoundPlayer>();
+    auto& timer = hull.emplace_child<engine::Timer>("Timer");
+    timer.one_shot = true;
+    timer.timeout.connect(*this, [this] { _on_Timer_timeout(); });
+    timer_ = timer.handle<engine::Timer>();
+
+    // The wake: a trail astern and a wave off each side of the bow, left behind in the water.
+    auto& wake = hull.emplace_child<engine::Node2D>("particles");
+    wake.z_index = kWakeZ;
+    struct WakeSpot {
+        const char* name;
+        const char* particles;
+        Vec2 at;
+        double toward;
+    };
+    const WakeSpot spots[] = {
+        {"PC", kWake, {-160, 0}, std::numbers::pi},
+        {"PL", kBowWave, {112, -44}, -2.2},
+        {"PR", kBowWave, {112, 44}, 2.2},
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto& e = wake.emplace_child<engine::Emitter>(spots[i].name);
+        e.load(spots[i].particles);
+        e.emitting = false;
+        e.position = spots[i].at;
+        e.rotation = spots[i].toward;
+        wakes_[i] = e.handle<engine::Emitter>();
+    }
+    wake_ = wake.handle<engine::Node2D>();
+
+    auto& picture = hull.emplace_child<engine::Sprite>("ship", kPicture);
+    picture.set_texture_size(kPictureSize);
+    picture.z_index = kHullZ;
+    auto& item1 = picture.emplace_child<engine::Sprite>("item1", kItem1);
+    item1.set_texture_size({46, 46});
+    item1.position = {-38, 0};
+    item1.z_index = 1;
+    item1.visible = false;
+    auto& item6 = picture.emplace_child<engine::Sprite>("item6", kItem6);
+    item6.set_texture_size({40, 30});
+    item6.position = {62, 0};
+    item6.z_index = 1;
+    item6.visible = false;
+    picture_ = picture.handle<engine::Sprite>();
+    item1_ = item1.handle<engine::Sprite>();
+    item6_ = item6.handle<engine::Sprite>();
+
+    // The delivery area reaches well past A2DDiver, so a diver coming near is beneath the boat (and
+    // may not surface) ticks before the boat's bow can reach its body.
+    auto& area = hull.emplace_child<engine::Area>("A2D");
+    area.kind = "ship";
+    area.add_box({400, 200}, {-6, 0});
+    area.set_collision_layer(layers::bit(layers::kShip));
+    area.set_collision_mask(0);
+    area_ = area.handle<engine::Area>();
+    auto& a2d_diver = hull.emplace_child<engine::Area>("A2DDiver");
+    a2d_diver.add_box({334, 136}, {-6, 0});
+    a2d_diver.set_collision_layer(0);
+    a2d_diver.set_collision_mask(layers::bit(layers::kDiver));
+    a2d_diver.body_entered.connect(*this, [this](engine::CollisionObject& b) { _on_A2DDiver_body_entered(b); });
+    a2d_diver_ = a2d_diver.handle<engine::Area>();
+
+    auto& shadow = emplace_child<engine::Sprite>("shadow", kShadowPicture);
+    shadow.set_texture_size(kPictureSize);
+    shadow.z_index = kShadowZ;
+    shadow.visible = false;
+    shadow_ = shadow.handle<engine::Sprite>();
+}
+
+Profile* ship::profile() const {
+    auto it = global.players.find(global.player_name);
+    return it != global.players.end() ? it->second.get() : nullptr;
+}
+
+engine::Emitter* ship::wake(std::string_view name) const {
+    for (const auto& h : wakes_)
+        if (engine::Emitter* e = h.get(); e && e->name() == name) return e;
+    return nullptr;
+}
+
+void ship::set_wake(bool on) {
+    for (const auto& h : wakes_)
+        if (engine::Emitter* e = h.get()) e->emitting = on;
+}
+
+void ship::ready() {
+    Profile* p = profile();
+    engine::Body* hull = KB2D();
+    if (p == nullptr || hull == nullptr) {
+        active_ = false;
+        set_process(false);
+        return;
+    }
+    active_ = true;
+    engine::rng().seed_from_clock();
+    if (engine::Sprite* s = item1()) s->visible = p->item1 == 1;
+    if (engine::Sprite* s = item6()) s->visible = p->item6 == 1;
+    if (engine::Sprite* s = shadow()) {
+        if (global.set_shadow) {
+            s->show();
+        } else {
+            take_child(*s);
+        }
+    }
+    hull->position = kStart;
+    if (engine::RayCast* ray = RCShark()) ray->length = p->ship_attack_radius;
+    // Ready to shoot at once: the first shark met in play is shot at.
+    ta = p->ship_attack_pause;
+}
+
+void ship::process(double delta) {
+    Profile* p = profile();
+    engine::Body* hull = KB2D();
+    if (p == nullptr || hull == nullptr) return;
+
+    if (engine::RayCast* ray = RCShark()) ray->rotation += global.ship_attack_find;
+    if (global.set_shadow)
+        if (engine::Sprite* s = shadow()) global.shadow_process(*s, *hull, global.space_sun_pos, height_shadow, false);
+
+    // Motion and steering follow the target and the lock as the previous tick left them.
+    const Vec2 at = hull->global_position();
+    if (at.distance_to(target_point) > kArrived) {
+        ship_engine("start");
+        move = true;
+        if (global.set_effect) {
+            // The wake runs only where the player can see it.
+            const bool seen = at.distance_to(p->position) < global.game_screen_view;
+            set_wake(seen);
+            if (seen)
+                for (const auto& h : wakes_)
+                    if (engine::Emitter* e = h.get()) e->params.color.a = 1.0f;
+        }
+    } else {
+        move = false;
+        ship_engine("stop");
+        if (global.set_effect) set_wake(false);
+    }
+
+    if (move_lock) {
+        global.move_and_rotation(*hull, target_point, speed, global.ship_angle);
+        global.ship_position = hull->global_position();
+        if (global.singleplayer != 1) p->position = global.ship_position;
+    }
+
+    switch (global.singleplayer) {
+        case 0:
+            sp(0);
+            break;
+        case 1:
+            sp(1);
+            play_rules(delta, *p);
+            break;
+        case 2:
+            sp(2);
+            break;
+        default:
+            break;
+    }
+}
+
+void ship::play_rules(double delta, Profile& p) {
+    engine::Body* hull = KB2D();
+    if (hull == nullptr) return;
+    if (global.ship_anchor_position != Vec2{0, 0}) {
+        // Held at the anchor: neither timer runs.
+        target_point = global.ship_anchor_position;
+        move_lock = true;
+    } else {
+        tm += delta;
+        ta += delta * global.player_add_ship_attack.value_or(1.0);
+        if (global.game_time_s > global.ship_move_pause) {
+            move_lock = true;
+            if (tm > random) {
+                random = engine::rng().uniform(global.ship_rand_time1, global.ship_rand_time2);
+                const double r = global.space_radius_map;
+                const double x = engine::rng().uniform(-r, r);
+                const double y = engine::rng().uniform(-r, r);
+                target_point = {x, y};
+                tm = 0;
+            }
+        } else {
+            move_lock = false;
+        }
+    }
+
+    if (engine::RayCast* ray = RCShark(); ray && ray->is_colliding()) {
+        obj_new = ray->collider();
+        engine::CollisionObject* met = obj_new.get();
+        if (met && met->kind == "shark" && global.ship_attack_on && p.bullet > 0) attack(*met);
+    }
+
+    // Last, so it wins over the anchor and a new wander point alike.
+    if (hull->global_position().length() > global.space_radius_map - kEdgeMargin) target_point = {0, 0};
+}
+
+void ship::sp(int s) {
+    if (s == memsp) return;
+    switch (s) {
+        case 0:
+            if (engine::Camera* c = Cam()) c->make_current();
+            move_lock = true;
+            speed = global.ship_speed_katschene;
+            break;
+        case 1:
+            speed = global.ship_speed;
+            if (engine::Camera* c = Cam()) c->clear_current();
+            break;
+        case 2:
+            move_lock = true;
+            if (engine::Camera* c = Cam()) c->make_current();
+            // The boat sails out at its play speed; the store's speed is the cutscenes' from now on.
+            global.ship_speed = global.ship_speed_katschene;
+            target_point = {5000, 0};
+            break;
+        default:
+            break;
+    }
+    memsp = s;
+}
+
+void ship::attack(engine::CollisionObject& obj) {
+    Profile* p = profile();
+    engine::Body* hull = KB2D();
+    engine::Node* world = parent();
+    if (p == nullptr || hull == nullptr || world == nullptr) return;
+    if (!(ta > p->ship_attack_pause)) return;
+    std::unique_ptr<::bullet> harpoon = engine::PrefabRegistry::shared().instance_as<::bullet>(bullet);
+    if (!harpoon) return;  // nothing to shoot with: the stock and the timer stay as they are
+    ta = 0;
+    p->bullet -= 1;
+    const engine::Node2D* world2d = world->as_node2d();
+    harpoon->position = world2d ? world2d->to_local(hull->global_position()) : hull->global_position();
+    harpoon->get_target(obj);
+    world->add_child(std::move(harpoon));
+}
+
+void ship::ship_engine(std::string_view b) {
+    if (!global.set_sound || b == mem) return;
+    if (engine::SoundPlayer* a = Audio()) {
+        a->stop();
+        a->loop = false;
+        a->load(b == "start" ? kSoundStart : kSoundStop);
+        a->play();
+    }
+    if (engine::Timer* t = timer()) t->start(kMotorSeconds);
+    mem = std::string(b);
+}
+
+void ship::_on_Timer_timeout() {
+    if (engine::Timer* t = timer()) t->stop();
+    engine::SoundPlayer* a = Audio();
+    if (a == nullptr) return;
+    if (mem == "start") {
+        a->load(kSoundRunning);
+        a->loop = true;  // the motor runs on for as long as the boat sails
+        a->play();
+    } else if (mem == "stop") {
+        a->stop();
+    }
+}
+
+void ship::_on_A2DDiver_body_entered(engine::CollisionObject& body) {
+    if (!active_ || !move || body.kind != "diver") return;
+    engine::Node* root = parent();
+    if (GUI* gui = root ? dynamic_cast<GUI*>(root->find_child("GUI")) : nullptr) gui->_on_diving_pressed();
+}
+
+void register_ship_prefab() {
+    engine::PrefabRegistry::shared().add(ship::kPrefab, [] { return std::make_unique<ship>(); });
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Runs the built game headless with a data folder of its own, a script and a state dump.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace runtest {
+
+struct Result {
+    int code = -1;
+    std::string out;  // standard output and error
+};
+
+class RunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir_ = std::filesystem::path(DEEPHAUL_TEST_TMP) / "dive_run" / (name + "_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "data");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        if (!HasFailure()) std::filesystem::remove_all(dir_, ignored);
+    }
+
+    std::filesystem::path file(const std::string& name) const { return dir_ / name; }
+    std::string path(const std::string& name) const { return file(name).string(); }
+    std::filesystem::path write(const std::string& name, const std::string& text) const {
+        std::ofstream(file(name)) << text;
+        return file(name);
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(file(name), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    nlohmann::json dump(const std::string& name) const { return nlohmann::json::parse(read(name)); }
+
+    /// Runs deephaul --headless with these arguments, the data folder `data` (or another).
+    Result run(const std::string& args, const std::string& data = "data") const {
+        const std::string cmd = "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                                "DEEPHAUL_DEVICE_ID=dive-run DEEPHAUL_DATA_DIR='" + path(data) + "' '" +
+                                DEEPHAUL_BINARY "' --headless " + args + " 2>&1";
+        Result r;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (p == nullptr) return r;
+        std::array<char, 4096> buf{};
+        while (std::fgets(buf.data(), buf.size(), p) != nullptr) r.out += buf.data();
+        const int status = pclose(p);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+
+    std::filesystem::path dir_;
+};
+
+}  // namespace runtest
