@@ -126,12 +126,12 @@ bool choose_look(int look) {
 
 const ItemInfo& item_info(Item item) {
     static const std::array<ItemInfo, 6> kInfo = {{
-        {Item::bandage, &Profile::bandage, 5, 40, "LC_ITEM_BANDAGE", "LC_ITEM_BANDAGE_INFO"},
-        {Item::heath_box, &Profile::heath_box, 5, 90, "LC_ITEM_HEATH_BOX", "LC_ITEM_HEATH_BOX_INFO"},
-        {Item::meat, &Profile::meat, 5, 35, "LC_ITEM_MEAT", "LC_ITEM_MEAT_INFO"},
-        {Item::bullet, &Profile::bullet, 10, 60, "LC_ITEM_BULLET", "LC_ITEM_BULLET_INFO"},
-        {Item::network, &Profile::network, 1, 80, "LC_ITEM_NETWORK", "LC_ITEM_NETWORK_INFO"},
-        {Item::anchor, &Profile::anchor, 1, 120, "LC_ITEM_ANCHOR", "LC_ITEM_ANCHOR_INFO"},
+        {Item::bandage, "bandage", &Profile::bandage, 5, 40, "LC_ITEM_BANDAGE", "LC_ITEM_BANDAGE_INFO"},
+        {Item::heath_box, "heath_box", &Profile::heath_box, 5, 90, "LC_ITEM_HEATH_BOX", "LC_ITEM_HEATH_BOX_INFO"},
+        {Item::meat, "meat", &Profile::meat, 5, 35, "LC_ITEM_MEAT", "LC_ITEM_MEAT_INFO"},
+        {Item::bullet, "bullet", &Profile::bullet, 10, 60, "LC_ITEM_BULLET", "LC_ITEM_BULLET_INFO"},
+        {Item::network, "network", &Profile::network, 1, 80, "LC_ITEM_NETWORK", "LC_ITEM_NETWORK_INFO"},
+        {Item::anchor, "anchor", &Profile::anchor, 1, 120, "LC_ITEM_ANCHOR", "LC_ITEM_ANCHOR_INFO"},
     }};
     return kInfo[static_cast<std::size_t>(item)];
 }
@@ -155,18 +155,20 @@ const UpgradeInfo& upgrade_info(Upgrade upgrade) {
     // Ten levels take each field from a new profile's value to the value old profiles were given.
     static const std::array<UpgradeInfo, 7> kInfo = {{
         {Upgrade::oxygen,
+         "oxygen",
          {{&Profile::oxy_take, 0.1, -0.006}, {&Profile::oxy_add, 0.1, 0.01}},
          "LC_UP_OXYGEN",
          "LC_UP_OXYGEN_INFO"},
         {Upgrade::speed,
+         "speed",
          {{&Profile::speed_under_water, 2, 0.1}, {&Profile::speed_above_water, 3, 0.1}},
          "LC_UP_SPEED",
          "LC_UP_SPEED_INFO"},
-        {Upgrade::turning, {{&Profile::angle_water, 0.05, 0.01}}, "LC_UP_TURNING", "LC_UP_TURNING_INFO"},
-        {Upgrade::health, {{&Profile::heath_take, 1, -0.06}}, "LC_UP_HEALTH", "LC_UP_HEALTH_INFO"},
-        {Upgrade::coin_radius, {{&Profile::coin_find_radius, 250, 25}}, "LC_UP_COIN_RADIUS", "LC_UP_COIN_RADIUS_INFO"},
-        {Upgrade::ship_ray, {{&Profile::ship_attack_radius, 400, 40}}, "LC_UP_SHIP_RAY", "LC_UP_SHIP_RAY_INFO"},
-        {Upgrade::ship_pause, {{&Profile::ship_attack_pause, 3, -0.2}}, "LC_UP_SHIP_PAUSE", "LC_UP_SHIP_PAUSE_INFO"},
+        {Upgrade::turning, "turning", {{&Profile::angle_water, 0.05, 0.01}}, "LC_UP_TURNING", "LC_UP_TURNING_INFO"},
+        {Upgrade::health, "health", {{&Profile::heath_take, 1, -0.06}}, "LC_UP_HEALTH", "LC_UP_HEALTH_INFO"},
+        {Upgrade::coin_radius, "coin_radius", {{&Profile::coin_find_radius, 250, 25}}, "LC_UP_COIN_RADIUS", "LC_UP_COIN_RADIUS_INFO"},
+        {Upgrade::ship_ray, "ship_ray", {{&Profile::ship_attack_radius, 400, 40}}, "LC_UP_SHIP_RAY", "LC_UP_SHIP_RAY_INFO"},
+        {Upgrade::ship_pause, "ship_pause", {{&Profile::ship_attack_pause, 3, -0.2}}, "LC_UP_SHIP_PAUSE", "LC_UP_SHIP_PAUSE_INFO"},
     }};
     return kInfo[static_cast<std::size_t>(upgrade)];
 }

@@ -46,6 +46,7 @@ inline constexpr std::array<Item, 6> kItems = {Item::bandage, Item::heath_box, I
                                                 Item::bullet,  Item::network,   Item::anchor};
 struct ItemInfo {
     Item item;
+    const char* id;  // "meat": the name of its card on the screen
     double Profile::*stock;
     int pack;      // how many a purchase adds
     double price;  // of one pack
@@ -71,6 +72,7 @@ struct Tuning {
 };
 struct UpgradeInfo {
     Upgrade upgrade;
+    const char* id;  // "oxygen"
     std::vector<Tuning> fields;  // the first decides the level
     const char* name_key;
     const char* info_key;

@@ -210,7 +210,7 @@ void ShopScreen::fill() {
         case Tab::stock:
             for (Item item : shop::kItems) {
                 const shop::ItemInfo& info = shop::item_info(item);
-                CardParts c = make_card(grid, info.name_key, item_picture(item), 96);
+                CardParts c = make_card(grid, info.id, item_picture(item), 96);
                 c.name->text = tr(info.name_key);
                 c.button->pressed.connect([this, item] {
                     const shop::Outcome o = shop::buy_item(item);
@@ -230,7 +230,7 @@ void ShopScreen::fill() {
         case Tab::upgrades:
             for (Upgrade u : shop::kUpgrades) {
                 const shop::UpgradeInfo& info = shop::upgrade_info(u);
-                CardParts c = make_card(grid, info.name_key, upgrade_picture(u), 96);
+                CardParts c = make_card(grid, info.id, upgrade_picture(u), 96);
                 c.name->text = tr(info.name_key);
                 auto& bar = c.card->add_child(std::make_unique<LevelBar>(0));
                 // The bar sits above the button.

@@ -125,28 +125,27 @@ void Session::start() {
                                                                       : std::string(kDefaultPlayer);
     const std::uint64_t seed = options_.seed ? *options_.seed : script_ && script_->seed ? *script_->seed : clock_seed();
     engine::rng().set_session_seed(seed);
-    if (!options_.front_screen.empty()) {
-        // The front screens sign in and choose the day themselves.
-        if (script_) {
-            for (const script::Command& c : script_->commands)
-                if (c.tick == 0 && c.kind == script::Kind::Set) apply(c);
-        }
-        if (!app_.tree().change_scene_to_prefab(options_.front_screen))
-            throw RunFault{2, "no screen " + options_.front_screen};
-        app_.tree().tick();
-        apply_due();
-        return;
+    const bool front = !options_.front_screen.empty();
+    // On the front screens the script signs in and chooses the day itself.
+    if (!front) sign_in(mail);
+    int day = 0;
+    if (!front) {
+        day = options_.day ? *options_.day
+              : script_ && script_->day ? *script_->day
+                                        : std::clamp(static_cast<int>(global.self_data->day), 0, global.sp_day_max);
+        global.sp_day_change = day;
+        global.day_change(day);
     }
-    sign_in(mail);
-    const int day = options_.day ? *options_.day
-                    : script_ && script_->day
-                        ? *script_->day
-                        : std::clamp(static_cast<int>(global.self_data->day), 0, global.sp_day_max);
-    global.sp_day_change = day;
-    global.day_change(day);
     recording_ = !options_.record.empty();
     if (recording_) {
-        record_start(mail, day, seed);
+        if (front) {
+            recorder_.line("# A session of Deep Haul " + std::string(engine::version()) +
+                           " from its front screens, recorded; replay it with: deephaul --headless --screen start "
+                           "--script THIS_FILE");
+            recorder_.line("0 seed " + std::to_string(seed));
+        } else {
+            record_start(mail, day, seed);
+        }
         app_.tree().input_observer = [this](const engine::InputEvent& e) {
             // What is typed into a password field never goes into a recording.
             if (e.type == engine::InputType::TextInput) {
@@ -165,7 +164,8 @@ void Session::start() {
         for (const script::Command& c : script_->commands)
             if (c.tick == 0 && c.kind == script::Kind::Set) apply(c);
     }
-    app_.tree().change_scene_to_prefab(Game::kPrefab);
+    const std::string first = front ? options_.front_screen : std::string(Game::kPrefab);
+    if (!app_.tree().change_scene_to_prefab(first)) throw RunFault{2, "no screen " + first};
     app_.tree().tick();  // the bare tree's tick that puts the scene in place
     apply_due();
 }

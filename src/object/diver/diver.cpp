@@ -319,7 +319,8 @@ void diver::input(const engine::InputEvent& e) {
     if (!active_) return;
     using engine::InputType;
     switch (e.type) {
-        case InputType::KeyPress: {
+        case InputType::KeyPress:
+        case InputType::PadButtonPress: {  // a pad's stick and cross steer as the keys do
             const engine::Input& in = engine::Input::shared();
             const bool left = in.is_action_pressed("ui_left"), up = in.is_action_pressed("ui_up");
             const bool right = in.is_action_pressed("ui_right"), down = in.is_action_pressed("ui_down");
@@ -346,6 +347,7 @@ void diver::input(const engine::InputEvent& e) {
             break;
         }
         case InputType::KeyRelease:
+        case InputType::PadButtonRelease:
             // Any key let go ends steering; a key still held starts it again with its next repeat.
             onclick_pos = {0, 0};
             speed = speed_static;

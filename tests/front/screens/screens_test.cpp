@@ -80,7 +80,7 @@ TEST_F(Screens, TheShopAnswersPressesAndSaysWhyWhenTheBankIsShort) {
     EXPECT_EQ(shop.message(), front::tr_fill("LC_SHOP_TOO_DEAR", {{"coins", "490"}}));
     shop.show(front::ShopScreen::Tab::upgrades);
     tree.tick();
-    auto& oxygen = find<engine::TextButton>(shop.body(), "grid/LC_UP_OXYGEN/buy");
+    auto& oxygen = find<engine::TextButton>(shop.body(), "grid/oxygen/buy");
     EXPECT_EQ(oxygen.text, front::tr_fill("LC_SHOP_BUY_FOR", {{"coins", "60"}}));
     oxygen.activate();
     tree.tick();

@@ -1,0 +1,132 @@
+// A player's whole way through the real binary, scripted and headless from the front screens: signing
+// up by typing, a won first day, the shop, the next day, and at the next start "remember me" with
+// everything kept; a wrong password refused with the file unchanged; no password in clear anywhere.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/protected_file.h"
+#include "engine/storage.h"
+#include "front/front_fixtures.h"
+#include "game/script.h"
+
+namespace {
+
+class Journey : public ::testing::Test {
+  protected:
+    fronttest::TempDir dir{"journey"};
+    std::filesystem::path data() const { return dir.path() / "data"; }
+
+    void SetUp() override { std::filesystem::create_directories(data()); }
+
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir.path() / name) << text;
+    }
+    nlohmann::json dump(const std::string& name) const {
+        return nlohmann::json::parse(engine::read_file(dir.path() / name, 1 << 24).value_or("null"));
+    }
+    // The game started as a player starts it, driven by a script from the first screen.
+    int play(const std::string& script, const std::string& extra = "") const {
+        const std::string cmd = "cd '" + dir.path().string() +
+                                "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DEEPHAUL_DEVICE_ID=journey "
+                                "DEEPHAUL_DATA_DIR='" + data().string() + "' '" DEEPHAUL_BINARY
+                                "' --headless --screen start --script " + script + " " + extra + " 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return -1;
+        std::array<char, 4096> buf{};
+        std::string out;
+        while (std::fgets(buf.data(), buf.size(), p)) out += buf.data();
+        const int status = pclose(p);
+        if (!out.empty()) ADD_FAILURE() << out;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string profile_text() const {
+        return read_protected_file(data() / "nemo@sea.org.diver", "journey").value_or("");
+    }
+};
+
+// Paths of the screens' widgets from each screen's root.
+constexpr const char* kPlay = "layer/ui/middle/scroll/body/sides/buttons/play";
+constexpr const char* kShop = "layer/ui/middle/scroll/body/sides/buttons/shop";
+constexpr const char* kSignOut = "layer/ui/middle/scroll/body/sides/buttons/sign_out";
+const std::string kGrid = "layer/ui/middle/scroll/body/grid/";
+
+TEST_F(Journey, FromSigningUpToTheNextDayAndBackByRememberMe) {
+    // A new diver signs up by typing, wins day 0 and sees the result.
+    write("first.txt", std::string() +
+                           "1 text Nemo\n2 press ui_accept\n3 text nemo@sea.org\n4 press ui_accept\n"
+                           "5 text deep-sea\n6 press ui_accept\n8 dump menu.json\n"
+                           "10 click " + kPlay + "\n14 click " + kGrid + "day0/choose\n"
+                           "30 click GUI/skip\n300 click GUI/rules/ok\n"
+                           "320 press ui_down\n440 release ui_down\n450 set profile.selfscore 50\n"
+                           "460 press ui_up\n760 release ui_up\n870 click GUI/skip\n880 dump result.json\n890 quit\n");
+    ASSERT_EQ(play("first.txt", "--seed 4 --record first_rec.txt"), 0);
+    EXPECT_EQ(dump("menu.json")["scene"], "front/menu");
+    const auto result = dump("result.json");
+    EXPECT_EQ(result["scene"], "game/game_over");
+    EXPECT_EQ(result["global"]["game_over_status"], "win");
+    EXPECT_EQ(result["profile"]["day"], 1);
+    const double bank = result["profile"]["bankscore"];
+    EXPECT_GE(bank, 50);
+
+    const std::string rec = engine::read_file(dir.path() / "first_rec.txt", 1 << 20).value_or("");
+    EXPECT_NE(rec.find("1 text Nemo"), std::string::npos) << rec;
+    EXPECT_EQ(rec.find("deep-sea"), std::string::npos) << "a typed password is never written down";
+
+    // The next start: "remember me" opens the menu; a look and meat are bought; day 1 opens.
+    write("second.txt", std::string() + "5 dump menu.json\n6 set profile.bankscore " + std::to_string(int(bank) + 300) +
+                            "\n8 click " + kShop + "\n12 click " + kGrid + "look2/buy\n"
+                            "14 click layer/ui/middle/scroll/body/tabs/stock\n18 click " + kGrid + "meat/buy\n"
+                            "20 dump shop.json\n22 press ui_back\n26 click " + kPlay + "\n30 click " + kGrid +
+                            "day1/choose\n40 dump dive.json\n41 quit\n");
+    ASSERT_EQ(play("second.txt"), 0);
+    EXPECT_EQ(dump("menu.json")["scene"], "front/menu") << "signed in by remember me";
+    const auto shop = dump("shop.json");
+    EXPECT_EQ(shop["profile"]["skin2"], "yes");
+    EXPECT_EQ(shop["profile"]["skin"], 2);
+    EXPECT_EQ(shop["profile"]["meat"], 20);
+    EXPECT_DOUBLE_EQ(shop["profile"]["bankscore"].get<double>(), bank + 300 - 300 - 35);
+    const auto dive = dump("dive.json");
+    EXPECT_EQ(dive["scene"], "game/game");
+    EXPECT_EQ(dive["global"]["sp_day_change"], 1);
+    EXPECT_EQ(dive["global"]["sp_coin_target"], 100);
+
+    // And again: everything kept. Signing out and a wrong password leave the file as it is.
+    const auto file_before = engine::read_file(data() / "nemo@sea.org.diver", 1 << 20);
+    write("third.txt", std::string() + "5 dump menu.json\n8 click " + kSignOut +
+                           "\n12 text Nemo\n13 press ui_accept\n14 text nemo@sea.org\n15 press ui_accept\n"
+                           "16 text wrong-pw\n17 press ui_accept\n20 dump refused.json\n21 quit\n");
+    ASSERT_EQ(play("third.txt"), 0);
+    const auto menu = dump("menu.json");
+    EXPECT_EQ(menu["scene"], "front/menu");
+    EXPECT_EQ(menu["profile"]["skin2"], "yes");
+    EXPECT_EQ(menu["profile"]["day"], 1);
+    EXPECT_EQ(menu["profile"]["meat"], 20);
+    const auto refused = dump("refused.json");
+    EXPECT_EQ(refused["scene"], "front/sign_in");
+    EXPECT_TRUE(refused["profile"].is_null()) << "nobody is signed in";
+    EXPECT_EQ(refused["nodes"]["SignIn/layer/ui/middle/scroll/body/line/form/error"]["text"],
+              "Wrong password for this mail address. Nothing was changed.");
+    EXPECT_EQ(engine::read_file(data() / "nemo@sea.org.diver", 1 << 20), file_before);
+    const std::string profile = profile_text();
+    ASSERT_FALSE(profile.empty());
+    EXPECT_EQ(profile.find("deep-sea"), std::string::npos) << "the player file never holds the password in clear";
+}
+
+TEST(ScriptText, TypedTextTakesTheRestOfTheLineAndARecordingWritesItBack) {
+    std::string error;
+    const auto s = script::parse("5 text Jürgen the diver  # a comment\n6 text\n", error);
+    EXPECT_FALSE(s) << "a text line needs its text";
+    const auto ok = script::parse("5 text Jürgen the diver  # a comment\n", error);
+    ASSERT_TRUE(ok) << error;
+    ASSERT_EQ(ok->commands.size(), 1u);
+    EXPECT_EQ(ok->commands[0].event.type, engine::InputType::TextInput);
+    EXPECT_EQ(ok->commands[0].event.text, "Jürgen the diver");
+    EXPECT_EQ(script::line_for(7, engine::InputEvent::text_input("a@b.org")), "7 text a@b.org");
+}
+
+}  // namespace
