@@ -12,10 +12,14 @@ for lang in en de; do
   # A settings file in the language wanted; every other setting takes its default.
   printf '{"set_locale":"%s"}\n' "$lang" > "$data/settings.dive"
   for size in 1280x720 640x360; do
-    for screen in sign_in menu days shop achievements settings keys rules pause; do
+    for screen in sign_in menu days shop achievements settings keys rules; do
       DEEPHAUL_DATA_DIR="$data" "$binary" --headless --ticks 30 --size "$size" --screen "$screen" \
         --screenshot "$out/${screen}_${lang}_${size}.png"
     done
+    # The pause menu over a dive of day 1, its intro skipped.
+    printf '0 set profile.rules 1\n10 click GUI/skip\n300 press ui_pause\n301 release ui_pause\n310 screenshot %s\n311 quit\n' \
+      "$out/pause_${lang}_${size}.png" > "$data/pause.txt"
+    DEEPHAUL_DATA_DIR="$data" "$binary" --headless --size "$size" --day 1 --seed 7 --script "$data/pause.txt"
   done
   rm -rf "$data"
 done

@@ -92,6 +92,13 @@ void ScrollList::input(const InputEvent& event) {
             }
             break;
         case InputType::TouchDrag:
+            // A button that took the press (and kept it from everything beneath) still lets the list
+            // follow the finger once it moves.
+            if (!pointer_ && contains_screen_point(event.position)) {
+                pointer_ = event.index;
+                press_at_ = event.position - event.relative;
+                dragging_ = false;
+            }
             if (pointer_ != event.index) break;
             if (!dragging_ && (event.position - press_at_).length() >= drag_threshold && max_scroll() > 0) {
                 dragging_ = true;

@@ -165,6 +165,7 @@ struct ListFixture {
             auto& b = box.emplace_child<TextButton>("row" + std::to_string(i));
             b.min_size = {0, 50};
             b.color = Color::from_rgba8(0, 0, 255);
+            b.consume_press = true;  // as the screens' buttons: nothing beneath sees their presses
             rows.push_back(&b);
         }
         tree.tick();
