@@ -6,24 +6,11 @@
 #include "front/session.h"
 #include "front/text.h"
 #include "global/global.h"
+#include "object/diver/skin_table.h"
 
 namespace front::shop {
 namespace {
 
-// The eight looks' effects in the dive; look 1 changes nothing.
-struct LookModifiers {
-    double heath, rotate, speed, oxy, zoom, hide, ship_attack, good_mode;
-};
-constexpr std::array<LookModifiers, kLookCount> kModifiers = {{
-    {1, 1, 1, 1, 1, 0, 1, 0},
-    {0.9, 1, 1, 1, 1, 0, 1, 0},
-    {0.8, 1.5, 1, 1, 1, 0, 1, 0},
-    {0.7, 1, 0.9, 0.9, 1, 0, 1, 0},
-    {0.2, 0.6, 0.8, 0.5, 1, 0, 1, 0},
-    {1, 1, 1, 1, 0.5, 1, 1, 0},
-    {1, 1, 1, 1, 1, 0, 3, 0},
-    {1, 1, 1, 1, 1, 0, 1, 1},
-}};
 constexpr std::array<double, kLookCount> kLookPrices = {0, 300, 600, 1000, 1500, 2000, 3000, 5000};
 
 Profile* profile() {
@@ -81,20 +68,22 @@ bool owns_look(const Profile& p, int look) {
 std::vector<std::string> look_effects(int look) {
     std::vector<std::string> out;
     if (look < 1 || look > kLookCount) return out;
-    const LookModifiers& m = kModifiers[static_cast<std::size_t>(look - 1)];
+    // The same rows the diver loads its modifiers from.
+    const double* row = skin_table::kRows[look - 1];
+    using namespace skin_table;
     const auto change = [&](double factor, const char* less, const char* more) {
         if (factor < 1) out.push_back(tr_fill(less, {{"percent", std::to_string(percent(factor))}}));
         if (factor > 1) out.push_back(tr_fill(more, {{"percent", std::to_string(percent(factor))}}));
     };
-    change(m.heath, "LC_LOOK_BITES_LESS", "LC_LOOK_BITES_MORE");
-    change(m.rotate, "LC_LOOK_TURN_SLOWER", "LC_LOOK_TURN_FASTER");
-    change(m.speed, "LC_LOOK_SWIM_SLOWER", "LC_LOOK_SWIM_FASTER");
-    change(m.oxy, "LC_LOOK_AIR_LESS", "LC_LOOK_AIR_MORE");
-    if (m.zoom < 1) out.push_back(tr("LC_LOOK_CLOSE_VIEW"));
-    if (m.hide > 0) out.push_back(tr("LC_LOOK_HIDE"));
-    if (m.ship_attack > 1)
-        out.push_back(tr_fill("LC_LOOK_BOAT_FASTER", {{"times", std::to_string(std::lround(m.ship_attack))}}));
-    if (m.good_mode > 0) out.push_back(tr("LC_LOOK_LUCK"));
+    change(row[heath], "LC_LOOK_BITES_LESS", "LC_LOOK_BITES_MORE");
+    change(row[rotate], "LC_LOOK_TURN_SLOWER", "LC_LOOK_TURN_FASTER");
+    change(row[speed], "LC_LOOK_SWIM_SLOWER", "LC_LOOK_SWIM_FASTER");
+    change(row[oxy], "LC_LOOK_AIR_LESS", "LC_LOOK_AIR_MORE");
+    if (row[zoom] < 1) out.push_back(tr("LC_LOOK_CLOSE_VIEW"));
+    if (row[hide] > 0) out.push_back(tr("LC_LOOK_HIDE"));
+    if (row[ship_attack] > 1)
+        out.push_back(tr_fill("LC_LOOK_BOAT_FASTER", {{"times", std::to_string(std::lround(row[ship_attack]))}}));
+    if (row[good_mode] > 0) out.push_back(tr("LC_LOOK_LUCK"));
     if (out.empty()) out.push_back(tr("LC_LOOK_PLAIN"));
     return out;
 }

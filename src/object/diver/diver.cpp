@@ -1,4 +1,5 @@
 #include "object/diver/diver.h"
+#include "object/diver/skin_table.h"
 
 #include <charconv>
 #include <map>
@@ -32,11 +33,7 @@ constexpr const char* kSoundSwim = "sound/water/water_dunamic.ogg";
 constexpr const char* kSoundHeal = "sound/diver/heath_exp.ogg";
 
 // The skin modifiers in the order heath, rotate, speed, oxy, zoom, hide, ship_attack, good_mode.
-constexpr double kSkinRows[8][8] = {
-    {1, 1, 1, 1, 1, 0, 1, 0},       {0.9, 1, 1, 1, 1, 0, 1, 0}, {0.8, 1.5, 1, 1, 1, 0, 1, 0},
-    {0.7, 1, 0.9, 0.9, 1, 0, 1, 0}, {0.2, 0.6, 0.8, 0.5, 1, 0, 1, 0}, {1, 1, 1, 1, 0.5, 1, 1, 0},
-    {1, 1, 1, 1, 1, 0, 3, 0},       {1, 1, 1, 1, 1, 0, 1, 1},
-};
+constexpr const auto& kSkinRows = skin_table::kRows;
 
 // A skin number as its texture paths spell it: whole numbers without a fraction (3.0 is "3").
 std::string number_text(double v) {
