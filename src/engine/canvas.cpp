@@ -350,9 +350,18 @@ void Canvas::draw_items(std::vector<Item>& items, bool world) {
     const Rect seen = world ? visible_world_rect() : Rect{};
     std::optional<Rect> clipping;  // the clip rectangle set on the renderer right now
     for (const Item& item : items) {
+        if (!world && item.clip) {
+            // Wholly outside its clipping parent (a row scrolled out of a list): not drawn at all.
+            if (item.clip->w <= 0 || item.clip->h <= 0) continue;
+            if (const std::optional<Rect> extent = item.node->local_extent()) {
+                if (!transformed_bounds(item.transform, *extent).intersects(*item.clip)) {
+                    ++stats_.culled;
+                    continue;
+                }
+            }
+        }
         if (!world && item.clip != clipping) {
             if (item.clip) {
-                if (item.clip->w <= 0 || item.clip->h <= 0) continue;  // cut away whole
                 const SDL_Rect r{static_cast<int>(std::floor(item.clip->x)), static_cast<int>(std::floor(item.clip->y)),
                                  static_cast<int>(std::ceil(item.clip->right()) - std::floor(item.clip->x)),
                                  static_cast<int>(std::ceil(item.clip->bottom()) - std::floor(item.clip->y))};

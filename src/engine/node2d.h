@@ -62,6 +62,9 @@ class Node2D : public Node {
     virtual void draw(Canvas& /*canvas*/) const {}
     /// The world-space box that draw() may touch, for culling; none means always drawn.
     virtual std::optional<Rect> draw_bounds() const { return std::nullopt; }
+    /// On a screen layer: the local rectangle draw() may touch, so a clipping parent can pass over a node
+    /// that lies wholly outside it (a row scrolled out of a list); none means always drawn.
+    virtual std::optional<Rect> local_extent() const { return std::nullopt; }
     /// On a screen layer: the local rectangle this node's descendants are cut to (a scrolling list shows
     /// only what lies inside it); none cuts nothing.
     virtual std::optional<Rect> child_clip() const { return std::nullopt; }

@@ -65,6 +65,8 @@ class Widget : public Node2D {
     Color tint = Color::white();
 
     Rect local_rect() const { return {0, 0, size.x, size.y}; }
+    /// Its box with room for a focus ring or a text shadow around it.
+    std::optional<Rect> local_extent() const override { return local_rect().grown(6); }
     /// Own tint times that of every widget it sits in.
     Color effective_tint() const;
     /// True when a screen-pixel point falls on the widget, the widget is shown and no clipping parent
