@@ -150,11 +150,16 @@ void PauseController::leave() {
 }
 
 void PauseController::input(const engine::InputEvent& event) {
-    if (is_open() || !dive()) return;
-    if (event.is_action_pressed("ui_pause")) {
+    if (!dive() || !event.is_action_pressed("ui_pause")) return;
+    // The pause action opens the menu and, pressed again (a pad's Start), closes it; one that is also
+    // the way back (Escape) is left to the menu, which goes back from its settings first.
+    if (is_open()) {
+        if (event.is_action_pressed("ui_back")) return;
+        resume();
+    } else {
         open();
-        if (tree()) tree()->set_input_as_handled();
     }
+    if (tree()) tree()->set_input_as_handled();
 }
 
 void PauseController::process(double) {

@@ -42,6 +42,8 @@ TEST_F(Pause, EscapeAndAPadsStartPauseAndBackResumes) {
         {"keys", engine::InputEvent::key_press(SDLK_ESCAPE), engine::InputEvent::key_press(SDLK_ESCAPE)},
         {"pad", engine::InputEvent::pad_press(SDL_CONTROLLER_BUTTON_START),
          engine::InputEvent::pad_press(SDL_CONTROLLER_BUTTON_B)},
+        {"pad's start twice", engine::InputEvent::pad_press(SDL_CONTROLLER_BUTTON_START),
+         engine::InputEvent::pad_press(SDL_CONTROLLER_BUTTON_START)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
