@@ -95,10 +95,12 @@ TEST_F(Field, ControlCharactersBrokenTextAndOverflowStayOut) {
 }
 
 TEST_F(Field, ASecretFieldShowsDotsAndNeverCopies) {
+    fronttest::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     entry.secret = true;
     type("sesam");
     EXPECT_EQ(entry.display_text(), "\u2022\u2022\u2022\u2022\u2022");
-    SDL_SetClipboardText("before");
+    ASSERT_EQ(SDL_SetClipboardText("before"), 0);
     press(SDLK_a, kModCtrl);
     press(SDLK_c, kModCtrl);
     press(SDLK_x, kModCtrl);
@@ -106,7 +108,26 @@ TEST_F(Field, ASecretFieldShowsDotsAndNeverCopies) {
     char* clip = SDL_GetClipboardText();
     const std::string clipped = clip ? clip : "";
     SDL_free(clip);
-    EXPECT_NE(clipped, "sesam");
+    EXPECT_EQ(clipped, "before");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST_F(Field, PastingBringsOneLineFromTheClipboard) {
+    fronttest::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    if (SDL_SetClipboardText("deep\nhaul") != 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no clipboard here";
+    }
+    type("x");
+    press(SDLK_v, kModCtrl);
+    EXPECT_EQ(entry.text(), "xdeep haul") << "a line break becomes a space";
+    press(SDLK_a, kModCtrl);
+    press(SDLK_c, kModCtrl);
+    char* clip = SDL_GetClipboardText();
+    EXPECT_STREQ(clip, "xdeep haul") << "an open field copies";
+    SDL_free(clip);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(Field, ArrowsUpAndDownMoveOnWhileLettersStayInTheField) {
