@@ -70,6 +70,36 @@ bool usable_polygon(const std::vector<Vec2>& hull) {
     return true;
 }
 
+// Where objects lie in the world, exactly as Node2D::global_position and global_rotation tell, with one
+// walk up the parents for a run of objects that share a parent (the coins of a sea, the parts of a boat):
+// the physics asks for every object's place every tick.
+class Placer {
+  public:
+    struct Place {
+        Vec2 position;
+        double rotation;
+    };
+    Place of(const Node2D& node) {
+        const Node2D* p = node.parent_2d();
+        if (p == nullptr) return {node.position, node.rotation};
+        if (p != parent_) {
+            parent_ = p;
+            transform_ = p->global_transform();
+            const Vec2 ps = p->global_scale();
+            plain_ = ps.x > 0 && ps.y > 0;
+            if (plain_) rotation_ = p->global_rotation();
+        }
+        const double r = plain_ ? rotation_ + node.rotation : (transform_ * node.transform()).rotation();
+        return {transform_.xform(node.position), r};
+    }
+
+  private:
+    const Node2D* parent_ = nullptr;
+    Transform2D transform_;
+    double rotation_ = 0.0;
+    bool plain_ = true;
+};
+
 // A notice to game code; one that throws must not leave the world half updated.
 template <class S, class A>
 void notify(S& signal, A& arg) noexcept {
@@ -402,7 +432,10 @@ void PhysicsWorld::add_object(CollisionObject& obj) {
     obj.world_slot_ = objects_.size();
     objects_.push_back(obj.handle<CollisionObject>());
     obj.carried_ = false;
-    if (!obj.moving_body_) {
+    if (obj.moving_body_) {
+        obj.mover_slot_ = movers_.size();
+        movers_.push_back(obj.handle<CollisionObject>());
+    } else {
         // Ancestors enter the tree first, so a carrier above already has its place in the world.
         for (Node* p = obj.parent(); p; p = p->parent()) {
             if (dynamic_cast<Body*>(p)) {
@@ -429,6 +462,15 @@ void PhysicsWorld::remove_object(CollisionObject& obj, bool report) {
         objects_.pop_back();
         if (slot < objects_.size())
             if (CollisionObject* moved = objects_[slot].get()) moved->world_slot_ = slot;
+    }
+    if (obj.moving_body_) {
+        const std::size_t m = obj.mover_slot_;
+        if (m < movers_.size()) {
+            movers_[m] = movers_.back();
+            movers_.pop_back();
+            if (m < movers_.size())
+                if (CollisionObject* moved = movers_[m].get()) moved->mover_slot_ = m;
+        }
     }
     if (obj.carried_) {
         obj.carried_ = false;
@@ -521,12 +563,12 @@ void PhysicsWorld::report_leaves_of(CollisionObject& obj) {
 }
 
 void PhysicsWorld::sync_to_box2d() {
+    Placer placer;
     for (const Handle<CollisionObject>& h : objects_) {
         CollisionObject* o = h.get();
         if (!o || !o->body_) continue;
         b2Body* b = o->body_;
-        const Vec2 gp = o->global_position();
-        const double gr = o->global_rotation();
+        const auto [gp, gr] = placer.of(*o);
         if (!finite(gp) || !std::isfinite(gr))
             continue;  // keep the body where it was rather than poison Box2D
         if (std::abs(gp.x - o->synced_position_.x) > 1e-4 || std::abs(gp.y - o->synced_position_.y) > 1e-4 ||
@@ -539,16 +581,14 @@ void PhysicsWorld::sync_to_box2d() {
             else
                 b->SetAwake(true);
         }
-        if (b->GetType() == b2_dynamicBody) {
-            Vec2 v{};
-            if (o->moving_body_) {
-                auto* body = static_cast<Body*>(o);
-                v = body->pending_velocity_;
-                body->pending_velocity_ = {};
-                if (!finite(v)) v = {};
-                hold_still(*body, v == Vec2{});
-            }
+        // Only bodies are moved by velocity; an area goes where its node goes and Box2D never sets it
+        // going (its shapes are sensors), so its velocity stays nothing without a look at it.
+        if (o->moving_body_) {
+            auto* body = static_cast<Body*>(o);
+            Vec2 v = body->pending_velocity_;
+            body->pending_velocity_ = {};
             if (!finite(v)) v = {};
+            hold_still(*body, v == Vec2{});
             const b2Vec2 bv = to_b2(v);
             const b2Vec2 cur = b->GetLinearVelocity();
             if (bv.x != cur.x || bv.y != cur.y) b->SetLinearVelocity(bv);
@@ -575,10 +615,10 @@ void PhysicsWorld::hold_still(Body& body, bool hold) {
 
 bool PhysicsWorld::sync_from_box2d() {
     bool awake = false;
-    for (const Handle<CollisionObject>& h : objects_) {
+    // Areas and static bodies go where their nodes go: only the bodies are read back.
+    for (const Handle<CollisionObject>& h : movers_) {
         CollisionObject* o = h.get();
         if (!o || !o->body_) continue;
-        if (!o->moving_body_) continue;  // areas and static bodies go where their node goes
         auto* body = static_cast<Body*>(o);
         b2Body* b = o->body_;
         if (!b->IsAwake()) {
@@ -596,11 +636,11 @@ bool PhysicsWorld::sync_from_box2d() {
 
 bool PhysicsWorld::place_carried() {
     bool moved = false;
+    Placer placer;
     for (const Handle<CollisionObject>& h : carried_) {
         CollisionObject* o = h.get();
         if (!o || !o->body_) continue;
-        const Vec2 gp = o->global_position();
-        const double gr = o->global_rotation();
+        const auto [gp, gr] = placer.of(*o);
         if (!finite(gp) || !std::isfinite(gr)) continue;
         if (std::abs(gp.x - o->synced_position_.x) <= 1e-4 && std::abs(gp.y - o->synced_position_.y) <= 1e-4 &&
             std::abs(gr - o->synced_rotation_) <= 1e-9)
@@ -692,7 +732,13 @@ void PhysicsWorld::step() {
     // Box2D pairs what a step brought together only at its very end and tells of new touches in the next
     // step. A step of no time now finds those pairs and updates every contact at the places the bodies
     // reached, so what moved into something is told in this tick, not the next.
-    if (moved || placed) world_->Step(0.0f, 0, 0);
+    if (moved || placed) {
+        // What a step of no time would do, without its clocks and its pass over every body: find the new
+        // pairs and update every contact. The manager is the world's own, reached through its accessor.
+        auto& contacts = const_cast<b2ContactManager&>(world_->GetContactManager());
+        contacts.FindNewContacts();
+        contacts.Collide();
+    }
     update_rays();
     deliver_contacts();
 }

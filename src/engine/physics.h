@@ -92,6 +92,7 @@ class CollisionObject : public Node2D {
     // step, so its contacts are found where the carrier went in that same tick.
     bool carried_ = false;
     std::size_t carried_slot_ = 0;
+    std::size_t mover_slot_ = 0;  // a Body's place in the world's list of bodies it reads back
     // The world transform last given to or taken from Box2D; a difference means the node was moved.
     Vec2 synced_position_{};
     double synced_rotation_ = 0.0;
@@ -264,6 +265,7 @@ class PhysicsWorld {
     std::unique_ptr<Listener> listener_;
     std::vector<Handle<CollisionObject>> objects_;
     std::vector<Handle<CollisionObject>> carried_;
+    std::vector<Handle<CollisionObject>> movers_;  // the Bodies: only they are moved by Box2D
     std::vector<Handle<RayCast>> rays_;
     std::vector<ContactEvent> events_;
     std::vector<ContactEvent> delivering_;
