@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "GUI/gui.h"
@@ -31,14 +32,11 @@ constexpr int kSharks = 30;
 constexpr int kCoins = 500;
 constexpr double kSea = 4000.0;
 
-// A fixed-seed generator, so every run builds the same sea.
-struct Lcg {
-    uint64_t s;
-    double next() {
-        s = s * 6364136223846793005ull + 1442695040888963407ull;
-        return double(s >> 11) / double(1ull << 53);
-    }
-    double range(double lo, double hi) { return lo + (hi - lo) * next(); }
+// A fixed seed, so every run builds the same sea.
+struct Draws {
+    std::mt19937_64 engine;
+    explicit Draws(uint64_t seed) : engine(seed) {}
+    double range(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(engine); }
 };
 
 // A shark circling a point, steered the way every actor is.
@@ -81,7 +79,7 @@ struct ActorsSea {
         root = &tree.root().emplace_child<engine::Node2D>("Game");
         root->emplace_child<GUI>();
         auto& sea = root->emplace_child<engine::Node2D>("sea");
-        Lcg rng{42};
+        Draws rng{42};
         for (int i = 0; i < kCoins; ++i) {
             auto& coin = sea.emplace_child<Coin>(1 + i % 9);
             coin.position = {rng.range(-kSea, kSea), rng.range(-kSea, kSea)};
@@ -161,7 +159,7 @@ struct RawSea {
 
     RawSea() {
         using layers::bit;
-        Lcg rng{42};
+        Draws rng{42};
         for (int i = 0; i < kCoins; ++i)
             add(b2_dynamicBody, {float(rng.range(-40, 40)), float(rng.range(-40, 40))}, 0.24f, true,
                 uint16_t(bit(layers::kFind)), 0);

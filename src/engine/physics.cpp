@@ -100,6 +100,17 @@ class Placer {
     bool plain_ = true;
 };
 
+// Takes a list's entry at `slot` out by moving the last one into its place, and tells the one moved
+// where it now stands (through `place`, its slot member): removal in constant time, order aside.
+template <class T>
+void swap_remove(std::vector<Handle<T>>& list, std::size_t slot, std::size_t T::*place) {
+    if (slot >= list.size()) return;
+    list[slot] = list.back();
+    list.pop_back();
+    if (slot < list.size())
+        if (T* moved = list[slot].get()) moved->*place = slot;
+}
+
 // A notice to game code; one that throws must not leave the world half updated.
 template <class S, class A>
 void notify(S& signal, A& arg) noexcept {
@@ -455,33 +466,10 @@ void PhysicsWorld::remove_object(CollisionObject& obj, bool report) {
     if (obj.body_) world_->DestroyBody(obj.body_);  // outside the step: Box2D's end notices are ignored later
     obj.body_ = nullptr;
     obj.world_ = nullptr;
-    // Swap-remove from the object lists.
-    const std::size_t slot = obj.world_slot_;
-    if (slot < objects_.size()) {
-        objects_[slot] = objects_.back();
-        objects_.pop_back();
-        if (slot < objects_.size())
-            if (CollisionObject* moved = objects_[slot].get()) moved->world_slot_ = slot;
-    }
-    if (obj.moving_body_) {
-        const std::size_t m = obj.mover_slot_;
-        if (m < movers_.size()) {
-            movers_[m] = movers_.back();
-            movers_.pop_back();
-            if (m < movers_.size())
-                if (CollisionObject* moved = movers_[m].get()) moved->mover_slot_ = m;
-        }
-    }
-    if (obj.carried_) {
-        obj.carried_ = false;
-        const std::size_t c = obj.carried_slot_;
-        if (c < carried_.size()) {
-            carried_[c] = carried_.back();
-            carried_.pop_back();
-            if (c < carried_.size())
-                if (CollisionObject* moved = carried_[c].get()) moved->carried_slot_ = c;
-        }
-    }
+    swap_remove(objects_, obj.world_slot_, &CollisionObject::world_slot_);
+    if (obj.moving_body_) swap_remove(movers_, obj.mover_slot_, &CollisionObject::mover_slot_);
+    if (obj.carried_) swap_remove(carried_, obj.carried_slot_, &CollisionObject::carried_slot_);
+    obj.carried_ = false;
     if (auto* area = dynamic_cast<Area*>(&obj)) area->overlaps_.clear();
 }
 
@@ -495,13 +483,7 @@ void PhysicsWorld::add_ray(RayCast& ray) {
 void PhysicsWorld::remove_ray(RayCast& ray) {
     if (ray.world_ != this) return;
     ray.world_ = nullptr;
-    const std::size_t slot = ray.world_slot_;
-    if (slot < rays_.size()) {
-        rays_[slot] = rays_.back();
-        rays_.pop_back();
-        if (slot < rays_.size())
-            if (RayCast* moved = rays_[slot].get()) moved->world_slot_ = slot;
-    }
+    swap_remove(rays_, ray.world_slot_, &RayCast::world_slot_);
 }
 
 void PhysicsWorld::wake_around(b2Body* body) {
