@@ -5,9 +5,11 @@
 #include <cmath>
 #include <numbers>
 #include <typeinfo>
+#include <vector>
 #include <utility>
 
 #include "engine/camera.h"
+#include "engine/physics.h"
 #include "engine/scene_tree.h"
 #include "engine/sprite.h"
 
@@ -67,6 +69,27 @@ bool place(const Transform2D& m, const Rect& dest, Placement& out) {
     out.flip_h = sx < 0;
     out.flip_v = sy < 0;
     return true;
+}
+
+// What the draw walk needs to know of a node's class, found once per class: the walk meets thousands
+// of nodes a frame but only a handful of classes, and a dynamic_cast for each node would cost more than
+// drawing some of them.
+struct ClassFacts {
+    bool camera = false;       // a Camera: the view may hang on it
+    bool draws = true;         // its draw() may draw something
+};
+ClassFacts facts_of(const Node2D& n) {
+    static std::vector<std::pair<const std::type_info*, ClassFacts>> known;
+    const std::type_info& type = typeid(n);
+    for (const auto& [t, f] : known)
+        if (*t == type) return f;
+    ClassFacts f;
+    f.camera = dynamic_cast<const Camera*>(&n) != nullptr;
+    // The engine's own classes that only place, collide or look: nothing of theirs is drawn.
+    f.draws = !(type == typeid(Node2D) || type == typeid(StaticBody) || type == typeid(Body) ||
+                type == typeid(Area) || type == typeid(RayCast) || type == typeid(Camera));
+    known.emplace_back(&type, f);
+    return known.back().second;
 }
 
 }  // namespace
@@ -308,10 +331,11 @@ void Canvas::visit(const Node& node, const Transform2D& parent, int parent_z, bo
         t = parent * n->transform();
         z = parent_z + n->z_index;
         drawable = drawable && n->visible;
-        if (drawable) out.push_back({n, t, z, order_++});
+        const ClassFacts facts = facts_of(*n);
+        if (drawable && facts.draws) out.push_back({n, t, z, order_++});
         // The view's camera is looked for also under hidden nodes: hiding a body does not blind it.
-        if (world) {
-            if (const auto* cam = dynamic_cast<const Camera*>(n); cam != nullptr && cam->is_current()) {
+        if (world && facts.camera) {
+            if (const auto* cam = static_cast<const Camera*>(n); cam->is_current()) {
                 if (frame_camera_ == nullptr || cam->current_serial() > frame_camera_->current_serial()) {
                     frame_camera_ = cam;
                     frame_camera_center_ = t.origin + cam->offset;
