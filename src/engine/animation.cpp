@@ -420,6 +420,9 @@ void AnimationPlayer::settle() {
 
 void AnimationPlayer::on_enter_tree() {
     Node::on_enter_tree();
+    on_screen_layer_ = false;
+    for (const Node* n = parent(); n != nullptr && !on_screen_layer_; n = n->parent())
+        on_screen_layer_ = dynamic_cast<const ScreenLayer*>(n) != nullptr;
     settle();
 }
 
@@ -431,13 +434,24 @@ void AnimationPlayer::on_exit_tree() {
     Node::on_exit_tree();
 }
 
+bool AnimationPlayer::may_show(const Rect& visible_world) const {
+    const Animation* anim = current_animation_data();
+    Node* base = parent();
+    if (on_screen_layer_ || anim == nullptr || base == nullptr) return true;
+    const Rect near = visible_world.grown(kFrameMargin);
+    for (const Track& track : anim->tracks) {
+        const Node* target = (track.node.empty() || track.node == ".") ? base : base->get_node(track.node);
+        // What is not placed in the world (a scene tint, a node not found yet) may show anywhere.
+        const Node2D* placed = target != nullptr ? target->as_node2d() : nullptr;
+        if (placed == nullptr || near.contains(placed->global_position())) return true;
+    }
+    return false;
+}
+
 void AnimationPlayer::before_frame(const Rect& visible_world) {
     catch_up();
-    // Only the pictures near the view are posed; the rest keep their last pose until they are seen.
-    if (const Node2D* base = parent() != nullptr ? parent()->as_node2d() : nullptr) {
-        if (!visible_world.grown(kFrameMargin).contains(base->global_position())) return;
-    }
-    apply();
+    // Only what the frame may show is posed; the rest keeps its last pose until it is seen.
+    if (may_show(visible_world)) apply();
 }
 
 void AnimationPlayer::ready() {

@@ -139,3 +139,39 @@ TEST(AnimationPlayerTicks, AStoppedPlayerTakesNoPartInTicks) {
 }
 
 }  // namespace
+
+namespace {
+
+// What is drawn in screen pixels, or tints the whole world, is in every frame wherever the camera is.
+TEST_F(FrameWork, ScreenLayerAndSceneTintAnimationsArePosedEveryFrame) {
+    Garden g;
+    g.camera->position = {90000, 90000};
+    auto& hud = g.tree.root().emplace_child<ScreenLayer>("GUI");
+    auto& panel = hud.emplace_child<Node2D>("coin");
+    panel.emplace_child<Sprite>("skin");
+    auto& blink = panel.emplace_child<AnimationPlayer>("Anim");
+    Animation flash;
+    flash.loop = true;
+    flash.track("skin", AnimProperty::Tint).key(0.0, Color{1, 1, 1, 1}).key(1.0, Color{1, 0, 0, 1});
+    flash.fit_length();
+    blink.add_animation("flash", flash);
+    blink.play("flash");
+
+    auto& storm_holder = g.tree.root().emplace_child<Node2D>("Game");
+    auto& mod = storm_holder.emplace_child<WorldTint>("Mod");
+    auto& storm = storm_holder.emplace_child<AnimationPlayer>("storm");
+    Animation dark;
+    dark.loop = true;
+    dark.track("Mod", AnimProperty::Tint).key(0.0, Color{1, 1, 1, 1}).key(1.0, Color{0.2f, 0.2f, 0.2f, 1});
+    dark.fit_length();
+    storm.add_animation("storm", dark);
+    storm.play("storm");
+
+    draw(g);
+    g.ticks(31);  // half way
+    draw(g);
+    EXPECT_NEAR(panel.get_node_as<Sprite>("skin")->tint.g, 0.5, 0.03);
+    EXPECT_NEAR(mod.color.r, 0.6, 0.03);
+}
+
+}  // namespace
