@@ -1,10 +1,7 @@
 // Starting the game where it cannot run says why and exits 1: no asset root, an empty one, no display.
 // Start-up also clears what killed saves left behind, and the window fits the display it opens on.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -13,25 +10,15 @@
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-};
+using Result = drawtest::RunResult;
 
-// Runs the game under `env` (words such as "A=b", placed after `env -i`-like clearing of the display
-// variables) with a fresh data folder unless one is given; stdout and stderr collected.
+// Runs the game without any display variable or video driver set, with a fresh data folder unless
+// one is given; `env` adds settings of its own.
 Result run_game(const std::string& env, const std::string& args, const std::filesystem::path& data = {}) {
     const auto folder = data.empty() ? drawtest::scratch_dir("startup_data") : data;
-    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
-                            "DEEPHAUL_DATA_DIR='" +
-                            folder.string() + "' " + env + " timeout 60 '" DEEPHAUL_BINARY "' " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), p) != nullptr) r.out += buf.data();
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const Result r = drawtest::run_binary("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+                                          "DEEPHAUL_DATA_DIR='" + folder.string() + "' " + env + " timeout 60",
+                                          args);
     if (data.empty()) std::filesystem::remove_all(folder);
     return r;
 }
