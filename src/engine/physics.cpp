@@ -195,6 +195,7 @@ void CollisionObject::set_collision_mask_bit(int bit, bool on) {
 }
 
 void CollisionObject::create_fixture(const Shape& s) {
+    if (world_) world_->changed_ = true;
     // The node's world scale shrinks or grows the shapes; one scaled to (almost) nothing is left out.
     const Vec2 k = finite(fixture_scale_) ? fixture_scale_ : Vec2{1.0, 1.0};
     const double kr = std::max(std::abs(k.x), std::abs(k.y));
@@ -243,6 +244,7 @@ void CollisionObject::create_fixture(const Shape& s) {
 
 void CollisionObject::rebuild_fixtures() {
     if (!body_) return;
+    if (world_) world_->changed_ = true;
     // Leaves are reported by the normal contact path when the fixtures go.
     while (b2Fixture* f = body_->GetFixtureList()) body_->DestroyFixture(f);
     for (const Shape& s : shapes_) create_fixture(s);
@@ -250,6 +252,7 @@ void CollisionObject::rebuild_fixtures() {
 
 void CollisionObject::refilter() {
     if (!body_) return;
+    if (world_) world_->changed_ = true;
     b2Filter f;
     f.categoryBits = uint16_t(layer_);
     f.maskBits = uint16_t(mask_);
@@ -380,6 +383,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::add_object(CollisionObject& obj) {
     if (obj.world_) return;
+    changed_ = true;
     b2BodyDef def;
     def.type = b2BodyType(obj.body_type());
     Vec2 gp = obj.global_position();
@@ -408,6 +412,7 @@ void PhysicsWorld::add_object(CollisionObject& obj) {
 
 void PhysicsWorld::remove_object(CollisionObject& obj, bool report) {
     if (obj.world_ != this) return;
+    changed_ = true;
     if (report && !quiet_) report_leaves_of(obj);
     if (obj.body_) world_->DestroyBody(obj.body_);  // outside the step: Box2D's end notices are ignored later
     obj.body_ = nullptr;
@@ -537,6 +542,7 @@ void PhysicsWorld::sync_to_box2d() {
             if (std::abs(gp.x - o->synced_position_.x) > 1e-4 || std::abs(gp.y - o->synced_position_.y) > 1e-4 ||
                 std::abs(gr - o->synced_rotation_) > 1e-9) {
                 b->SetTransform(to_b2(gp), float(gr));
+                changed_ = true;
                 o->synced_position_ = gp;
                 o->synced_rotation_ = gr;
                 if (b->GetType() == b2_staticBody)
@@ -559,6 +565,7 @@ void PhysicsWorld::sync_to_box2d() {
             const b2Vec2 bv = to_b2(v);
             const b2Vec2 cur = b->GetLinearVelocity();
             if (bv.x != cur.x || bv.y != cur.y) b->SetLinearVelocity(bv);
+            if (b->IsAwake()) changed_ = true;  // something moves: Box2D has work
         }
     }
 }
@@ -569,6 +576,7 @@ void PhysicsWorld::sync_to_box2d() {
 void PhysicsWorld::hold_still(Body& body, bool hold) {
     if (body.holding_ == hold) return;
     body.holding_ = hold;
+    changed_ = true;
     b2Body* b = body.body_;
     b->ResetMassData();
     if (!hold) return;
@@ -669,7 +677,13 @@ void PhysicsWorld::deliver_contacts() {
 
 void PhysicsWorld::step() {
     sync_to_box2d();
-    world_->Step(float(kTickSeconds), 8, 3);
+    // With every body asleep and nothing made, moved or changed since the last step, Box2D's step
+    // would only walk its lists to find that nothing happens: a resting world costs nothing.
+    if (changed_) {
+        world_->Step(float(kTickSeconds), 8, 3);
+        changed_ = false;
+        ++steps_;
+    }
     sync_from_box2d();
     update_rays();
     deliver_contacts();

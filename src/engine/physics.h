@@ -221,6 +221,9 @@ class PhysicsWorld {
                                    const std::vector<NodeId>& exclude = {}) const;
 
     std::size_t object_count() const { return objects_.size(); }
+    /// Box2D steps taken so far: a step in which nothing is awake and nothing was made, moved or
+    /// changed since the last one is left out (it would change nothing).
+    std::uint64_t box2d_steps() const { return steps_; }
 
   private:
     friend class CollisionObject;
@@ -279,6 +282,10 @@ class PhysicsWorld {
     std::vector<ContactEvent> events_;
     std::vector<ContactEvent> delivering_;
     bool quiet_ = false;  // the tree is being torn down: no more notices to game code
+    // Box2D has work: a body is awake, or bodies, fixtures or filters were made, moved or changed
+    // since the last step.
+    bool changed_ = true;
+    std::uint64_t steps_ = 0;
 };
 
 }  // namespace engine

@@ -252,3 +252,43 @@ TEST(RestingStone, AnAreaCarriedByABodyFollowsItAndSleepersStayPut) {
 }
 
 }  // namespace
+
+namespace {
+
+// A world where everything sleeps takes no Box2D step at all, and wakes for whatever changes.
+TEST(RestingWorld, TakesNoStepsUntilSomethingChanges) {
+    SceneTree tree;
+    auto& body = tree.root().emplace_child<Body>("diver");
+    body.add_circle(10);
+    auto& area = body.emplace_child<Area>("A2D");
+    area.add_circle(30);
+    area.set_collision_mask(1u << 2);
+    int entered = 0;
+    area.area_entered.connect(area, [&](Area&) { ++entered; });
+    for (int i = 0; i < 120; ++i) tree.tick();  // all asleep by now
+    const std::uint64_t resting = tree.physics().box2d_steps();
+    for (int i = 0; i < 60; ++i) tree.tick();
+    EXPECT_EQ(tree.physics().box2d_steps(), resting);
+
+    // A coin laid beside the sleeping diver is noticed: the new body makes the step happen.
+    auto& coin = tree.root().emplace_child<Area>("coin");
+    coin.position = {20, 0};
+    coin.add_circle(5);
+    coin.set_collision_layer(1u << 2);
+    tree.tick();
+    tree.tick();
+    EXPECT_EQ(entered, 1);
+    EXPECT_GT(tree.physics().box2d_steps(), resting);
+
+    // Swimming steps every tick.
+    for (int i = 0; i < 120; ++i) tree.tick();
+    const std::uint64_t before = tree.physics().box2d_steps();
+    for (int i = 0; i < 10; ++i) {
+        body.move_for_tick({100, 0});
+        tree.tick();
+    }
+    EXPECT_EQ(tree.physics().box2d_steps(), before + 10);
+    EXPECT_GT(body.position.x, 10.0);
+}
+
+}  // namespace
