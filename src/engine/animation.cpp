@@ -434,16 +434,35 @@ void AnimationPlayer::on_exit_tree() {
     Node::on_exit_tree();
 }
 
+namespace {
+
+// A node's place in the world, with a shortcut through the unturned parents most nodes have (this runs
+// for every waiting animation before every frame).
+Vec2 world_position(const Node2D& node) {
+    Vec2 p = node.position;
+    for (const Node2D* up = node.parent_2d(); up != nullptr; up = up->parent_2d()) {
+        p = up->rotation == 0.0 ? Vec2{up->position.x + p.x * up->scale.x, up->position.y + p.y * up->scale.y}
+                                : up->transform().xform(p);
+    }
+    return p;
+}
+
+}  // namespace
+
 bool AnimationPlayer::may_show(const Rect& visible_world) const {
     const Animation* anim = current_animation_data();
     Node* base = parent();
     if (on_screen_layer_ || anim == nullptr || base == nullptr) return true;
     const Rect near = visible_world.grown(kFrameMargin);
-    for (const Track& track : anim->tracks) {
-        const Node* target = (track.node.empty() || track.node == ".") ? base : base->get_node(track.node);
+    const bool known = targets_for_ == anim && targets_base_ == base->id() && targets_.size() == anim->tracks.size();
+    for (std::size_t i = 0; i < anim->tracks.size(); ++i) {
+        const Track& track = anim->tracks[i];
+        const Node* target = known ? targets_[i].get() : nullptr;
+        if (target == nullptr)
+            target = (track.node.empty() || track.node == ".") ? base : base->get_node(track.node);
         // What is not placed in the world (a scene tint, a node not found yet) may show anywhere.
         const Node2D* placed = target != nullptr ? target->as_node2d() : nullptr;
-        if (placed == nullptr || near.contains(placed->global_position())) return true;
+        if (placed == nullptr || near.contains(world_position(*placed))) return true;
     }
     return false;
 }

@@ -134,6 +134,7 @@ bool Canvas::draw_into(Texture& target, const std::function<void()>& paint) {
     if (renderer_ == nullptr || target.sdl() == nullptr) return false;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     if (SDL_SetRenderTarget(renderer_, target.sdl()) != 0) return false;
+    ++stats_.targets_painted;
     // Its old pixels are gone, and with them any copy made from them.
     textures_.transformed().forget(target);
     const Transform2D node = node_to_layer_;
@@ -323,12 +324,23 @@ void Canvas::clear() {
     SDL_RenderClear(renderer_);
 }
 
+// A node's own transform; most nodes are not turned, and those need no sine or cosine. The same
+// numbers as Node2D::transform(), which gives an exact 1 and 0 for no turn.
+Transform2D local_transform(const Node2D& n) {
+    if (n.rotation != 0.0) return n.transform();
+    Transform2D t;
+    t.x = {n.scale.x, 0.0};
+    t.y = {0.0, n.scale.y};
+    t.origin = n.position;
+    return t;
+}
+
 void Canvas::visit(const Node& node, const Transform2D& parent, int parent_z, bool drawable, bool world,
                    std::vector<Item>& out) {
     Transform2D t;  // a plain node starts its Node2D children afresh, as Node2D::global_transform does
     int z = 0;
     if (const Node2D* n = node.as_node2d()) {
-        t = parent * n->transform();
+        t = parent * local_transform(*n);
         z = parent_z + n->z_index;
         drawable = drawable && n->visible;
         const ClassFacts facts = facts_of(*n);
