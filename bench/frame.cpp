@@ -7,7 +7,6 @@
 //   - memory over a 10-minute swim (run it alone for a true peak: --benchmark_filter=Memory).
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <chrono>

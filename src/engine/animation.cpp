@@ -105,8 +105,9 @@ std::optional<AnimValue> read_value(AnimProperty property, const nlohmann::json&
     };
     const auto numbers = [&](std::size_t lo, std::size_t hi) -> std::optional<std::vector<double>> {
         if (!v.is_array() || v.size() < lo || v.size() > hi) {
-            why = lo == hi ? "is not a list of " + std::to_string(lo) + " numbers"
-                           : "is not a list of " + std::to_string(lo) + " to " + std::to_string(hi) + " numbers";
+            why = lo == hi
+                      ? "is not a list of " + std::to_string(lo) + " numbers"
+                      : "is not a list of " + std::to_string(lo) + " to " + std::to_string(hi) + " numbers";
             return std::nullopt;
         }
         std::vector<double> out;
@@ -454,7 +455,8 @@ bool AnimationPlayer::may_show(const Rect& visible_world) const {
     Node* base = parent();
     if (on_screen_layer_ || anim == nullptr || base == nullptr) return true;
     const Rect near = visible_world.grown(kFrameMargin);
-    const bool known = targets_for_ == anim && targets_base_ == base->id() && targets_.size() == anim->tracks.size();
+    const bool known =
+        targets_for_ == anim && targets_base_ == base->id() && targets_.size() == anim->tracks.size();
     for (std::size_t i = 0; i < anim->tracks.size(); ++i) {
         const Track& track = anim->tracks[i];
         const Node* target = known ? targets_[i].get() : nullptr;

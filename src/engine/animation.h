@@ -175,7 +175,7 @@ class AnimationPlayer : public Node {
     double position_ = 0.0;
     bool playing_ = false;
     bool waits_for_frames_ = false;
-    bool on_screen_layer_ = false;  // under a ScreenLayer: drawn in screen pixels, always in sight
+    bool on_screen_layer_ = false;    // under a ScreenLayer: drawn in screen pixels, always in sight
     std::uint64_t caught_up_at_ = 0;  // the tree's tick count that position_ stands for, while waiting
 };
 

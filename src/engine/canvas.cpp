@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 #include <typeinfo>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "engine/camera.h"
 #include "engine/physics.h"
@@ -75,8 +75,8 @@ bool place(const Transform2D& m, const Rect& dest, Placement& out) {
 // of nodes a frame but only a handful of classes, and a dynamic_cast for each node would cost more than
 // drawing some of them.
 struct ClassFacts {
-    bool camera = false;       // a Camera: the view may hang on it
-    bool draws = true;         // its draw() may draw something
+    bool camera = false;  // a Camera: the view may hang on it
+    bool draws = true;    // its draw() may draw something
 };
 ClassFacts facts_of(const Node2D& n) {
     static std::vector<std::pair<const std::type_info*, ClassFacts>> known;
@@ -229,10 +229,12 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
             const auto copy = [&](const SDL_Rect& part, const SDL_FRect& dst) {
                 SDL_RenderCopyF(renderer_, ready->sdl(), &part, &dst);
                 if (record_ != nullptr)
-                    record_->push_back({ready->sdl(), part, dst, 0.0, {0, 0}, SDL_FLIP_NONE, to_sdl(color), ready_blend});
+                    record_->push_back(
+                        {ready->sdl(), part, dst, 0.0, {0, 0}, SDL_FLIP_NONE, to_sdl(color), ready_blend});
             };
             if (ready->visible_parts().empty()) {
-                copy(SDL_Rect{0, 0, w, h}, SDL_FRect{p.dst.x, p.dst.y, static_cast<float>(w), static_cast<float>(h)});
+                copy(SDL_Rect{0, 0, w, h},
+                     SDL_FRect{p.dst.x, p.dst.y, static_cast<float>(w), static_cast<float>(h)});
             } else {
                 // The parts step in whole pixels from the corner SDL would have put the whole copy at.
                 const float x0 = std::trunc(p.dst.x), y0 = std::trunc(p.dst.y);
@@ -414,7 +416,8 @@ void Canvas::draw_frame(Node& root, bool clear_first) {
         clear_view();
     }
     // What waited for a frame (pictures' animations) catches up now, for what this frame shows.
-    if (SceneTree* tree = root.tree(); tree != nullptr && renderer_ != nullptr) tree->prepare_frame(visible_world_rect());
+    if (SceneTree* tree = root.tree(); tree != nullptr && renderer_ != nullptr)
+        tree->prepare_frame(visible_world_rect());
     frame_tint_ = world_tint_ * (frame_world_tint_ != nullptr ? frame_world_tint_->color : Color::white());
     if (clear_first && renderer_ != nullptr) {
         Color c = clear_color_ * frame_tint_;

@@ -85,16 +85,18 @@ std::optional<ParticleParams> parse_particles(const nlohmann::json& data, std::s
         const std::string& key = item.key();
         const nlohmann::json& v = item.value();
         const std::string field = "\"" + key + "\" ";
-        const auto* number =
-            std::find_if(std::begin(kNumbers), std::end(kNumbers), [&](const NumberField& f) { return f.key == key; });
+        const auto* number = std::find_if(std::begin(kNumbers), std::end(kNumbers),
+                                          [&](const NumberField& f) { return f.key == key; });
         if (number != std::end(kNumbers)) {
-            if (std::string why = number_fault(v, number->lo, number->hi); !why.empty()) return fail(field + why);
+            if (std::string why = number_fault(v, number->lo, number->hi); !why.empty())
+                return fail(field + why);
             p.*(number->field) = v.get<double>();
         } else if (key == "texture") {
             if (!v.is_string()) return fail(field + "is not an asset path");
             p.texture = v.get<std::string>();
         } else if (key == "color") {
-            if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return fail(field + "is not [r, g, b] or [r, g, b, a]");
+            if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+                return fail(field + "is not [r, g, b] or [r, g, b, a]");
             float c[4] = {1, 1, 1, 1};
             for (std::size_t i = 0; i < v.size(); ++i) {
                 if (std::string why = number_fault(v[i], 0, 1); !why.empty())

@@ -101,38 +101,39 @@ Counter& deep_counter(SceneTree& tree) {
     return at->emplace_child<Counter>("deep");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OverridersKeepTicking,
-    ::testing::Values(
-        TickCase{"deep_under_idle_siblings", deep_counter, nullptr, 10},
-        TickCase{"moved_into_a_subtree_found_idle",
-                 [](SceneTree& tree) -> Counter& {
-                     add_idle_sea(tree.root(), 5);
-                     return tree.root().emplace_child<Counter>("mover");
-                 },
-                 [](SceneTree&, Counter& c) {
-                     Node& idle_group = *c.parent()->child(0);
-                     ASSERT_EQ(idle_group.ticking_nodes(), 0u);
-                     idle_group.add_child(c.parent()->take_child(c));
-                 },
-                 10},
-        TickCase{"paused_and_resumed",
-                 [](SceneTree& tree) -> Counter& { return tree.root().emplace_child<Counter>("c"); },
-                 [](SceneTree& tree, Counter& c) {
-                     c.set_process(false);
-                     tree.tick();
-                     tree.tick();
-                     c.set_process(true);
-                 },
-                 10},  // of 12 ticks, two paused
-        TickCase{"idle_parent_paused_child_still_runs",
-                 [](SceneTree& tree) -> Counter& {
-                     auto& parent = tree.root().emplace_child<Node2D>("parent");
-                     parent.set_process(false);
-                     return parent.emplace_child<Counter>("child");
-                 },
-                 nullptr, 10}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OverridersKeepTicking,
+                         ::testing::Values(TickCase{"deep_under_idle_siblings", deep_counter, nullptr, 10},
+                                           TickCase{"moved_into_a_subtree_found_idle",
+                                                    [](SceneTree& tree) -> Counter& {
+                                                        add_idle_sea(tree.root(), 5);
+                                                        return tree.root().emplace_child<Counter>("mover");
+                                                    },
+                                                    [](SceneTree&, Counter& c) {
+                                                        Node& idle_group = *c.parent()->child(0);
+                                                        ASSERT_EQ(idle_group.ticking_nodes(), 0u);
+                                                        idle_group.add_child(c.parent()->take_child(c));
+                                                    },
+                                                    10},
+                                           TickCase{"paused_and_resumed",
+                                                    [](SceneTree& tree) -> Counter& {
+                                                        return tree.root().emplace_child<Counter>("c");
+                                                    },
+                                                    [](SceneTree& tree, Counter& c) {
+                                                        c.set_process(false);
+                                                        tree.tick();
+                                                        tree.tick();
+                                                        c.set_process(true);
+                                                    },
+                                                    10},  // of 12 ticks, two paused
+                                           TickCase{"idle_parent_paused_child_still_runs",
+                                                    [](SceneTree& tree) -> Counter& {
+                                                        auto& parent =
+                                                            tree.root().emplace_child<Node2D>("parent");
+                                                        parent.set_process(false);
+                                                        return parent.emplace_child<Counter>("child");
+                                                    },
+                                                    nullptr, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IdleNodes, AGameSubclassOfAnEngineTickerTicksAndItsBaseWorks) {
     SceneTree tree;
@@ -205,8 +206,9 @@ TEST_P(RestingStone, IsFoundWhereverItWasMovedFrom) {
     };
     ASSERT_NEAR(hit_x(0, 400), 180, 0.5);
 
-    Node2D* moved = GetParam().level == 0 ? static_cast<Node2D*>(&stone)
-                                          : GetParam().level == 1 ? &parent : &grand;
+    Node2D* moved = GetParam().level == 0   ? static_cast<Node2D*>(&stone)
+                    : GetParam().level == 1 ? &parent
+                                            : &grand;
     if (GetParam().turn) {
         moved->rotation = 3.14159265358979;  // (200, 0) goes to (-200, 0)
     } else {

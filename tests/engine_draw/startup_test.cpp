@@ -16,16 +16,18 @@ using Result = drawtest::RunResult;
 // one is given; `env` adds settings of its own.
 Result run_game(const std::string& env, const std::string& args, const std::filesystem::path& data = {}) {
     const auto folder = data.empty() ? drawtest::scratch_dir("startup_data") : data;
-    const Result r = drawtest::run_binary("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
-                                          "DEEPHAUL_DATA_DIR='" + folder.string() + "' " + env + " timeout 60",
-                                          args);
+    const Result r = drawtest::run_binary(
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+        "DEEPHAUL_DATA_DIR='" +
+            folder.string() + "' " + env + " timeout 60",
+        args);
     if (data.empty()) std::filesystem::remove_all(folder);
     return r;
 }
 
 struct StartCase {
     const char* name;
-    const char* env;   // besides the data folder; "@" stands for an empty scratch folder
+    const char* env;  // besides the data folder; "@" stands for an empty scratch folder
     const char* args;
     const char* says;  // on standard error
 };
@@ -35,7 +37,8 @@ class FailsLoudly : public ::testing::TestWithParam<StartCase> {};
 TEST_P(FailsLoudly, WithAMessageAndExitCodeOne) {
     const auto empty = drawtest::scratch_dir("empty_assets");
     std::string env = GetParam().env;
-    if (const auto at = env.find('@'); at != std::string::npos) env.replace(at, 1, "'" + empty.string() + "'");
+    if (const auto at = env.find('@'); at != std::string::npos)
+        env.replace(at, 1, "'" + empty.string() + "'");
     const Result r = run_game(env, GetParam().args);
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find(GetParam().says), std::string::npos) << r.out;
@@ -44,14 +47,13 @@ TEST_P(FailsLoudly, WithAMessageAndExitCodeOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailsLoudly,
-    ::testing::Values(
-        StartCase{"asset_root_missing", "DEEPHAUL_ASSET_DIR=/nonexistent/deephaul-assets",
-                  "--headless --ticks 5", "does not exist"},
-        StartCase{"asset_root_empty", "DEEPHAUL_ASSET_DIR=@", "--headless --ticks 5",
-                  "holds none of the game's assets"},
-        StartCase{"check_data_on_an_empty_root", "DEEPHAUL_ASSET_DIR=@", "--check-data",
-                  "holds none of the game's assets"},
-        StartCase{"no_display_without_headless", "", "--ticks 30", "--headless"}),
+    ::testing::Values(StartCase{"asset_root_missing", "DEEPHAUL_ASSET_DIR=/nonexistent/deephaul-assets",
+                                "--headless --ticks 5", "does not exist"},
+                      StartCase{"asset_root_empty", "DEEPHAUL_ASSET_DIR=@", "--headless --ticks 5",
+                                "holds none of the game's assets"},
+                      StartCase{"check_data_on_an_empty_root", "DEEPHAUL_ASSET_DIR=@", "--check-data",
+                                "holds none of the game's assets"},
+                      StartCase{"no_display_without_headless", "", "--ticks 30", "--headless"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Startup, HeadlessNeedsNoDisplay) {
@@ -109,8 +111,8 @@ TEST_P(ViewScale, ShowsTheReferenceStretchOfTheWorld) {
     const ScaleCase c = GetParam();
     EXPECT_DOUBLE_EQ(engine::view_scale_for(c.output), c.scale);
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, int(c.output.x), int(c.output.y), 32,
-                                                          SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, int(c.output.x), int(c.output.y), 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(surface, nullptr);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     {
