@@ -27,10 +27,6 @@ double vary(double base, double spread) {
     return base * (1.0 + rng().uniform(-spread, spread));
 }
 
-}  // namespace
-
-namespace {
-
 // The sane range of each number of a particle file. Anything beyond is a typing slip that would
 // otherwise stall or blank the game (a rate of 1e20 asks for more particles a tick than exist).
 struct NumberField {
