@@ -223,7 +223,10 @@ App::App(AppOptions options) : options_(std::move(options)) {
     fullscreen_ = options_.fullscreen && !options_.headless && window_ != nullptr;
     canvas_ = std::make_unique<Canvas>(renderer_);
     tree_ = std::make_unique<SceneTree>();
-    if (ok()) update_screen_size();
+    if (ok()) {
+        tree_->will_draw_frames();  // from the first tick, what only shows on screen waits for frames
+        update_screen_size();
+    }
 }
 
 App::~App() {

@@ -68,8 +68,9 @@ class SceneTree {
     PhysicsWorld& physics() { return *physics_; }
 
     // --- work that only shows on screen ---
-    /// True once a canvas has drawn this tree.
+    /// True once a canvas has drawn this tree, or its app said one will (will_draw_frames).
     bool draws_frames() const { return draws_frames_; }
+    void will_draw_frames() { draws_frames_ = true; }
     /// Has `node`'s before_frame() called before every frame from now on, for as long as the node is in
     /// this tree and keeps wanting it (see drop_frame_work).
     void add_frame_work(Node& node);
