@@ -7,6 +7,8 @@
 
 #include "engine/animation.h"
 #include "engine/camera.h"
+#include "engine/emitter.h"
+#include "engine/random.h"
 #include "engine/scene_tree.h"
 #include "engine/sprite.h"
 #include "ui_fixtures.h"
@@ -172,6 +174,46 @@ TEST_F(FrameWork, ScreenLayerAndSceneTintAnimationsArePosedEveryFrame) {
     draw(g);
     EXPECT_NEAR(panel.get_node_as<Sprite>("skin")->tint.g, 0.5, 0.03);
     EXPECT_NEAR(mod.color.r, 0.6, 0.03);
+}
+
+}  // namespace
+
+namespace {
+
+// An emitter far from the view keeps its particles' lives and births exact but moves them only once
+// they may be seen, by all the time they waited.
+TEST_F(FrameWork, EmittersOutOfSightMoveTheirParticlesOnlyWhenSeen) {
+    ParticleParams p;
+    p.rate = 30;
+    p.lifetime = 3;
+    p.speed = 60;
+    p.max_particles = 500;
+    Garden drawn, reference;
+    rng().seed(3);
+    auto& far = drawn.tree.root().emplace_child<Emitter>("bubbles", p);
+    far.position = {40000, 0};
+    rng().seed(3);
+    auto& ref = reference.tree.root().emplace_child<Emitter>("bubbles", p);
+    ref.position = {40000, 0};
+    draw(drawn);
+    rng().seed(11);
+    drawn.ticks(60);
+    rng().seed(11);
+    reference.ticks(60);
+    ASSERT_EQ(far.particle_count(), ref.particle_count());  // lives and births as ever
+    ASSERT_GT(far.particle_count(), 10u);
+    for (std::size_t i = 0; i < far.particle_count(); ++i)
+        EXPECT_DOUBLE_EQ(far.particles()[i].age, ref.particles()[i].age);
+    EXPECT_EQ(far.particles().front().position, Vec2(40000, 0));  // waited where it was born
+
+    drawn.camera->position = {40000, 0};
+    draw(drawn);
+    drawn.ticks(1);
+    reference.ticks(1);
+    for (std::size_t i = 0; i < far.particle_count(); ++i) {
+        EXPECT_NEAR(far.particles()[i].position.x, ref.particles()[i].position.x, 1e-6) << i;
+        EXPECT_NEAR(far.particles()[i].position.y, ref.particles()[i].position.y, 1e-6) << i;
+    }
 }
 
 }  // namespace
