@@ -23,9 +23,10 @@ inline constexpr double kTickSeconds = 1.0 / 60.0;
 ///
 /// Idle objects cost nothing: the tick walk enters only subtrees holding a node that ticks (see Node),
 /// sleeping and static bodies take no work in the physics step unless moved, and work that only shows
-/// on screen waits for the frames. A tree that a canvas draws (draws_frames()) lets such work, a
-/// looping animation of pictures, wait: the canvas calls prepare_frame() before each frame, and only
-/// what that frame shows is brought up to date. A tree nobody draws does all its work on every tick.
+/// on screen waits for the frames. A tree that a canvas draws (draws_frames()) lets such work wait: a
+/// looping animation of pictures is brought up to date by prepare_frame(), which the canvas calls
+/// before each frame, for what that frame shows; an emitter far from the last frame's view moves its
+/// particles only once it may be seen. A tree nobody draws does all its work on every tick.
 class SceneTree {
   public:
     SceneTree();
