@@ -529,7 +529,13 @@ void PhysicsWorld::remember(Placed& p) {
 }
 
 void PhysicsWorld::sync_to_box2d() {
-    for (Placed& placed : placed_) {
+    // The nodes are scattered in memory, so their places are asked for a few rows ahead: the wait for
+    // one comes while the rows before it are compared.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < placed_.size(); ++i) {
+        if (i + kAhead < placed_.size() && placed_[i + kAhead].links > 0)
+            __builtin_prefetch(&placed_[i + kAhead].chain[0].node->position);
+        Placed& placed = placed_[i];
         // Static and at rest: nothing more to look at.
         if (!placed.dynamic && unchanged(placed)) continue;
         CollisionObject* o = placed.object;
@@ -539,8 +545,8 @@ void PhysicsWorld::sync_to_box2d() {
             const double gr = o->global_rotation();
             if (!finite(gp) || !std::isfinite(gr))
                 continue;  // keep the body where it was rather than poison Box2D
-            if (std::abs(gp.x - o->synced_position_.x) > 1e-4 || std::abs(gp.y - o->synced_position_.y) > 1e-4 ||
-                std::abs(gr - o->synced_rotation_) > 1e-9) {
+            if (std::abs(gp.x - o->synced_position_.x) > 1e-4 ||
+                std::abs(gp.y - o->synced_position_.y) > 1e-4 || std::abs(gr - o->synced_rotation_) > 1e-9) {
                 b->SetTransform(to_b2(gp), float(gr));
                 changed_ = true;
                 o->synced_position_ = gp;

@@ -91,7 +91,6 @@ class CollisionObject : public Node2D {
     // The world transform last given to or taken from Box2D; a difference means the node was moved.
     Vec2 synced_position_{};
     double synced_rotation_ = 0.0;
-
 };
 
 /// A moving body, moved for one tick at a time with a velocity, sliding along what it meets. Its heading is
@@ -270,8 +269,8 @@ class PhysicsWorld {
     struct Placed {
         CollisionObject* object;  // removed from here before it goes
         b2Body* body;
-        bool dynamic;  // Box2D moves it: a body or an area
-        bool mover;    // a Body: velocity in, position out
+        bool dynamic;            // Box2D moves it: a body or an area
+        bool mover;              // a Body: velocity in, position out
         std::uint8_t links = 0;  // 0: too deep to remember, worked out in full every step
         std::array<Link, 6> chain{};
     };
