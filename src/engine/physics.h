@@ -93,10 +93,10 @@ class CollisionObject : public Node2D {
     // step, so its contacts are found where the carrier went in that same tick.
     bool carried_ = false;
     std::size_t carried_slot_ = 0;
+    std::size_t mover_slot_ = 0;  // a Body's place in the world's list of bodies it reads back
     // The world transform last given to or taken from Box2D; a difference means the node was moved.
     Vec2 synced_position_{};
     double synced_rotation_ = 0.0;
-
 };
 
 /// A moving body, moved for one tick at a time with a velocity, sliding along what it meets. Its heading is
@@ -230,6 +230,9 @@ class PhysicsWorld {
                                    const std::vector<NodeId>& exclude = {}) const;
 
     std::size_t object_count() const { return objects_.size(); }
+    /// Box2D steps taken so far: a step in which nothing is awake and nothing was made, moved or
+    /// changed since the last one is left out (it would change nothing).
+    std::uint64_t box2d_steps() const { return steps_; }
 
   private:
     friend class CollisionObject;
@@ -280,18 +283,23 @@ class PhysicsWorld {
     struct Placed {
         CollisionObject* object;  // removed from here before it goes
         b2Body* body;
-        bool dynamic;  // Box2D moves it: a body or an area
-        bool mover;    // a Body: velocity in, position out
+        bool dynamic;            // Box2D moves it: a body or an area
+        bool mover;              // a Body: velocity in, position out
         std::uint8_t links = 0;  // 0: too deep to remember, worked out in full every step
         std::array<Link, 6> chain{};
     };
     std::vector<Placed> placed_;
     static bool unchanged(const Placed& p);
     static void remember(Placed& p);
+    std::vector<Handle<CollisionObject>> movers_;  // the Bodies: only they are moved by Box2D
     std::vector<Handle<RayCast>> rays_;
     std::vector<ContactEvent> events_;
     std::vector<ContactEvent> delivering_;
     bool quiet_ = false;  // the tree is being torn down: no more notices to game code
+    // Box2D has work: a body is awake, or bodies, fixtures or filters were made, moved or changed
+    // since the last step.
+    bool changed_ = true;
+    std::uint64_t steps_ = 0;
 };
 
 }  // namespace engine
