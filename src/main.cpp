@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
         actors.skin = cl.skin;
         actors.under_water = cl.under_water;
         actors.zoom = cl.zoom;
+        actors.lineup = cl.lineup;
         app.open_scene(make_actors_scene(actors));
         return app.run();
     }

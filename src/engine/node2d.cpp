@@ -6,10 +6,30 @@
 namespace engine {
 
 Transform2D Transform2D::from(Vec2 position, double rotation, Vec2 scale) {
-    const double c = std::cos(rotation), s = std::sin(rotation);
     Transform2D t;
+    if (rotation == 0.0) {
+        // Most containers never turn; their transforms are asked for all the time (physics, drawing).
+        t.x = {scale.x, 0.0};
+        t.y = {0.0, scale.y};
+        t.origin = position;
+        return t;
+    }
+    const double c = std::cos(rotation), s = std::sin(rotation);
     t.x = {c * scale.x, s * scale.x};
     t.y = {-s * scale.y, c * scale.y};
+    t.origin = position;
+    return t;
+}
+
+Transform2D Node2D::transform() const {
+    if (rotation != turn_.angle) {
+        turn_.angle = rotation;
+        turn_.cos = std::cos(rotation);
+        turn_.sin = std::sin(rotation);
+    }
+    Transform2D t;
+    t.x = {turn_.cos * scale.x, turn_.sin * scale.x};
+    t.y = {-turn_.sin * scale.y, turn_.cos * scale.y};
     t.origin = position;
     return t;
 }
@@ -65,10 +85,31 @@ void Node2D::set_global_position(Vec2 g) {
 double Node2D::global_rotation() const {
     const Node2D* p = parent_2d();
     if (!p) return rotation;
-    // Sum of turns while scales stay positive; the matrix tells the truth when a mirror is involved.
-    const Vec2 ps = p->global_scale();
-    if (ps.x > 0 && ps.y > 0) return p->global_rotation() + rotation;
-    return global_transform().rotation();
+    // Sum of turns while the parent's scales stay positive; the matrix tells the truth when a mirror is
+    // involved. Worked from the top of the chain down, so each parent's transform is made once.
+    constexpr int kDeepest = 32;
+    const Node2D* chain[kDeepest];
+    int n = 0;
+    for (const Node2D* a = this; a != nullptr; a = a->parent_2d()) {
+        if (n == kDeepest) {
+            const Vec2 ps = p->global_scale();  // a chain this deep: the plain recursive way
+            return ps.x > 0 && ps.y > 0 ? p->global_rotation() + rotation : global_transform().rotation();
+        }
+        chain[n++] = a;
+    }
+    const Node2D* top = chain[n - 1];
+    Transform2D t = top->transform();
+    double r = top->rotation;
+    // A node without a 2D parent tells its own scale; below it both scales are positive exactly when
+    // the transform keeps its handedness (a zero scale makes the determinant 0).
+    bool plain = top->scale.x > 0 && top->scale.y > 0;
+    for (int i = n - 2; i >= 0; --i) {
+        const Node2D* k = chain[i];
+        t = t * k->transform();
+        r = plain ? r + k->rotation : t.rotation();
+        plain = t.x.x * t.y.y - t.y.x * t.x.y > 0;
+    }
+    return r;
 }
 
 void Node2D::set_global_rotation(double r) {

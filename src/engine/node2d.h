@@ -43,7 +43,9 @@ class Node2D : public Node {
     /// The Node2D this one's transform is relative to, or null.
     Node2D* parent_2d() const;
 
-    Transform2D transform() const { return Transform2D::from(position, rotation, scale); }
+    /// This node's own transform; its turn's sine and cosine are kept until the rotation changes, as
+    /// the physics, the shadows and the drawing all ask for it in one tick.
+    Transform2D transform() const;
     Transform2D global_transform() const;
     Vec2 global_position() const;
     void set_global_position(Vec2 p);
@@ -62,6 +64,14 @@ class Node2D : public Node {
     virtual void draw(Canvas& /*canvas*/) const {}
     /// The world-space box that draw() may touch, for culling; none means always drawn.
     virtual std::optional<Rect> draw_bounds() const { return std::nullopt; }
+
+  private:
+    struct Turn {
+        double angle = 0.0;
+        double cos = 1.0;
+        double sin = 0.0;
+    };
+    mutable Turn turn_;
 };
 
 }  // namespace engine

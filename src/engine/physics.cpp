@@ -70,6 +70,47 @@ bool usable_polygon(const std::vector<Vec2>& hull) {
     return true;
 }
 
+// Where objects lie in the world, exactly as Node2D::global_position and global_rotation tell, with one
+// walk up the parents for a run of objects that share a parent (the coins of a sea, the parts of a boat):
+// the physics asks for every object's place every tick.
+class Placer {
+  public:
+    struct Place {
+        Vec2 position;
+        double rotation;
+    };
+    Place of(const Node2D& node) {
+        const Node2D* p = node.parent_2d();
+        if (p == nullptr) return {node.position, node.rotation};
+        if (p != parent_) {
+            parent_ = p;
+            transform_ = p->global_transform();
+            const Vec2 ps = p->global_scale();
+            plain_ = ps.x > 0 && ps.y > 0;
+            if (plain_) rotation_ = p->global_rotation();
+        }
+        const double r = plain_ ? rotation_ + node.rotation : (transform_ * node.transform()).rotation();
+        return {transform_.xform(node.position), r};
+    }
+
+  private:
+    const Node2D* parent_ = nullptr;
+    Transform2D transform_;
+    double rotation_ = 0.0;
+    bool plain_ = true;
+};
+
+// Takes a list's entry at `slot` out by moving the last one into its place, and tells the one moved
+// where it now stands (through `place`, its slot member): removal in constant time, order aside.
+template <class T>
+void swap_remove(std::vector<Handle<T>>& list, std::size_t slot, std::size_t T::*place) {
+    if (slot >= list.size()) return;
+    list[slot] = list.back();
+    list.pop_back();
+    if (slot < list.size())
+        if (T* moved = list[slot].get()) moved->*place = slot;
+}
+
 // A notice to game code; one that throws must not leave the world half updated.
 template <class S, class A>
 void notify(S& signal, A& arg) noexcept {
@@ -404,7 +445,10 @@ void PhysicsWorld::add_object(CollisionObject& obj) {
     placed_.push_back({&obj, obj.body_, def.type == b2_dynamicBody, obj.moving_body_});
     remember(placed_.back());
     obj.carried_ = false;
-    if (!obj.moving_body_) {
+    if (obj.moving_body_) {
+        obj.mover_slot_ = movers_.size();
+        movers_.push_back(obj.handle<CollisionObject>());
+    } else {
         // Ancestors enter the tree first, so a carrier above already has its place in the world.
         for (Node* p = obj.parent(); p; p = p->parent()) {
             if (dynamic_cast<Body*>(p)) {
@@ -424,26 +468,15 @@ void PhysicsWorld::remove_object(CollisionObject& obj, bool report) {
     if (obj.body_) world_->DestroyBody(obj.body_);  // outside the step: Box2D's end notices are ignored later
     obj.body_ = nullptr;
     obj.world_ = nullptr;
-    // Swap-remove from the object lists.
-    const std::size_t slot = obj.world_slot_;
-    if (slot < objects_.size()) {
-        objects_[slot] = objects_.back();
-        objects_.pop_back();
-        placed_[slot] = placed_.back();
+    // Swap-remove from the object lists; the rows of places stand in the same order as the objects.
+    if (obj.world_slot_ < placed_.size()) {
+        placed_[obj.world_slot_] = placed_.back();
         placed_.pop_back();
-        if (slot < objects_.size())
-            if (CollisionObject* moved = objects_[slot].get()) moved->world_slot_ = slot;
     }
-    if (obj.carried_) {
-        obj.carried_ = false;
-        const std::size_t c = obj.carried_slot_;
-        if (c < carried_.size()) {
-            carried_[c] = carried_.back();
-            carried_.pop_back();
-            if (c < carried_.size())
-                if (CollisionObject* moved = carried_[c].get()) moved->carried_slot_ = c;
-        }
-    }
+    swap_remove(objects_, obj.world_slot_, &CollisionObject::world_slot_);
+    if (obj.moving_body_) swap_remove(movers_, obj.mover_slot_, &CollisionObject::mover_slot_);
+    if (obj.carried_) swap_remove(carried_, obj.carried_slot_, &CollisionObject::carried_slot_);
+    obj.carried_ = false;
     if (auto* area = dynamic_cast<Area*>(&obj)) area->overlaps_.clear();
 }
 
@@ -457,13 +490,7 @@ void PhysicsWorld::add_ray(RayCast& ray) {
 void PhysicsWorld::remove_ray(RayCast& ray) {
     if (ray.world_ != this) return;
     ray.world_ = nullptr;
-    const std::size_t slot = ray.world_slot_;
-    if (slot < rays_.size()) {
-        rays_[slot] = rays_.back();
-        rays_.pop_back();
-        if (slot < rays_.size())
-            if (RayCast* moved = rays_[slot].get()) moved->world_slot_ = slot;
-    }
+    swap_remove(rays_, ray.world_slot_, &RayCast::world_slot_);
 }
 
 void PhysicsWorld::wake_around(b2Body* body) {
@@ -546,14 +573,14 @@ void PhysicsWorld::remember(Placed& p) {
 }
 
 void PhysicsWorld::sync_to_box2d() {
+    Placer placer;
     for (Placed& placed : placed_) {
         // Static and at rest: nothing more to look at.
         if (!placed.dynamic && unchanged(placed)) continue;
         CollisionObject* o = placed.object;
         b2Body* b = placed.body;
         if (!unchanged(placed)) {
-            const Vec2 gp = o->global_position();
-            const double gr = o->global_rotation();
+            const auto [gp, gr] = placer.of(*o);
             if (!finite(gp) || !std::isfinite(gr))
                 continue;  // keep the body where it was rather than poison Box2D
             if (std::abs(gp.x - o->synced_position_.x) > 1e-4 || std::abs(gp.y - o->synced_position_.y) > 1e-4 ||
@@ -568,16 +595,14 @@ void PhysicsWorld::sync_to_box2d() {
             }
             remember(placed);
         }
-        if (b->GetType() == b2_dynamicBody) {
-            Vec2 v{};
-            if (o->moving_body_) {
-                auto* body = static_cast<Body*>(o);
-                v = body->pending_velocity_;
-                body->pending_velocity_ = {};
-                if (!finite(v)) v = {};
-                hold_still(*body, v == Vec2{});
-            }
+        // Only bodies are moved by velocity; an area goes where its node goes and Box2D never sets it
+        // going (its shapes are sensors), so its velocity stays nothing without a look at it.
+        if (o->moving_body_) {
+            auto* body = static_cast<Body*>(o);
+            Vec2 v = body->pending_velocity_;
+            body->pending_velocity_ = {};
             if (!finite(v)) v = {};
+            hold_still(*body, v == Vec2{});
             const b2Vec2 bv = to_b2(v);
             const b2Vec2 cur = b->GetLinearVelocity();
             if (bv.x != cur.x || bv.y != cur.y) b->SetLinearVelocity(bv);
@@ -604,10 +629,12 @@ void PhysicsWorld::hold_still(Body& body, bool hold) {
 
 bool PhysicsWorld::sync_from_box2d() {
     bool awake = false;
-    for (Placed& placed : placed_) {
-        if (!placed.mover) continue;  // areas and static bodies go where their node goes
-        auto* body = static_cast<Body*>(placed.object);
-        b2Body* b = placed.body;
+    // Areas and static bodies go where their nodes go: only the bodies are read back.
+    for (const Handle<CollisionObject>& h : movers_) {
+        CollisionObject* o = h.get();
+        if (!o || !o->body_) continue;
+        auto* body = static_cast<Body*>(o);
+        b2Body* b = o->body_;
         if (!b->IsAwake()) {
             body->last_velocity_ = {};
             continue;
@@ -616,7 +643,7 @@ bool PhysicsWorld::sync_from_box2d() {
         const Vec2 p = from_b2(b->GetPosition());
         body->set_global_position(p);
         body->synced_position_ = body->global_position();
-        remember(placed);
+        if (body->world_slot_ < placed_.size()) remember(placed_[body->world_slot_]);
         body->last_velocity_ = from_b2(b->GetLinearVelocity());
     }
     return awake;
@@ -624,11 +651,11 @@ bool PhysicsWorld::sync_from_box2d() {
 
 bool PhysicsWorld::place_carried() {
     bool moved = false;
+    Placer placer;
     for (const Handle<CollisionObject>& h : carried_) {
         CollisionObject* o = h.get();
         if (!o || !o->body_) continue;
-        const Vec2 gp = o->global_position();
-        const double gr = o->global_rotation();
+        const auto [gp, gr] = placer.of(*o);
         if (!finite(gp) || !std::isfinite(gr)) continue;
         if (std::abs(gp.x - o->synced_position_.x) <= 1e-4 && std::abs(gp.y - o->synced_position_.y) <= 1e-4 &&
             std::abs(gr - o->synced_rotation_) <= 1e-9)
@@ -721,7 +748,13 @@ void PhysicsWorld::step() {
     // Box2D pairs what a step brought together only at its very end and tells of new touches in the next
     // step. A step of no time now finds those pairs and updates every contact at the places the bodies
     // reached, so what moved into something is told in this tick, not the next.
-    if (moved || placed) world_->Step(0.0f, 0, 0);
+    if (moved || placed) {
+        // What a step of no time would do, without its clocks and its pass over every body: find the new
+        // pairs and update every contact. The manager is the world's own, reached through its accessor.
+        auto& contacts = const_cast<b2ContactManager&>(world_->GetContactManager());
+        contacts.FindNewContacts();
+        contacts.Collide();
+    }
     update_rays();
     deliver_contacts();
 }

@@ -93,6 +93,7 @@ class CollisionObject : public Node2D {
     // step, so its contacts are found where the carrier went in that same tick.
     bool carried_ = false;
     std::size_t carried_slot_ = 0;
+    std::size_t mover_slot_ = 0;  // a Body's place in the world's list of bodies it reads back
     // The world transform last given to or taken from Box2D; a difference means the node was moved.
     Vec2 synced_position_{};
     double synced_rotation_ = 0.0;
@@ -288,6 +289,7 @@ class PhysicsWorld {
     std::vector<Placed> placed_;
     static bool unchanged(const Placed& p);
     static void remember(Placed& p);
+    std::vector<Handle<CollisionObject>> movers_;  // the Bodies: only they are moved by Box2D
     std::vector<Handle<RayCast>> rays_;
     std::vector<ContactEvent> events_;
     std::vector<ContactEvent> delivering_;

@@ -23,7 +23,9 @@ struct Vec2 {
     constexpr Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
     constexpr Vec2& operator*=(double k) { x *= k; y *= k; return *this; }
 
-    double length() const { return std::hypot(x, y); }
+    /// A plain square root: hypot's care for overflow costs several times as much, and no length in the
+    /// game comes near 1e150.
+    double length() const { return std::sqrt(x * x + y * y); }
     constexpr double length_squared() const { return x * x + y * y; }
     double distance_to(const Vec2& o) const { return (o - *this).length(); }
     /// Angle of the vector in radians from +x toward +y.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GUI/gui.h"
+#include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/input.h"
 #include "engine/physics.h"
@@ -53,8 +54,10 @@ class SandFloor : public engine::Node2D {
         constexpr double kTile = 512;
         for (double y = std::floor(seen.y / kTile) * kTile; y < seen.bottom(); y += kTile) {
             for (double x = std::floor(seen.x / kTile) * kTile; x < seen.right(); x += kTile) {
-                if (sand != nullptr) canvas.draw_texture(*sand, std::nullopt, {x, y, kTile, kTile});
-                if (light != nullptr) canvas.draw_texture(*light, std::nullopt, {x, y, kTile, kTile});
+                // A pixel of overlap: under a zoom the tiles' edges fall between pixels and would show seams.
+                const engine::Rect r{x, y, kTile + 1, kTile + 1};
+                if (sand != nullptr) canvas.draw_texture(*sand, std::nullopt, r);
+                if (light != nullptr) canvas.draw_texture(*light, std::nullopt, r);
             }
         }
     }
@@ -117,6 +120,10 @@ class ActorsScene : public engine::Node2D {
     explicit ActorsScene(const ActorsOptions& options) : engine::Node2D("actors"), options_(options) {}
 
     void ready() override {
+        if (options_.lineup) {
+            line_up();
+            return;
+        }
         if (auto* boat = dynamic_cast<ship*>(find_child("ship")))
             if (engine::Body* hull = boat->KB2D()) hull->position = {0, 0};  // beside the diver, not at the edge
         for (int i = 0; i < options_.sharks; ++i) add_shark(i * kTwoPi / std::max(1, options_.sharks));
@@ -128,6 +135,7 @@ class ActorsScene : public engine::Node2D {
     void process(double delta) override {
         global.screen_detect();
         global.game_time_s += delta;
+        if (options_.lineup) return;
         int sharks = 0;
         for (const auto& c : find_child("sea")->children())
             if (dynamic_cast<Cruiser*>(c.get()) && !c->is_queued_for_deletion()) ++sharks;
@@ -156,6 +164,32 @@ class ActorsScene : public engine::Node2D {
 
   private:
     GUI* hud() const { return dynamic_cast<GUI*>(find_child("GUI")); }
+
+    // Two rows of four, looks 1 to 4 above and 5 to 8 below, each named by its number.
+    void line_up() {
+        auto& row = emplace_child<engine::Node2D>("lineup");
+        for (int look = 1; look <= 8; ++look) {
+            std::unique_ptr<diver> d = engine::PrefabRegistry::shared().instance_as<diver>(diver::kPrefab);
+            if (!d) return;
+            d->position = {-480.0 + 320.0 * ((look - 1) % 4), look <= 4 ? -110.0 : 190.0};
+            diver& added = row.add_child(std::move(d));
+            added.init({0, 0});
+            added.loadskin(look);
+            if (engine::Label* label = added.name_label()) label->text = std::to_string(look);
+            // The divers share one profile and its remembered states: each is sent down and set
+            // swimming by hand.
+            if (Profile* p = global.self_data.get()) p->under_water = false;
+            added._on_GUI_water_diving();
+            added.speed = 0;  // strokes on the spot
+            if (engine::AnimationPlayer* a = added.anim()) {
+                a->play("dunamiconwater");
+                a->seek(0.13 * look);
+            }
+        }
+        auto& cam = emplace_child<engine::Camera>("Cam");
+        cam.position = {0, 40};
+        cam.make_current();
+    }
     void add_shark(double angle) {
         engine::Node* sea = find_child("sea");
         if (sea == nullptr) return;
@@ -204,6 +238,10 @@ std::unique_ptr<engine::Node> make_actors_scene(const ActorsOptions& options) {
     auto scene = std::make_unique<ActorsScene>(options);
     scene->emplace_child<GUI>();
     scene->emplace_child<SandFloor>();
+    if (options.lineup) {
+        scene->emplace_child<ActorsWater>().watervisible("under_water");
+        return scene;
+    }
     auto& sea = scene->emplace_child<engine::Node2D>("sea");
     for (int i = 0; i < options.coins; ++i) {
         const double r = uniform(260, 1300);

@@ -15,6 +15,8 @@ struct ActorsOptions {
     bool under_water = false;
     /// The view scale of the diver's camera; none keeps the profile's zoom and the look's.
     std::optional<double> zoom;
+    /// The eight looks side by side under water, each swimming on the spot, instead of the showcase.
+    bool lineup = false;
     int sharks = 5;
     int coins = 60;
 };

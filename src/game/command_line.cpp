@@ -71,6 +71,12 @@ const Option kOptions[] = {
          cl.zoom = z;
          return {};
      }},
+    {"--lineup", "", "the actors' scene shows the diver's eight looks side by side",
+     [](CommandLine& cl, std::string_view) -> std::string {
+         cl.scene = "actors";
+         cl.lineup = true;
+         return {};
+     }},
     {"--under-water", "", "start the actors' scene with the diver under water",
      [](CommandLine& cl, std::string_view) -> std::string {
          cl.under_water = true;

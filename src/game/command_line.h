@@ -19,6 +19,7 @@ struct CommandLine {
     /// The actors' scene: the diver's look (1 to 8), and whether the diver starts under water.
     std::optional<int> skin;
     bool under_water = false;
+    bool lineup = false;
     /// The actors' scene: the view scale of the diver's camera (0.5 looks twice as close).
     std::optional<double> zoom;
     // The dive a run opens directly, and how it is driven (scripted runs).

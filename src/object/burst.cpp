@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "object/particles.h"
+
 Burst::Burst(std::string name, const Look& look) : engine::Node2D(std::move(name)), look_(look) {
     z_index = look.z;
     auto& picture = emplace_child<engine::Sprite>("picture", look.picture);
@@ -11,7 +13,7 @@ Burst::Burst(std::string name, const Look& look) : engine::Node2D(std::move(name
     picture.tint.a = static_cast<float>(look.opacity);
     picture.rotation = 0.0;
     auto& spray = emplace_child<engine::Emitter>("spray");
-    spray.load(look.particles);
+    load_particles(spray, look.particles);
     spray.emitting = false;
     picture_ = picture.handle<engine::Sprite>();
     spray_ = spray.handle<engine::Emitter>();

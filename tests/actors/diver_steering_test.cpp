@@ -134,22 +134,22 @@ TEST_F(DiverTouch, ASecondFingerNeitherStartsNorTurnsNorEndsSteering) {
 TEST_F(DiverTouch, ATouchOnAShownHudButtonPressesItAndDoesNotSteer) {
     auto& button = gui_->emplace_child<engine::ImageButton>("bandage");
     button.size = {200, 100};
-    button.position = {40, 500};
+    button.position = {540, 300};  // mid-screen, where the diver is steered from
     button.consume_press = true;
     int pressed = 0;
     button.pressed.connect([&] { ++pressed; });
     diver& d = spawn();
     tick();
-    touch(engine::InputType::TouchPress, 0, {100, 550});
-    touch(engine::InputType::TouchDrag, 0, {100, 450});
-    touch(engine::InputType::TouchRelease, 0, {100, 550});
+    touch(engine::InputType::TouchPress, 0, {600, 350});
+    touch(engine::InputType::TouchDrag, 0, {600, 250});
+    touch(engine::InputType::TouchRelease, 0, {600, 350});
     EXPECT_EQ(pressed, 1);
     EXPECT_EQ(d.onclick_pos, Vec2(0, 0));
     EXPECT_EQ(d.vect, Vec2(1, 0));
     // A hidden button takes nothing: the same touch steers.
     button.visible = false;
-    touch(engine::InputType::TouchPress, 0, {100, 550});
-    EXPECT_EQ(d.onclick_pos, Vec2(100, 550));
+    touch(engine::InputType::TouchPress, 0, {600, 350});
+    EXPECT_EQ(d.onclick_pos, Vec2(600, 350));
     EXPECT_EQ(pressed, 1);
 }
 

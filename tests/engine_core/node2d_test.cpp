@@ -62,6 +62,12 @@ TEST(Node2DTransforms, HeadingsAddUpUnwrappedAndSetGlobalRotationUndoesTheParent
     EXPECT_DOUBLE_EQ(child.global_rotation(), 9.0) << "headings are not wrapped";
     child.set_global_rotation(1.0);
     EXPECT_DOUBLE_EQ(child.rotation, -4.0);
+    // A turn changed after a look is seen at the next look.
+    child.position = {10, 0};
+    const Vec2 before = child.global_position();
+    parent.rotation = 5.5;
+    EXPECT_GT(child.global_position().distance_to(before), 4.0);
+    EXPECT_NEAR(child.global_position().x, 10 * std::cos(5.5), 1e-9);
     parent.scale = {2, 2};
     EXPECT_NEAR(child.global_scale().x, 2.0, 1e-12);
 }

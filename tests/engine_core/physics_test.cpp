@@ -342,6 +342,22 @@ TEST_F(Physics, SleepingAreaStillNoticesWhatIsPlacedOnIt) {
     EXPECT_THAT(log.events, ElementsAre("enter stone", "enter diver"));
 }
 
+TEST_F(Physics, BodiesGoOnMovingWhenOthersLeaveTheWorld) {
+    std::vector<Body*> bodies;
+    for (int i = 0; i < 4; ++i) bodies.push_back(&make<Body>(tree, "fish", {0, 100.0 * i}, 5));
+    for (Body* b : bodies) b->set_collision_mask(0);
+    bodies[1]->queue_free();
+    bodies[0]->queue_free();
+    for (int i = 0; i < 30; ++i) {
+        bodies[2]->move_for_tick({60, 0});
+        bodies[3]->move_for_tick({0, 60});
+        tree.tick();
+    }
+    EXPECT_NEAR(bodies[2]->global_position().x, 30.0, 0.5);
+    EXPECT_NEAR(bodies[3]->global_position().y, 330.0, 0.5);
+    EXPECT_EQ(tree.physics().object_count(), 2u);
+}
+
 TEST_F(Physics, BodyUnderAMovedParentFollowsAndWritesBackLocally) {
     auto& boat = tree.root().emplace_child<Node2D>("boat");
     boat.position = {1000, 0};

@@ -18,6 +18,7 @@
 #include "object/burst.h"
 #include "object/diver/diver_look.h"
 #include "sea/pickup.h"
+#include "object/particles.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void add_all(engine::AnimationPlayer& player, const char* asset) {
 engine::Emitter& add_emitter(engine::Node& parent, const char* name, const char* particles, Vec2 at = {},
                              double rotation = 0.0) {
     auto& e = parent.emplace_child<engine::Emitter>(name);
-    e.load(particles);
+    load_particles(e, particles);
     e.emitting = false;
     e.position = at;
     e.rotation = rotation;

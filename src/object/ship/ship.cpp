@@ -9,6 +9,7 @@
 #include "global/collision_layers.h"
 #include "global/global.h"
 #include "object/ship/bullet/bullet.h"
+#include "object/particles.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ ship::ship() : engine::Node2D("ship") {
     };
     for (std::size_t i = 0; i < 3; ++i) {
         auto& e = wake.emplace_child<engine::Emitter>(spots[i].name);
-        e.load(spots[i].particles);
+        load_particles(e, spots[i].particles);
         e.emitting = false;
         e.position = spots[i].at;
         e.rotation = spots[i].toward;

@@ -6,6 +6,7 @@
 #include "global/collision_layers.h"
 #include "global/global.h"
 #include "object/burst.h"
+#include "object/particles.h"
 
 namespace {
 
@@ -41,11 +42,12 @@ bullet::bullet() : engine::Node2D("bullet") {
     picture.set_texture_size(kPictureSize);
     picture.z_index = kPictureZ;
     picture.offset = {-14, 0};  // the tip leads: the body sits near the head of the shaft
+    picture.scale = {1.3, 1.3};   // a harpoon must read at a glance in a wide sea
     picture_ = picture.handle<engine::Sprite>();
 
     auto& wake = body.emplace_child<engine::Emitter>("water_move");
-    wake.load(kWake);
-    wake.position = {-40, 0};
+    load_particles(wake, kWake);
+    wake.position = {-52, 0};
     wake.rotation = 3.14159;
     wake.emitting = false;
     wake_ = wake.handle<engine::Emitter>();
@@ -60,6 +62,7 @@ bullet::bullet() : engine::Node2D("bullet") {
     auto& shadow = emplace_child<engine::Sprite>("shadow", kShadowPicture);
     shadow.set_texture_size(kPictureSize);
     shadow.offset = {-14, 0};
+    shadow.scale = {1.3, 1.3};
     shadow.z_index = kShadowZ;
     shadow.visible = false;
     shadow_ = shadow.handle<engine::Sprite>();
