@@ -44,6 +44,7 @@ shot play 6 "0 set profile.rules 1
 250 set profile.heath 64
 250 set profile.bleeding 1
 250 set profile.oxy 38
+250 set shark_indication 2
 300 screenshot SHOT.png"
 
 # Play at the surface, the dive button resting after the diver came up.
@@ -53,7 +54,7 @@ shot surface 3 "0 set profile.rules 1
 200 release ui_right
 210 click GUI/but_panel/diving
 230 set profile.selfscore 6
-260 screenshot SHOT.png"
+330 screenshot SHOT.png"
 
 # The outro: the target handed over under the boat, the boat sails off with the closing lines.
 shot outro 2 "0 set profile.rules 1
