@@ -1,78 +1,68 @@
-// The cost of one software-rendered 1280x720 frame of the sandbox view, through the engine and as the
-// same texture copies issued straight to SDL. The straight copies are the ones the engine would issue
-// without its ready-made scaled copies, so the engine's frame comes out cheaper than the raw one.
+// The cost of a software-rendered 1280x720 frame of the real sandbox:
+//   - the engine's frame against a replay of the very SDL calls it issued (the fair yardstick for the
+//     engine's own work: walking, sorting, culling, choosing copies);
+//   - the engine with its ready-made scaled copies against the same engine without them;
+//   - a 15 s swim along a fixed route, a frame after every tick, the camera moving all the while:
+//     the median, 95th percentile and worst frame;
+//   - memory over a 10-minute swim (run it alone for a true peak: --benchmark_filter=Memory).
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+#include <time.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "engine/canvas.h"
-#include "engine/random.h"
 #include "engine/scene_tree.h"
-#include "game/sandbox.h"
+#include "sandbox_bench.h"
 
 namespace {
 
-// The sandbox after a few ticks (camera on the diver), drawn into a 1280x720 surface.
+using clock_type = std::chrono::steady_clock;
+
+double millis(clock_type::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The sandbox a few ticks in, drawn warm into the headless game's 1280x720 surface.
 struct SandboxFrame {
+    bench::Sandbox sandbox{false};
+    bench::SoftwareScreen screen;
+    std::vector<engine::DrawCommand> issued;
+
     SandboxFrame() {
-        const auto data = std::filesystem::temp_directory_path() / "deephaul_bench_frame";
-        std::filesystem::create_directories(data);
-        setenv("DEEPHAUL_DATA_DIR", data.c_str(), 1);
-        engine::rng().seed(7);
-        // The format of the headless game's window surface.
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGB888);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        canvas = std::make_unique<engine::Canvas>(renderer);
-        tree = std::make_unique<engine::SceneTree>();
-        tree->change_scene(make_sandbox_scene());
-        for (int i = 0; i < 3; ++i) tree->tick();
-        // Warm: every image loaded, every sprite's size known.
+        for (int i = 0; i < 3; ++i) sandbox.tree.tick();
         draw();
+        draw();  // every image loaded, every ready copy made
+        screen.canvas->record_draws(&issued);
         draw();
-        canvas->record_draws(&commands);
-        draw();
-        canvas->record_draws(nullptr);
+        screen.canvas->record_draws(nullptr);
     }
-    ~SandboxFrame() {
-        tree.reset();
-        canvas.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    void draw() {
-        canvas->render_frame(tree->root());
-        SDL_RenderFlush(renderer);
-    }
-    // The recorded frame again, each copy made the way the engine made it, without the engine.
-    // `turns` false drops every copy's rotation, to show what the turned pictures cost the software renderer.
-    void draw_raw(bool turns = true) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        for (const engine::DrawCommand& c : commands) {
+    void draw() { screen.draw(sandbox.tree); }
+    // The recorded frame's calls again, straight to SDL: the same clear, copies and fills.
+    void replay() {
+        SDL_Renderer* r = screen.renderer;
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        for (const engine::DrawCommand& c : issued) {
+            if (c.texture == nullptr) {
+                SDL_SetRenderDrawBlendMode(r, c.blend);
+                SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+                SDL_RenderFillRectF(r, &c.dst);
+                continue;
+            }
             SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
             SDL_SetTextureAlphaMod(c.texture, c.color.a);
             SDL_SetTextureBlendMode(c.texture, c.blend);
-            if ((c.degrees == 0 || !turns) && c.flip == SDL_FLIP_NONE) {
-                SDL_RenderCopyF(renderer, c.texture, &c.src, &c.dst);
+            if (c.degrees == 0 && c.flip == SDL_FLIP_NONE) {
+                SDL_RenderCopyF(r, c.texture, &c.src, &c.dst);
             } else {
-                SDL_RenderCopyExF(renderer, c.texture, &c.src, &c.dst, turns ? c.degrees : 0.0, &c.pivot,
-                                  c.flip);
+                SDL_RenderCopyExF(r, c.texture, &c.src, &c.dst, c.degrees, &c.pivot, c.flip);
             }
         }
-        SDL_RenderFlush(renderer);
+        SDL_RenderFlush(r);
     }
-
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<engine::Canvas> canvas;
-    std::unique_ptr<engine::SceneTree> tree;
-    std::vector<engine::DrawCommand> commands;
 };
 
 SandboxFrame& sandbox_frame() {
@@ -80,79 +70,123 @@ SandboxFrame& sandbox_frame() {
     return frame;
 }
 
-// (b) the whole frame: walk, sort, cull, draw.
 void BM_SandboxFrameEngine(benchmark::State& state) {
     SandboxFrame& f = sandbox_frame();
     for (auto _ : state) f.draw();
-    state.counters["drawn"] = f.canvas->stats().world_drawn;
-    state.counters["culled"] = f.canvas->stats().culled;
-    state.counters["copies"] = static_cast<double>(f.commands.size());
-    const engine::TransformCache& ready = f.canvas->textures().transformed();
-    state.counters["ready_copies"] = static_cast<double>(ready.copies());
-    state.counters["ready_MB"] = static_cast<double>(ready.bytes()) / (1 << 20);
+    const engine::Canvas& c = *f.screen.canvas;
+    state.counters["drawn"] = c.stats().world_drawn;
+    state.counters["culled"] = c.stats().culled;
+    state.counters["sdl_calls"] = static_cast<double>(f.issued.size());
 }
-BENCHMARK(BM_SandboxFrameEngine)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SandboxFrameEngine)->Unit(benchmark::kMillisecond);
 
-// (b) as the game draws it: a tick between frames, so the seaweed sways and the light on the sand
-// drifts (its tile is made again each time the light has moved a pixel). The ticks are not timed.
-void BM_SandboxFrameEngineTicking(benchmark::State& state) {
+void BM_SandboxFrameReplayedSDL(benchmark::State& state) {
     SandboxFrame& f = sandbox_frame();
+    for (auto _ : state) f.replay();
+    state.counters["sdl_calls"] = static_cast<double>(f.issued.size());
+}
+BENCHMARK(BM_SandboxFrameReplayedSDL)->Unit(benchmark::kMillisecond);
+
+// Engine and replay taken in turn, so a busy machine slows both alike; "ratio" is the engine's median
+// frame over the replay's: what the engine adds to the SDL work it asks for.
+void BM_SandboxFrameEngineOverReplay(benchmark::State& state) {
+    SandboxFrame& f = sandbox_frame();
+    std::vector<double> engine_ms, replay_ms;
     for (auto _ : state) {
-        state.PauseTiming();
-        f.tree->tick();
-        state.ResumeTiming();
+        const auto t0 = clock_type::now();
         f.draw();
-    }
-}
-BENCHMARK(BM_SandboxFrameEngineTicking)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
-
-// (c) the same copies straight to SDL, for the engine's overhead.
-void BM_SandboxFrameRawSDL(benchmark::State& state) {
-    SandboxFrame& f = sandbox_frame();
-    for (auto _ : state) f.draw_raw();
-    state.counters["copies"] = static_cast<double>(f.commands.size());
-}
-BENCHMARK(BM_SandboxFrameRawSDL)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-
-// The same copies unturned (not the same picture): how much of the frame the turns cost.
-void BM_SandboxFrameRawSDLUnturned(benchmark::State& state) {
-    SandboxFrame& f = sandbox_frame();
-    for (auto _ : state) f.draw_raw(false);
-}
-BENCHMARK(BM_SandboxFrameRawSDLUnturned)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-// (c) engine and raw SDL frames taken in turn, so a busy machine slows both alike; the counters give
-// the median of each and their ratio.
-void BM_SandboxFrameEngineOverRaw(benchmark::State& state) {
-    SandboxFrame& f = sandbox_frame();
-    using clock = std::chrono::steady_clock;
-    std::vector<double> engine_ms, raw_ms;
-    for (auto _ : state) {
-        const auto t0 = clock::now();
-        f.draw();
-        const auto t1 = clock::now();
-        f.draw_raw();
-        const auto t2 = clock::now();
-        engine_ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        raw_ms.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        const auto t1 = clock_type::now();
+        f.replay();
+        const auto t2 = clock_type::now();
+        engine_ms.push_back(millis(t1 - t0));
+        replay_ms.push_back(millis(t2 - t1));
         state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
     }
-    const double e = median(engine_ms), r = median(raw_ms);
+    const double e = bench::median(engine_ms), r = bench::median(replay_ms);
     state.counters["engine_ms"] = e;
-    state.counters["raw_ms"] = r;
+    state.counters["replay_ms"] = r;
     state.counters["ratio"] = r > 0 ? e / r : 0.0;
 }
-BENCHMARK(BM_SandboxFrameEngineOverRaw)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+BENCHMARK(BM_SandboxFrameEngineOverReplay)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+// The ready-made copies' worth: the same frame with them and without, in turn; "ratio" is the frame
+// with them over the frame without.
+void BM_SandboxFrameCachedOverUncached(benchmark::State& state) {
+    SandboxFrame& f = sandbox_frame();
+    engine::Canvas& canvas = *f.screen.canvas;
+    std::vector<double> cached_ms, uncached_ms;
+    for (auto _ : state) {
+        canvas.set_transform_cache_enabled(true);
+        const auto t0 = clock_type::now();
+        f.draw();
+        const auto t1 = clock_type::now();
+        canvas.set_transform_cache_enabled(false);
+        f.draw();
+        const auto t2 = clock_type::now();
+        cached_ms.push_back(millis(t1 - t0));
+        uncached_ms.push_back(millis(t2 - t1));
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    }
+    canvas.set_transform_cache_enabled(true);
+    const double c = bench::median(cached_ms), u = bench::median(uncached_ms);
+    state.counters["cached_ms"] = c;
+    state.counters["uncached_ms"] = u;
+    state.counters["ratio"] = u > 0 ? c / u : 0.0;
+}
+BENCHMARK(BM_SandboxFrameCachedOverUncached)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+// This thread's processor time in milliseconds: a frame's own work, not the time other programs of a
+// busy machine took from it.
+double thread_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// Swims the route for `ticks` ticks with a frame after each, as the game in a window draws; returns
+// each frame's time in milliseconds (of the processor, see thread_ms). The ticks are not timed.
+std::vector<double> swim(bench::Sandbox& sandbox, bench::SoftwareScreen& screen, int ticks) {
+    std::vector<double> frame_ms;
+    frame_ms.reserve(static_cast<std::size_t>(ticks));
+    for (int i = 0; i < ticks; ++i) {
+        sandbox.swim_tick();
+        const double t0 = thread_ms();
+        screen.draw(sandbox.tree);
+        frame_ms.push_back(thread_ms() - t0);
+    }
+    return frame_ms;
+}
+
+// 15 s of swimming from the start, the copy cache cold as when the game opens.
+void BM_SandboxSwim15s(benchmark::State& state) {
+    std::vector<double> all;
+    for (auto _ : state) {
+        bench::Sandbox sandbox{false};
+        bench::SoftwareScreen screen;
+        const auto t0 = clock_type::now();
+        std::vector<double> frames = swim(sandbox, screen, 15 * 60);
+        state.SetIterationTime(std::chrono::duration<double>(clock_type::now() - t0).count());
+        all.insert(all.end(), frames.begin(), frames.end());
+    }
+    state.counters["median_ms"] = bench::median(all);
+    state.counters["p95_ms"] = bench::percentile(all, 0.95);
+    state.counters["worst_ms"] = bench::percentile(all, 1.0);
+}
+BENCHMARK(BM_SandboxSwim15s)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// Ten minutes of swimming, a frame after every tick: the process's peak memory and what the copy cache
+// holds at the end.
+void BM_SandboxSwimMemory10min(benchmark::State& state) {
+    for (auto _ : state) {
+        bench::Sandbox sandbox{false};
+        bench::SoftwareScreen screen;
+        const std::vector<double> frames = swim(sandbox, screen, 10 * 60 * 60);
+        state.counters["peak_rss_MiB"] = bench::peak_rss_mib();
+        state.counters["copy_cache_MiB"] =
+            static_cast<double>(screen.canvas->textures().transformed().bytes()) / (1 << 20);
+        state.counters["p95_ms"] = bench::percentile(frames, 0.95);
+    }
+}
+BENCHMARK(BM_SandboxSwimMemory10min)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

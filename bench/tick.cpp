@@ -104,22 +104,12 @@ struct Sea {
     }
 };
 
-// Doubling the idle population should cost next to nothing: compare /1 with /2.
-void BM_SceneTick(benchmark::State& state) {
-    Sea sea(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        sea.tree.tick();
-    }
-    state.counters["objects"] = double(sea.tree.physics().object_count());
-    state.counters["ticking_nodes"] = double(sea.tree.root().ticking_nodes());
-}
-BENCHMARK(BM_SceneTick)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
-
-// A raw Box2D world holding a copy of every body and fixture of a tree's world, stepped the same way.
+// A raw Box2D world holding a copy of every body and fixture of a tree's world, stepped the same way:
+// before each step every moving copy takes the velocity the game gave its original.
 class RawWorld {
   public:
-    explicit RawWorld(b2World& source, const b2Body* mover) : world_(b2Vec2(0, 0)) {
-        for (const b2Body* b = source.GetBodyList(); b != nullptr; b = b->GetNext()) {
+    explicit RawWorld(b2World& source) : world_(b2Vec2(0, 0)) {
+        for (b2Body* b = source.GetBodyList(); b != nullptr; b = b->GetNext()) {
             b2BodyDef def;
             def.type = b->GetType();
             def.position = b->GetPosition();
@@ -136,19 +126,47 @@ class RawWorld {
                 fd.filter = f->GetFilterData();
                 copy->CreateFixture(&fd);
             }
-            if (b == mover) mover_ = copy;
+            if (b->GetType() == b2_dynamicBody) movers_.push_back({b, copy});
         }
     }
-    /// One step with the mover at the velocity the game gave its own copy.
-    void step(b2Vec2 velocity) {
-        if (mover_ != nullptr) mover_->SetLinearVelocity(velocity);
+    void step() {
+        for (const auto& [original, copy] : movers_) {
+            const b2Vec2 v = original->GetLinearVelocity();
+            if (v.x != 0 || v.y != 0 || copy->IsAwake()) copy->SetLinearVelocity(v);
+        }
         world_.Step(float(engine::kTickSeconds), 8, 3);
     }
 
   private:
     b2World world_;
-    b2Body* mover_ = nullptr;
+    std::vector<std::pair<b2Body*, b2Body*>> movers_;
 };
+
+// Doubling the idle population (stones, coins, seaweed pictures) should cost the game next to nothing
+// beyond what it costs Box2D itself: compare /1 with /2, for the tick and for a raw Box2D step of the
+// same bodies taken in turn with it.
+void BM_SceneTick(benchmark::State& state) {
+    Sea sea(static_cast<int>(state.range(0)));
+    RawWorld raw(sea.tree.physics().world());
+    std::vector<double> tick_us, raw_us;
+    for (auto _ : state) {
+        const auto t0 = clock_type::now();
+        sea.tree.tick();
+        const auto t1 = clock_type::now();
+        raw.step();
+        const auto t2 = clock_type::now();
+        tick_us.push_back(micros(t1 - t0));
+        raw_us.push_back(micros(t2 - t1));
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    const double t = bench::median(tick_us), r = bench::median(raw_us);
+    state.counters["tick_us"] = t;
+    state.counters["raw_box2d_us"] = r;
+    state.counters["over_raw_us"] = t - r;
+    state.counters["objects"] = double(sea.tree.physics().object_count());
+    state.counters["ticking_nodes"] = double(sea.tree.root().ticking_nodes());
+}
+BENCHMARK(BM_SceneTick)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The real sandbox (900 swaying plants, 300 stones, the walls, the diver swimming its route) against a
 // raw Box2D step of the same bodies, tick and step taken in turn so a busy machine slows both alike.
@@ -161,13 +179,13 @@ void BM_SandboxTickOverRawBox2D(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 60; ++i) sandbox.swim_tick();  // under way
-    RawWorld raw(sandbox.tree.physics().world(), body->b2body());
+    RawWorld raw(sandbox.tree.physics().world());
     std::vector<double> tick_us, raw_us;
     for (auto _ : state) {
         const auto t0 = clock_type::now();
         sandbox.swim_tick();
         const auto t1 = clock_type::now();
-        raw.step(body->b2body()->GetLinearVelocity());
+        raw.step();
         const auto t2 = clock_type::now();
         tick_us.push_back(micros(t1 - t0));
         raw_us.push_back(micros(t2 - t1));

@@ -21,7 +21,8 @@ inline std::string as_word(const std::string& text) {
         } else if (c == '-' && digit_next) {
             if (!out.empty() && out.back() != '_') out.push_back('_');
             out += "minus";
-        } else if (c == '.' && digit_next && !out.empty() && std::isdigit(static_cast<unsigned char>(out.back()))) {
+        } else if (c == '.' && digit_next && !out.empty() &&
+                   std::isdigit(static_cast<unsigned char>(out.back()))) {
             out.push_back('p');
         } else if (!out.empty() && out.back() != '_') {
             out.push_back('_');

@@ -106,8 +106,9 @@ std::optional<AnimValue> read_value(AnimProperty property, const nlohmann::json&
     };
     const auto numbers = [&](std::size_t lo, std::size_t hi) -> std::optional<std::vector<double>> {
         if (!v.is_array() || v.size() < lo || v.size() > hi) {
-            why = lo == hi ? "is not a list of " + std::to_string(lo) + " numbers"
-                           : "is not a list of " + std::to_string(lo) + " to " + std::to_string(hi) + " numbers";
+            why = lo == hi
+                      ? "is not a list of " + std::to_string(lo) + " numbers"
+                      : "is not a list of " + std::to_string(lo) + " to " + std::to_string(hi) + " numbers";
             return std::nullopt;
         }
         std::vector<double> out;
@@ -425,6 +426,9 @@ void AnimationPlayer::settle() {
 
 void AnimationPlayer::on_enter_tree() {
     Node::on_enter_tree();
+    on_screen_layer_ = false;
+    for (const Node* n = parent(); n != nullptr && !on_screen_layer_; n = n->parent())
+        on_screen_layer_ = dynamic_cast<const ScreenLayer*>(n) != nullptr;
     settle();
 }
 
@@ -436,13 +440,44 @@ void AnimationPlayer::on_exit_tree() {
     Node::on_exit_tree();
 }
 
+namespace {
+
+// A node's place in the world, with a shortcut through the unturned parents most nodes have (this runs
+// for every waiting animation before every frame).
+Vec2 world_position(const Node2D& node) {
+    Vec2 p = node.position;
+    for (const Node2D* up = node.parent_2d(); up != nullptr; up = up->parent_2d()) {
+        p = up->rotation == 0.0 ? Vec2{up->position.x + p.x * up->scale.x, up->position.y + p.y * up->scale.y}
+                                : up->transform().xform(p);
+    }
+    return p;
+}
+
+}  // namespace
+
+bool AnimationPlayer::may_show(const Rect& visible_world) const {
+    const Animation* anim = current_animation_data();
+    Node* base = parent();
+    if (on_screen_layer_ || anim == nullptr || base == nullptr) return true;
+    const Rect near = visible_world.grown(kFrameMargin);
+    const bool known =
+        targets_for_ == anim && targets_base_ == base->id() && targets_.size() == anim->tracks.size();
+    for (std::size_t i = 0; i < anim->tracks.size(); ++i) {
+        const Track& track = anim->tracks[i];
+        const Node* target = known ? targets_[i].get() : nullptr;
+        if (target == nullptr)
+            target = (track.node.empty() || track.node == ".") ? base : base->get_node(track.node);
+        // What is not placed in the world (a scene tint, a node not found yet) may show anywhere.
+        const Node2D* placed = target != nullptr ? target->as_node2d() : nullptr;
+        if (placed == nullptr || near.contains(world_position(*placed))) return true;
+    }
+    return false;
+}
+
 void AnimationPlayer::before_frame(const Rect& visible_world) {
     catch_up();
-    // Only the pictures near the view are posed; the rest keep their last pose until they are seen.
-    if (const Node2D* base = parent() != nullptr ? parent()->as_node2d() : nullptr) {
-        if (!visible_world.grown(kFrameMargin).contains(base->global_position())) return;
-    }
-    apply();
+    // Only what the frame may show is posed; the rest keeps its last pose until it is seen.
+    if (may_show(visible_world)) apply();
 }
 
 void AnimationPlayer::ready() {

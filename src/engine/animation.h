@@ -160,6 +160,8 @@ class AnimationPlayer : public Node {
     void catch_up();
     /// The time `ticks` ticks on from `from`, looped or clamped as the animation wants.
     double advanced(double from, double ticks) const;
+    /// True when a frame showing `visible_world` may show one of the nodes the animation moves.
+    bool may_show(const Rect& visible_world) const;
     /// How far outside the view an animated picture may still show part of itself.
     static constexpr double kFrameMargin = 1024.0;
 
@@ -173,6 +175,7 @@ class AnimationPlayer : public Node {
     double position_ = 0.0;
     bool playing_ = false;
     bool waits_for_frames_ = false;
+    bool on_screen_layer_ = false;    // under a ScreenLayer: drawn in screen pixels, always in sight
     std::uint64_t caught_up_at_ = 0;  // the tree's tick count that position_ stands for, while waiting
 };
 

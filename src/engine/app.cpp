@@ -179,8 +179,9 @@ App::App(AppOptions options) : options_(std::move(options)) {
     // speed. Say so instead, unless the user asked for that driver.
     if (!options_.headless && !driver_chosen &&
         (invisible_driver(SDL_GetCurrentVideoDriver()) || SDL_GetNumVideoDisplays() < 1)) {
-        error_ = "no display found (DISPLAY and WAYLAND_DISPLAY lead nowhere); run with --headless to play "
-                 "without one";
+        error_ =
+            "no display found (DISPLAY and WAYLAND_DISPLAY lead nowhere); run with --headless to play "
+            "without one";
         canvas_ = std::make_unique<Canvas>(nullptr);
         tree_ = std::make_unique<SceneTree>();
         return;
@@ -222,7 +223,10 @@ App::App(AppOptions options) : options_(std::move(options)) {
     fullscreen_ = options_.fullscreen && !options_.headless && window_ != nullptr;
     canvas_ = std::make_unique<Canvas>(renderer_);
     tree_ = std::make_unique<SceneTree>();
-    if (ok()) update_screen_size();
+    if (ok()) {
+        tree_->will_draw_frames();  // from the first tick, what only shows on screen waits for frames
+        update_screen_size();
+    }
 }
 
 App::~App() {

@@ -8,9 +8,9 @@ namespace engine {
 
 /// Places the view on its own global position. zoom is a view scale relative to a 1280x720 view, so the
 /// same stretch of the world shows on every screen size: (1, 1) shows 1280x720 world pixels (more along
-/// the longer side of a screen of another shape), (2, 2) twice the width and height, (0.5, 0.5) half. The view never turns with the camera. Of the cameras of one
-/// scene, the one made current last is the view's camera; with none, the world's origin is at the
-/// top-left corner of the screen.
+/// the longer side of a screen of another shape), (2, 2) twice the width and height, (0.5, 0.5) half. The
+/// view never turns with the camera. Of the cameras of one scene, the one made current last is the view's
+/// camera; with none, the world's origin is at the top-left corner of the screen.
 class Camera : public Node2D {
   public:
     Camera() = default;

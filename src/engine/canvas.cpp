@@ -6,8 +6,10 @@
 #include <numbers>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "engine/camera.h"
+#include "engine/physics.h"
 #include "engine/scene_tree.h"
 #include "engine/sprite.h"
 
@@ -69,6 +71,27 @@ bool place(const Transform2D& m, const Rect& dest, Placement& out) {
     return true;
 }
 
+// What the draw walk needs to know of a node's class, found once per class: the walk meets thousands
+// of nodes a frame but only a handful of classes, and a dynamic_cast for each node would cost more than
+// drawing some of them.
+struct ClassFacts {
+    bool camera = false;  // a Camera: the view may hang on it
+    bool draws = true;    // its draw() may draw something
+};
+ClassFacts facts_of(const Node2D& n) {
+    static std::vector<std::pair<const std::type_info*, ClassFacts>> known;
+    const std::type_info& type = typeid(n);
+    for (const auto& [t, f] : known)
+        if (*t == type) return f;
+    ClassFacts f;
+    f.camera = dynamic_cast<const Camera*>(&n) != nullptr;
+    // The engine's own classes that only place, collide or look: nothing of theirs is drawn.
+    f.draws = !(type == typeid(Node2D) || type == typeid(StaticBody) || type == typeid(Body) ||
+                type == typeid(Area) || type == typeid(RayCast) || type == typeid(Camera));
+    known.emplace_back(&type, f);
+    return known.back().second;
+}
+
 }  // namespace
 
 Rect transformed_bounds(const Transform2D& t, const Rect& r) {
@@ -111,6 +134,7 @@ bool Canvas::draw_into(Texture& target, const std::function<void()>& paint) {
     if (renderer_ == nullptr || target.sdl() == nullptr) return false;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     if (SDL_SetRenderTarget(renderer_, target.sdl()) != 0) return false;
+    ++stats_.targets_painted;
     // Its old pixels are gone, and with them any copy made from them.
     textures_.transformed().forget(target);
     const Transform2D node = node_to_layer_;
@@ -205,10 +229,12 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
             const auto copy = [&](const SDL_Rect& part, const SDL_FRect& dst) {
                 SDL_RenderCopyF(renderer_, ready->sdl(), &part, &dst);
                 if (record_ != nullptr)
-                    record_->push_back({ready->sdl(), part, dst, 0.0, {0, 0}, SDL_FLIP_NONE, to_sdl(color), ready_blend});
+                    record_->push_back(
+                        {ready->sdl(), part, dst, 0.0, {0, 0}, SDL_FLIP_NONE, to_sdl(color), ready_blend});
             };
             if (ready->visible_parts().empty()) {
-                copy(SDL_Rect{0, 0, w, h}, SDL_FRect{p.dst.x, p.dst.y, static_cast<float>(w), static_cast<float>(h)});
+                copy(SDL_Rect{0, 0, w, h},
+                     SDL_FRect{p.dst.x, p.dst.y, static_cast<float>(w), static_cast<float>(h)});
             } else {
                 // The parts step in whole pixels from the corner SDL would have put the whole copy at.
                 const float x0 = std::trunc(p.dst.x), y0 = std::trunc(p.dst.y);
@@ -300,18 +326,30 @@ void Canvas::clear() {
     SDL_RenderClear(renderer_);
 }
 
+// A node's own transform; most nodes are not turned, and those need no sine or cosine. The same
+// numbers as Node2D::transform(), which gives an exact 1 and 0 for no turn.
+Transform2D local_transform(const Node2D& n) {
+    if (n.rotation != 0.0) return n.transform();
+    Transform2D t;
+    t.x = {n.scale.x, 0.0};
+    t.y = {0.0, n.scale.y};
+    t.origin = n.position;
+    return t;
+}
+
 void Canvas::visit(const Node& node, const Transform2D& parent, int parent_z, bool drawable, bool world,
                    std::vector<Item>& out) {
     Transform2D t;  // a plain node starts its Node2D children afresh, as Node2D::global_transform does
     int z = 0;
     if (const Node2D* n = node.as_node2d()) {
-        t = parent * n->transform();
+        t = parent * local_transform(*n);
         z = parent_z + n->z_index;
         drawable = drawable && n->visible;
-        if (drawable) out.push_back({n, t, z, order_++});
+        const ClassFacts facts = facts_of(*n);
+        if (drawable && facts.draws) out.push_back({n, t, z, order_++});
         // The view's camera is looked for also under hidden nodes: hiding a body does not blind it.
-        if (world) {
-            if (const auto* cam = dynamic_cast<const Camera*>(n); cam != nullptr && cam->is_current()) {
+        if (world && facts.camera) {
+            if (const auto* cam = static_cast<const Camera*>(n); cam->is_current()) {
                 if (frame_camera_ == nullptr || cam->current_serial() > frame_camera_->current_serial()) {
                     frame_camera_ = cam;
                     frame_camera_center_ = t.origin + cam->offset;
@@ -378,7 +416,8 @@ void Canvas::draw_frame(Node& root, bool clear_first) {
         clear_view();
     }
     // What waited for a frame (pictures' animations) catches up now, for what this frame shows.
-    if (SceneTree* tree = root.tree(); tree != nullptr && renderer_ != nullptr) tree->prepare_frame(visible_world_rect());
+    if (SceneTree* tree = root.tree(); tree != nullptr && renderer_ != nullptr)
+        tree->prepare_frame(visible_world_rect());
     frame_tint_ = world_tint_ * (frame_world_tint_ != nullptr ? frame_world_tint_->color : Color::white());
     if (clear_first && renderer_ != nullptr) {
         Color c = clear_color_ * frame_tint_;

@@ -129,6 +129,7 @@ class Canvas {
         int world_drawn = 0;  // world nodes whose draw() ran
         int culled = 0;       // world nodes skipped as out of view
         int screen_drawn = 0;
+        int targets_painted = 0;  // draw_into calls (pictures made anew this frame)
     };
     const Stats& stats() const { return stats_; }
     /// While set, every copy and filled rectangle the frame issues to SDL is also appended to `out`

@@ -11,6 +11,7 @@
 #include "engine/json_file.h"
 #include "engine/random.h"
 #include "engine/report.h"
+#include "engine/scene_tree.h"
 #include "engine/texture_cache.h"
 
 namespace engine {
@@ -27,10 +28,6 @@ double vary(double base, double spread) {
     if (spread <= 0) return base;
     return base * (1.0 + rng().uniform(-spread, spread));
 }
-
-}  // namespace
-
-namespace {
 
 // The sane range of each number of a particle file. Anything beyond is a typing slip that would
 // otherwise stall or blank the game (a rate of 1e20 asks for more particles a tick than exist).
@@ -86,16 +83,18 @@ std::optional<ParticleParams> parse_particles(const nlohmann::json& data, std::s
         const std::string& key = item.key();
         const nlohmann::json& v = item.value();
         const std::string field = "\"" + key + "\" ";
-        const auto* number =
-            std::find_if(std::begin(kNumbers), std::end(kNumbers), [&](const NumberField& f) { return f.key == key; });
+        const auto* number = std::find_if(std::begin(kNumbers), std::end(kNumbers),
+                                          [&](const NumberField& f) { return f.key == key; });
         if (number != std::end(kNumbers)) {
-            if (std::string why = number_fault(v, number->lo, number->hi); !why.empty()) return fail(field + why);
+            if (std::string why = number_fault(v, number->lo, number->hi); !why.empty())
+                return fail(field + why);
             p.*(number->field) = v.get<double>();
         } else if (key == "texture") {
             if (!v.is_string()) return fail(field + "is not an asset path");
             p.texture = v.get<std::string>();
         } else if (key == "color") {
-            if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return fail(field + "is not [r, g, b] or [r, g, b, a]");
+            if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+                return fail(field + "is not [r, g, b] or [r, g, b, a]");
             float c[4] = {1, 1, 1, 1};
             for (std::size_t i = 0; i < v.size(); ++i) {
                 if (std::string why = number_fault(v[i], 0, 1); !why.empty())
@@ -181,10 +180,18 @@ void Emitter::process(double delta) {
         p.age += delta;
         return p.age >= p.lifetime;
     });
-    const double keep = std::max(0.0, 1.0 - params.damping * delta);
-    for (Particle& p : particles_) {
-        p.velocity = (p.velocity + params.gravity * delta) * keep;
-        p.position += p.velocity * delta;
+    // Out of sight the particles still live and die on time (the game may wait for them), but they are
+    // only moved once they may be seen again, by all the time they waited.
+    const bool hidden = out_of_sight();
+    if (!hidden) {
+        for (Particle& p : particles_) {
+            const double dt = p.age - p.moved_age;
+            if (!(dt > 0)) continue;
+            const double keep = std::max(0.0, 1.0 - params.damping * dt);
+            p.velocity = (p.velocity + params.gravity * dt) * keep;
+            p.position += p.velocity * dt;
+            p.moved_age = p.age;
+        }
     }
     if (emitting && params.rate > 0 && std::isfinite(params.rate)) {
         // One tick never makes more than there is room for: a huge rate fills the emitter and stops,
@@ -198,11 +205,12 @@ void Emitter::process(double delta) {
         spawn_debt_ = 0.0;
     }
 
-    // The box for culling, in the layer's coordinates.
+    // The box for culling, in the layer's coordinates; out of sight the old one serves.
     if (particles_.empty()) {
         bounds_.reset();
         return;
     }
+    if (hidden) return;
     const Transform2D to_layer = params.local_coords ? global_transform() : Transform2D{};
     const double pad = params.size * std::max(1.0, params.size_end) *
                        (params.local_coords ? std::max(1.0, std::abs(global_scale().x)) : 1.0);
@@ -213,6 +221,21 @@ void Emitter::process(double delta) {
         hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
     }
     bounds_ = Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}.grown(pad);
+}
+
+bool Emitter::out_of_sight() const {
+    const SceneTree* t = tree();
+    if (on_screen_layer_ || t == nullptr || !t->draws_frames() || !t->last_view()) return false;
+    const Rect near = t->last_view()->grown(kSightMargin);
+    if (near.contains(global_position())) return false;
+    return !(bounds_ && bounds_->intersects(near));
+}
+
+void Emitter::on_enter_tree() {
+    Node2D::on_enter_tree();
+    on_screen_layer_ = false;
+    for (const Node* n = parent(); n != nullptr && !on_screen_layer_; n = n->parent())
+        on_screen_layer_ = dynamic_cast<const ScreenLayer*>(n) != nullptr;
 }
 
 // Without particles there is nothing to cull: draw() returns at once.

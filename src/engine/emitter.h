@@ -61,6 +61,8 @@ std::optional<ParticleParams> load_particle_file(const std::filesystem::path& fi
                                                  std::string* error = nullptr);
 
 /// Emits particles while `emitting`; switched off, it makes no more and those alive finish their lives.
+/// In a tree that a canvas draws, an emitter far from what the last frame showed only keeps its
+/// particles' lives and births: they move again, by all the time they waited, once they may be seen.
 class Emitter : public Node2D {
   public:
     struct Particle {
@@ -68,6 +70,7 @@ class Emitter : public Node2D {
         Vec2 velocity;
         double age = 0.0;
         double lifetime = 1.0;
+        double moved_age = 0.0;  // the age its position and velocity stand for
     };
 
     Emitter() : Node2D("Emitter") {}
@@ -93,7 +96,14 @@ class Emitter : public Node2D {
     void draw(Canvas& canvas) const override;
     std::optional<Rect> draw_bounds() const override;
 
+  protected:
+    void on_enter_tree() override;
+
   private:
+    /// How far outside the last frame's view particles may still show.
+    static constexpr double kSightMargin = 512.0;
+    /// True when neither the emitter nor its particles are near what the last frame showed.
+    bool out_of_sight() const;
     void spawn();
     /// How many more particles fit under max_particles.
     std::size_t room() const;
@@ -101,6 +111,7 @@ class Emitter : public Node2D {
     std::vector<Particle> particles_;
     double spawn_debt_ = 0.0;  // fraction of a particle owed by the rate
     std::optional<Rect> bounds_;
+    bool on_screen_layer_ = false;  // under a ScreenLayer: drawn in screen pixels, always in sight
 };
 
 }  // namespace engine

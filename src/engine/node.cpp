@@ -9,7 +9,6 @@ namespace engine {
 
 namespace {
 
-
 // Slot table of live nodes. A slot's generation moves on when its node goes, so old ids never match again.
 struct Slot {
     Node* node = nullptr;

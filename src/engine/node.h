@@ -178,13 +178,13 @@ class Node {
     bool ready_done_ = false;
     bool process_enabled_ = true;
     bool has_work_ = true;
-    bool default_process_ = false;  // the class has no process() of its own
-    bool default_input_ = false;    // nor input()
-    bool counted_ = true;           // this node is in its own ticking_
+    bool default_process_ = false;   // the class has no process() of its own
+    bool default_input_ = false;     // nor input()
+    bool counted_ = true;            // this node is in its own ticking_
     bool counted_listening_ = true;  // and in its own listening_
-    bool frame_work_ = false;       // listed for before_frame() by its tree
-    std::uint32_t ticking_ = 1;     // nodes of this subtree that the tick walk calls
-    std::uint32_t listening_ = 1;   // nodes of this subtree that input is handed to
+    bool frame_work_ = false;        // listed for before_frame() by its tree
+    std::uint32_t ticking_ = 1;      // nodes of this subtree that the tick walk calls
+    std::uint32_t listening_ = 1;    // nodes of this subtree that input is handed to
 };
 
 /// The node's names from the top of its tree down, joined by "/" ("Game/GUI/coin"); the tree's own

@@ -236,6 +236,7 @@ void CollisionObject::set_collision_mask_bit(int bit, bool on) {
 }
 
 void CollisionObject::create_fixture(const Shape& s) {
+    if (world_) world_->changed_ = true;
     // The node's world scale shrinks or grows the shapes; one scaled to (almost) nothing is left out.
     const Vec2 k = finite(fixture_scale_) ? fixture_scale_ : Vec2{1.0, 1.0};
     const double kr = std::max(std::abs(k.x), std::abs(k.y));
@@ -284,6 +285,7 @@ void CollisionObject::create_fixture(const Shape& s) {
 
 void CollisionObject::rebuild_fixtures() {
     if (!body_) return;
+    if (world_) world_->changed_ = true;
     // Leaves are reported by the normal contact path when the fixtures go.
     while (b2Fixture* f = body_->GetFixtureList()) body_->DestroyFixture(f);
     for (const Shape& s : shapes_) create_fixture(s);
@@ -291,6 +293,7 @@ void CollisionObject::rebuild_fixtures() {
 
 void CollisionObject::refilter() {
     if (!body_) return;
+    if (world_) world_->changed_ = true;
     b2Filter f;
     f.categoryBits = uint16_t(layer_);
     f.maskBits = uint16_t(mask_);
@@ -421,6 +424,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::add_object(CollisionObject& obj) {
     if (obj.world_) return;
+    changed_ = true;
     b2BodyDef def;
     def.type = b2BodyType(obj.body_type());
     Vec2 gp = obj.global_position();
@@ -464,6 +468,7 @@ void PhysicsWorld::add_object(CollisionObject& obj) {
 
 void PhysicsWorld::remove_object(CollisionObject& obj, bool report) {
     if (obj.world_ != this) return;
+    changed_ = true;
     if (report && !quiet_) report_leaves_of(obj);
     if (obj.body_) world_->DestroyBody(obj.body_);  // outside the step: Box2D's end notices are ignored later
     obj.body_ = nullptr;
@@ -574,7 +579,13 @@ void PhysicsWorld::remember(Placed& p) {
 
 void PhysicsWorld::sync_to_box2d() {
     Placer placer;
-    for (Placed& placed : placed_) {
+    // The nodes are scattered in memory, so their places are asked for a few rows ahead: the wait for
+    // one comes while the rows before it are compared.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < placed_.size(); ++i) {
+        if (i + kAhead < placed_.size() && placed_[i + kAhead].links > 0)
+            __builtin_prefetch(&placed_[i + kAhead].chain[0].node->position);
+        Placed& placed = placed_[i];
         // Static and at rest: nothing more to look at.
         if (!placed.dynamic && unchanged(placed)) continue;
         CollisionObject* o = placed.object;
@@ -583,9 +594,10 @@ void PhysicsWorld::sync_to_box2d() {
             const auto [gp, gr] = placer.of(*o);
             if (!finite(gp) || !std::isfinite(gr))
                 continue;  // keep the body where it was rather than poison Box2D
-            if (std::abs(gp.x - o->synced_position_.x) > 1e-4 || std::abs(gp.y - o->synced_position_.y) > 1e-4 ||
-                std::abs(gr - o->synced_rotation_) > 1e-9) {
+            if (std::abs(gp.x - o->synced_position_.x) > 1e-4 ||
+                std::abs(gp.y - o->synced_position_.y) > 1e-4 || std::abs(gr - o->synced_rotation_) > 1e-9) {
                 b->SetTransform(to_b2(gp), float(gr));
+                changed_ = true;
                 o->synced_position_ = gp;
                 o->synced_rotation_ = gr;
                 if (b->GetType() == b2_staticBody)
@@ -607,6 +619,8 @@ void PhysicsWorld::sync_to_box2d() {
             const b2Vec2 cur = b->GetLinearVelocity();
             if (bv.x != cur.x || bv.y != cur.y) b->SetLinearVelocity(bv);
         }
+        // An awake body or area (moving, or woken to notice a change) gives Box2D work.
+        if (placed.dynamic && b->IsAwake()) changed_ = true;
     }
 }
 
@@ -616,6 +630,7 @@ void PhysicsWorld::sync_to_box2d() {
 void PhysicsWorld::hold_still(Body& body, bool hold) {
     if (body.holding_ == hold) return;
     body.holding_ = hold;
+    changed_ = true;
     b2Body* b = body.body_;
     b->ResetMassData();
     if (!hold) return;
@@ -742,15 +757,20 @@ void PhysicsWorld::deliver_contacts() {
 
 void PhysicsWorld::step() {
     sync_to_box2d();
-    world_->Step(float(kTickSeconds), 8, 3);
+    // With every body asleep and nothing made, moved or changed since the last step, Box2D's step
+    // would only walk its lists to find that nothing happens: a resting world costs nothing.
+    if (changed_) {
+        world_->Step(float(kTickSeconds), 8, 3);
+        changed_ = false;
+        ++steps_;
+    }
     const bool moved = sync_from_box2d();
     const bool placed = place_carried();
     // Box2D pairs what a step brought together only at its very end and tells of new touches in the next
-    // step. A step of no time now finds those pairs and updates every contact at the places the bodies
-    // reached, so what moved into something is told in this tick, not the next.
+    // step. Finding those pairs now and updating every contact at the places the bodies reached (what a
+    // step of no time would do, without its clocks and its pass over every body) tells what moved into
+    // something in this tick, not the next. The manager is the world's own, reached through its accessor.
     if (moved || placed) {
-        // What a step of no time would do, without its clocks and its pass over every body: find the new
-        // pairs and update every contact. The manager is the world's own, reached through its accessor.
         auto& contacts = const_cast<b2ContactManager&>(world_->GetContactManager());
         contacts.FindNewContacts();
         contacts.Collide();

@@ -97,7 +97,6 @@ class CollisionObject : public Node2D {
     // The world transform last given to or taken from Box2D; a difference means the node was moved.
     Vec2 synced_position_{};
     double synced_rotation_ = 0.0;
-
 };
 
 /// A moving body, moved for one tick at a time with a velocity, sliding along what it meets. Its heading is
@@ -231,6 +230,9 @@ class PhysicsWorld {
                                    const std::vector<NodeId>& exclude = {}) const;
 
     std::size_t object_count() const { return objects_.size(); }
+    /// Box2D steps taken so far: a step in which nothing is awake and nothing was made, moved or
+    /// changed since the last one is left out (it would change nothing).
+    std::uint64_t box2d_steps() const { return steps_; }
 
   private:
     friend class CollisionObject;
@@ -281,8 +283,8 @@ class PhysicsWorld {
     struct Placed {
         CollisionObject* object;  // removed from here before it goes
         b2Body* body;
-        bool dynamic;  // Box2D moves it: a body or an area
-        bool mover;    // a Body: velocity in, position out
+        bool dynamic;            // Box2D moves it: a body or an area
+        bool mover;              // a Body: velocity in, position out
         std::uint8_t links = 0;  // 0: too deep to remember, worked out in full every step
         std::array<Link, 6> chain{};
     };
@@ -294,6 +296,10 @@ class PhysicsWorld {
     std::vector<ContactEvent> events_;
     std::vector<ContactEvent> delivering_;
     bool quiet_ = false;  // the tree is being torn down: no more notices to game code
+    // Box2D has work: a body is awake, or bodies, fixtures or filters were made, moved or changed
+    // since the last step.
+    bool changed_ = true;
+    std::uint64_t steps_ = 0;
 };
 
 }  // namespace engine

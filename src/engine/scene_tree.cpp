@@ -10,7 +10,6 @@
 
 namespace engine {
 
-
 SceneTree::SceneTree() : physics_(std::make_unique<PhysicsWorld>()), root_(std::make_unique<Node>("root")) {
     root_->propagate_enter(this);
     root_->propagate_ready();

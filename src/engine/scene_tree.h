@@ -24,9 +24,10 @@ inline constexpr double kTickSeconds = 1.0 / 60.0;
 ///
 /// Idle objects cost nothing: the tick walk enters only subtrees holding a node that ticks (see Node),
 /// sleeping and static bodies take no work in the physics step unless moved, and work that only shows
-/// on screen waits for the frames. A tree that a canvas draws (draws_frames()) lets such work, a
-/// looping animation of pictures, wait: the canvas calls prepare_frame() before each frame, and only
-/// what that frame shows is brought up to date. A tree nobody draws does all its work on every tick.
+/// on screen waits for the frames. A tree that a canvas draws (draws_frames()) lets such work wait: a
+/// looping animation of pictures is brought up to date by prepare_frame(), which the canvas calls
+/// before each frame, for what that frame shows; an emitter far from the last frame's view moves its
+/// particles only once it may be seen. A tree nobody draws does all its work on every tick.
 ///
 /// Input goes to the screen layers first, as they are seen: the topmost layer first and within it the
 /// topmost drawn node first (the last by draw order and tree order), the layer node itself last; then
@@ -82,8 +83,9 @@ class SceneTree {
     PhysicsWorld& physics() { return *physics_; }
 
     // --- work that only shows on screen ---
-    /// True once a canvas has drawn this tree.
+    /// True once a canvas has drawn this tree, or its app said one will (will_draw_frames).
     bool draws_frames() const { return draws_frames_; }
+    void will_draw_frames() { draws_frames_ = true; }
     /// Has `node`'s before_frame() called before every frame from now on, for as long as the node is in
     /// this tree and keeps wanting it (see drop_frame_work).
     void add_frame_work(Node& node);

@@ -55,11 +55,18 @@ Texture::~Texture() {
 std::unique_ptr<Texture> Texture::from_surface(SDL_Renderer* renderer, SDL_Surface& surface,
                                                std::weak_ptr<const void> renderer_alive) {
     if (renderer == nullptr) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, &surface);
-    if (t == nullptr) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     const bool alpha = SDL_ISPIXELFORMAT_ALPHA(surface.format->format) ||
                        surface.format->palette != nullptr || SDL_HasColorKey(&surface);
+    // Pictures with alpha are kept as ARGB8888, the order of the window's own pixels: a software
+    // renderer blends that straight onto the screen, where any other order (PNGs load as ABGR) goes
+    // through a generic blitter several times slower.
+    SDL_Surface* converted = nullptr;
+    if (alpha && surface.format->format != SDL_PIXELFORMAT_ARGB8888)
+        converted = SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, converted != nullptr ? converted : &surface);
+    if (converted != nullptr) SDL_FreeSurface(converted);
+    if (t == nullptr) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return std::make_unique<Texture>(t, surface.w, surface.h, alpha, std::move(renderer_alive));
 }
 

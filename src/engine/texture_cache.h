@@ -71,7 +71,9 @@ std::vector<SDL_Rect> visible_blocks(const Uint32* pixels, int pitch, int w, int
 /// than the budget.
 class TransformCache {
   public:
-    static constexpr std::size_t kDefaultBudget = 64u << 20;
+    // A 10-minute swim through the sandbox keeps the whole game under 64 MiB with this budget; the
+    // copies one view needs are about half of it.
+    static constexpr std::size_t kDefaultBudget = 24u << 20;
 
     TransformCache(SDL_Renderer* renderer, std::weak_ptr<const void> renderer_alive,
                    std::size_t budget_bytes = kDefaultBudget);

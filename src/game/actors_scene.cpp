@@ -221,6 +221,7 @@ std::unique_ptr<engine::Node> make_actors_scene(const ActorsOptions& options) {
     Profile& p = *global.self_data;
     if (options.skin) p.skin = *options.skin;
     p.bullet = 999;
+    p.rules = 1;  // the showcase opens on the actors, not on the dive's rules panel
     // Play, without an ending: bites and harpoons still hurt, but nobody dies and nothing is booked.
     global.clear_global();
     global.singleplayer = 1;

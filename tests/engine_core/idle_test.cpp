@@ -101,38 +101,39 @@ Counter& deep_counter(SceneTree& tree) {
     return at->emplace_child<Counter>("deep");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OverridersKeepTicking,
-    ::testing::Values(
-        TickCase{"deep_under_idle_siblings", deep_counter, nullptr, 10},
-        TickCase{"moved_into_a_subtree_found_idle",
-                 [](SceneTree& tree) -> Counter& {
-                     add_idle_sea(tree.root(), 5);
-                     return tree.root().emplace_child<Counter>("mover");
-                 },
-                 [](SceneTree&, Counter& c) {
-                     Node& idle_group = *c.parent()->child(0);
-                     ASSERT_EQ(idle_group.ticking_nodes(), 0u);
-                     idle_group.add_child(c.parent()->take_child(c));
-                 },
-                 10},
-        TickCase{"paused_and_resumed",
-                 [](SceneTree& tree) -> Counter& { return tree.root().emplace_child<Counter>("c"); },
-                 [](SceneTree& tree, Counter& c) {
-                     c.set_process(false);
-                     tree.tick();
-                     tree.tick();
-                     c.set_process(true);
-                 },
-                 10},  // of 12 ticks, two paused
-        TickCase{"idle_parent_paused_child_still_runs",
-                 [](SceneTree& tree) -> Counter& {
-                     auto& parent = tree.root().emplace_child<Node2D>("parent");
-                     parent.set_process(false);
-                     return parent.emplace_child<Counter>("child");
-                 },
-                 nullptr, 10}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OverridersKeepTicking,
+                         ::testing::Values(TickCase{"deep_under_idle_siblings", deep_counter, nullptr, 10},
+                                           TickCase{"moved_into_a_subtree_found_idle",
+                                                    [](SceneTree& tree) -> Counter& {
+                                                        add_idle_sea(tree.root(), 5);
+                                                        return tree.root().emplace_child<Counter>("mover");
+                                                    },
+                                                    [](SceneTree&, Counter& c) {
+                                                        Node& idle_group = *c.parent()->child(0);
+                                                        ASSERT_EQ(idle_group.ticking_nodes(), 0u);
+                                                        idle_group.add_child(c.parent()->take_child(c));
+                                                    },
+                                                    10},
+                                           TickCase{"paused_and_resumed",
+                                                    [](SceneTree& tree) -> Counter& {
+                                                        return tree.root().emplace_child<Counter>("c");
+                                                    },
+                                                    [](SceneTree& tree, Counter& c) {
+                                                        c.set_process(false);
+                                                        tree.tick();
+                                                        tree.tick();
+                                                        c.set_process(true);
+                                                    },
+                                                    10},  // of 12 ticks, two paused
+                                           TickCase{"idle_parent_paused_child_still_runs",
+                                                    [](SceneTree& tree) -> Counter& {
+                                                        auto& parent =
+                                                            tree.root().emplace_child<Node2D>("parent");
+                                                        parent.set_process(false);
+                                                        return parent.emplace_child<Counter>("child");
+                                                    },
+                                                    nullptr, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IdleNodes, AGameSubclassOfAnEngineTickerTicksAndItsBaseWorks) {
     SceneTree tree;
@@ -205,8 +206,9 @@ TEST_P(RestingStone, IsFoundWhereverItWasMovedFrom) {
     };
     ASSERT_NEAR(hit_x(0, 400), 180, 0.5);
 
-    Node2D* moved = GetParam().level == 0 ? static_cast<Node2D*>(&stone)
-                                          : GetParam().level == 1 ? &parent : &grand;
+    Node2D* moved = GetParam().level == 0   ? static_cast<Node2D*>(&stone)
+                    : GetParam().level == 1 ? &parent
+                                            : &grand;
     if (GetParam().turn) {
         moved->rotation = 3.14159265358979;  // (200, 0) goes to (-200, 0)
     } else {
@@ -249,6 +251,46 @@ TEST(RestingStone, AnAreaCarriedByABodyFollowsItAndSleepersStayPut) {
     }
     EXPECT_EQ(entered, 1);
     EXPECT_EQ(coin.position, Vec2(300, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// A world where everything sleeps takes no Box2D step at all, and wakes for whatever changes.
+TEST(RestingWorld, TakesNoStepsUntilSomethingChanges) {
+    SceneTree tree;
+    auto& body = tree.root().emplace_child<Body>("diver");
+    body.add_circle(10);
+    auto& area = body.emplace_child<Area>("A2D");
+    area.add_circle(30);
+    area.set_collision_mask(1u << 2);
+    int entered = 0;
+    area.area_entered.connect(area, [&](Area&) { ++entered; });
+    for (int i = 0; i < 120; ++i) tree.tick();  // all asleep by now
+    const std::uint64_t resting = tree.physics().box2d_steps();
+    for (int i = 0; i < 60; ++i) tree.tick();
+    EXPECT_EQ(tree.physics().box2d_steps(), resting);
+
+    // A coin laid beside the sleeping diver is noticed: the new body makes the step happen.
+    auto& coin = tree.root().emplace_child<Area>("coin");
+    coin.position = {20, 0};
+    coin.add_circle(5);
+    coin.set_collision_layer(1u << 2);
+    tree.tick();
+    tree.tick();
+    EXPECT_EQ(entered, 1);
+    EXPECT_GT(tree.physics().box2d_steps(), resting);
+
+    // Swimming steps every tick.
+    for (int i = 0; i < 120; ++i) tree.tick();
+    const std::uint64_t before = tree.physics().box2d_steps();
+    for (int i = 0; i < 10; ++i) {
+        body.move_for_tick({100, 0});
+        tree.tick();
+    }
+    EXPECT_EQ(tree.physics().box2d_steps(), before + 10);
+    EXPECT_GT(body.position.x, 10.0);
 }
 
 }  // namespace

@@ -12,23 +12,13 @@
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-};
+using Result = drawtest::RunResult;
 
 // Runs the game with a fresh data folder and the dummy drivers; stdout (and stderr) collected.
 Result run_game(const std::string& args) {
     const auto data = drawtest::scratch_dir("data");
-    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DEEPHAUL_DATA_DIR='" +
-                            data.string() + "' '" DEEPHAUL_BINARY "' " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), p) != nullptr) r.out += buf.data();
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const Result r = drawtest::run_binary(
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DEEPHAUL_DATA_DIR='" + data.string() + "'", args);
     std::filesystem::remove_all(data);
     return r;
 }

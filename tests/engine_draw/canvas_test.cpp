@@ -283,7 +283,7 @@ TEST_F(DrawFixture, OffscreenSpritesAreSkipped) {
     add_sprite(root, "redblue.png", {0, -900}).region = Rect{0, 0, 10, 10};
     frame(root);
     frame(root);                                 // by now every image's size is known
-    EXPECT_EQ(canvas_->stats().world_drawn, 3);  // the camera and the two sprites in view
+    EXPECT_EQ(canvas_->stats().world_drawn, 2);  // the two sprites in view (the camera draws nothing)
     EXPECT_EQ(canvas_->stats().culled, 2);
     EXPECT_EQ(pixel(198, 50), kRed);
     EXPECT_EQ(pixel(100, 50), kRed);

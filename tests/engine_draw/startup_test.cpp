@@ -1,10 +1,7 @@
 // Starting the game where it cannot run says why and exits 1: no asset root, an empty one, no display.
 // Start-up also clears what killed saves left behind, and the window fits the display it opens on.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -13,32 +10,24 @@
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-};
+using Result = drawtest::RunResult;
 
-// Runs the game under `env` (words such as "A=b", placed after `env -i`-like clearing of the display
-// variables) with a fresh data folder unless one is given; stdout and stderr collected.
+// Runs the game without any display variable or video driver set, with a fresh data folder unless
+// one is given; `env` adds settings of its own.
 Result run_game(const std::string& env, const std::string& args, const std::filesystem::path& data = {}) {
     const auto folder = data.empty() ? drawtest::scratch_dir("startup_data") : data;
-    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
-                            "DEEPHAUL_DATA_DIR='" +
-                            folder.string() + "' " + env + " timeout 60 '" DEEPHAUL_BINARY "' " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), p) != nullptr) r.out += buf.data();
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const Result r = drawtest::run_binary(
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+        "DEEPHAUL_DATA_DIR='" +
+            folder.string() + "' " + env + " timeout 60",
+        args);
     if (data.empty()) std::filesystem::remove_all(folder);
     return r;
 }
 
 struct StartCase {
     const char* name;
-    const char* env;   // besides the data folder; "@" stands for an empty scratch folder
+    const char* env;  // besides the data folder; "@" stands for an empty scratch folder
     const char* args;
     const char* says;  // on standard error
 };
@@ -48,7 +37,8 @@ class FailsLoudly : public ::testing::TestWithParam<StartCase> {};
 TEST_P(FailsLoudly, WithAMessageAndExitCodeOne) {
     const auto empty = drawtest::scratch_dir("empty_assets");
     std::string env = GetParam().env;
-    if (const auto at = env.find('@'); at != std::string::npos) env.replace(at, 1, "'" + empty.string() + "'");
+    if (const auto at = env.find('@'); at != std::string::npos)
+        env.replace(at, 1, "'" + empty.string() + "'");
     const Result r = run_game(env, GetParam().args);
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find(GetParam().says), std::string::npos) << r.out;
@@ -57,14 +47,13 @@ TEST_P(FailsLoudly, WithAMessageAndExitCodeOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailsLoudly,
-    ::testing::Values(
-        StartCase{"asset_root_missing", "DEEPHAUL_ASSET_DIR=/nonexistent/deephaul-assets",
-                  "--headless --ticks 5", "does not exist"},
-        StartCase{"asset_root_empty", "DEEPHAUL_ASSET_DIR=@", "--headless --ticks 5",
-                  "holds none of the game's assets"},
-        StartCase{"check_data_on_an_empty_root", "DEEPHAUL_ASSET_DIR=@", "--check-data",
-                  "holds none of the game's assets"},
-        StartCase{"no_display_without_headless", "", "--ticks 30", "--headless"}),
+    ::testing::Values(StartCase{"asset_root_missing", "DEEPHAUL_ASSET_DIR=/nonexistent/deephaul-assets",
+                                "--headless --ticks 5", "does not exist"},
+                      StartCase{"asset_root_empty", "DEEPHAUL_ASSET_DIR=@", "--headless --ticks 5",
+                                "holds none of the game's assets"},
+                      StartCase{"check_data_on_an_empty_root", "DEEPHAUL_ASSET_DIR=@", "--check-data",
+                                "holds none of the game's assets"},
+                      StartCase{"no_display_without_headless", "", "--ticks 30", "--headless"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Startup, HeadlessNeedsNoDisplay) {
@@ -122,8 +111,8 @@ TEST_P(ViewScale, ShowsTheReferenceStretchOfTheWorld) {
     const ScaleCase c = GetParam();
     EXPECT_DOUBLE_EQ(engine::view_scale_for(c.output), c.scale);
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, int(c.output.x), int(c.output.y), 32,
-                                                          SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, int(c.output.x), int(c.output.y), 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(surface, nullptr);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     {

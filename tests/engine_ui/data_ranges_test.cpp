@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"many_turns", R"({"direction": 1e9})", "\"direction\""},
                       FileCase{"spread_past_a_turn", R"({"spread": 40})", "\"spread\""},
                       FileCase{"damping_beyond_stopping", R"({"damping": 1e6})", "\"damping\""},
-                      FileCase{"emission_disc_of_a_planet", R"({"emission_radius": 1e9})", "\"emission_radius\""},
+                      FileCase{"emission_disc_of_a_planet", R"({"emission_radius": 1e9})",
+                               "\"emission_radius\""},
                       FileCase{"a_million_particles", R"({"max_particles": 1000000})", "\"max_particles\""},
                       FileCase{"size_end_past_growth", R"({"size_end": 1e5})", "\"size_end\""}),
     case_name);
@@ -93,7 +94,8 @@ const std::string kSpin = one_key("rotation", "0", "1e9");
 INSTANTIATE_TEST_SUITE_P(
     Fields, AnimationRange,
     ::testing::Values(
-        FileCase{"position_beyond_the_world", kFarPosition.c_str(), "track 1 (\"position\"), key 1: \"value\""},
+        FileCase{"position_beyond_the_world", kFarPosition.c_str(),
+                 "track 1 (\"position\"), key 1: \"value\""},
         FileCase{"key_after_an_hour", kLateKey.c_str(), "\"time\" 1e+09 is outside 0 to 3600"},
         FileCase{"draw_order_out_of_any_layer", kDeepZ.c_str(), "\"value\" 1e+12 is outside -4096 to 4096"},
         FileCase{"tint_above_one", kBrightTint.c_str(), "\"value\" 3 is outside 0 to 1"},
@@ -202,8 +204,9 @@ TEST_F(CheckDataRanges, AFolderWithoutTheGamesAssetsIsAFault) {
 
 TEST(CatalogueLimits, OverlongEntriesAreLeftOutTheRestIsKept) {
     ui_test::TempDir dir("catalogue");
-    dir.write("locale/en.json", "{\"LC_OK\": \"fine\", \"LC_LONG\": \"" + std::string(kMaxCatalogueText + 1, 'a') +
-                                    "\", \"" + std::string(kMaxCatalogueKey + 1, 'K') + "\": \"x\"}");
+    dir.write("locale/en.json", "{\"LC_OK\": \"fine\", \"LC_LONG\": \"" +
+                                    std::string(kMaxCatalogueText + 1, 'a') + "\", \"" +
+                                    std::string(kMaxCatalogueKey + 1, 'K') + "\": \"x\"}");
     Catalogue c(dir.path() / "locale");
     EXPECT_EQ(c.tr("LC_OK"), "fine");
     EXPECT_EQ(c.tr("LC_LONG"), "LC_LONG");

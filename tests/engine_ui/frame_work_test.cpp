@@ -7,6 +7,8 @@
 
 #include "engine/animation.h"
 #include "engine/camera.h"
+#include "engine/emitter.h"
+#include "engine/random.h"
 #include "engine/scene_tree.h"
 #include "engine/sprite.h"
 #include "ui_fixtures.h"
@@ -136,6 +138,82 @@ TEST(AnimationPlayerTicks, AStoppedPlayerTakesNoPartInTicks) {
     EXPECT_EQ(g.tree.root().ticking_nodes(), 1u);
     g.ticks(30);
     EXPECT_NEAR(player.position(), at + 0.5, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// What is drawn in screen pixels, or tints the whole world, is in every frame wherever the camera is.
+TEST_F(FrameWork, ScreenLayerAndSceneTintAnimationsArePosedEveryFrame) {
+    Garden g;
+    g.camera->position = {90000, 90000};
+    auto& hud = g.tree.root().emplace_child<ScreenLayer>("GUI");
+    auto& panel = hud.emplace_child<Node2D>("coin");
+    panel.emplace_child<Sprite>("skin");
+    auto& blink = panel.emplace_child<AnimationPlayer>("Anim");
+    Animation flash;
+    flash.loop = true;
+    flash.track("skin", AnimProperty::Tint).key(0.0, Color{1, 1, 1, 1}).key(1.0, Color{1, 0, 0, 1});
+    flash.fit_length();
+    blink.add_animation("flash", flash);
+    blink.play("flash");
+
+    auto& storm_holder = g.tree.root().emplace_child<Node2D>("Game");
+    auto& mod = storm_holder.emplace_child<WorldTint>("Mod");
+    auto& storm = storm_holder.emplace_child<AnimationPlayer>("storm");
+    Animation dark;
+    dark.loop = true;
+    dark.track("Mod", AnimProperty::Tint).key(0.0, Color{1, 1, 1, 1}).key(1.0, Color{0.2f, 0.2f, 0.2f, 1});
+    dark.fit_length();
+    storm.add_animation("storm", dark);
+    storm.play("storm");
+
+    draw(g);
+    g.ticks(31);  // half way
+    draw(g);
+    EXPECT_NEAR(panel.get_node_as<Sprite>("skin")->tint.g, 0.5, 0.03);
+    EXPECT_NEAR(mod.color.r, 0.6, 0.03);
+}
+
+}  // namespace
+
+namespace {
+
+// An emitter far from the view keeps its particles' lives and births exact but moves them only once
+// they may be seen, by all the time they waited.
+TEST_F(FrameWork, EmittersOutOfSightMoveTheirParticlesOnlyWhenSeen) {
+    ParticleParams p;
+    p.rate = 30;
+    p.lifetime = 3;
+    p.speed = 60;
+    p.max_particles = 500;
+    Garden drawn, reference;
+    rng().seed(3);
+    auto& far = drawn.tree.root().emplace_child<Emitter>("bubbles", p);
+    far.position = {40000, 0};
+    rng().seed(3);
+    auto& ref = reference.tree.root().emplace_child<Emitter>("bubbles", p);
+    ref.position = {40000, 0};
+    draw(drawn);
+    rng().seed(11);
+    drawn.ticks(60);
+    rng().seed(11);
+    reference.ticks(60);
+    ASSERT_EQ(far.particle_count(), ref.particle_count());  // lives and births as ever
+    ASSERT_GT(far.particle_count(), 10u);
+    for (std::size_t i = 0; i < far.particle_count(); ++i)
+        EXPECT_DOUBLE_EQ(far.particles()[i].age, ref.particles()[i].age);
+    EXPECT_EQ(far.particles().front().position, Vec2(40000, 0));  // waited where it was born
+
+    drawn.camera->position = {40000, 0};
+    draw(drawn);
+    drawn.ticks(1);
+    reference.ticks(1);
+    for (std::size_t i = 0; i < far.particle_count(); ++i) {
+        EXPECT_NEAR(far.particles()[i].position.x, ref.particles()[i].position.x, 1e-6) << i;
+        EXPECT_NEAR(far.particles()[i].position.y, ref.particles()[i].position.y, 1e-6) << i;
+    }
 }
 
 }  // namespace

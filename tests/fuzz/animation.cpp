@@ -1,9 +1,10 @@
 // Animation files of any bytes: parsing never crashes, and whatever parses plays on a small rig
 // without trouble (every property, looping or not, both directions).
+#include "engine/animation.h"
+
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
-#include "engine/animation.h"
 #include "engine/canvas.h"
 #include "engine/scene_tree.h"
 #include "engine/sprite.h"

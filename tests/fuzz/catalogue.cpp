@@ -1,7 +1,8 @@
 // A locale catalogue of any bytes (the current locale and English): loads and lookups never crash.
+#include "engine/catalogue.h"
+
 #include <cstdint>
 
-#include "engine/catalogue.h"
 #include "fuzz_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

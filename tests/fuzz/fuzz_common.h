@@ -15,9 +15,13 @@ namespace fuzz {
 /// game at it and at a fixed device, so every input meets the same conditions.
 inline const std::filesystem::path& scratch() {
     static const std::filesystem::path dir = [] {
+        // Memory-backed where there is one: every save syncs its file, which a disk makes slow.
         const char* base = std::getenv("TMPDIR");
-        auto d = std::filesystem::path(base != nullptr && *base != '\0' ? base : "/tmp") /
-                 ("deephaul-fuzz-" + std::to_string(::getpid()));
+        std::error_code ec;
+        const std::filesystem::path root = base != nullptr && *base != '\0'                ? base
+                                           : std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm"
+                                                                                           : "/tmp";
+        auto d = root / ("deephaul-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         ::setenv("DEEPHAUL_DATA_DIR", d.c_str(), 1);
         ::setenv("DEEPHAUL_DEVICE_ID", "fuzz-device", 1);
@@ -33,7 +37,8 @@ inline std::string_view as_text(const uint8_t* data, size_t size) {
 }
 
 inline void write_bytes(const std::filesystem::path& file, std::string_view bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), std::streamsize(bytes.size()));
 }
 
 /// Stops the run with a message: the fuzzer keeps the input that got here.

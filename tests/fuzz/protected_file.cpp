@@ -1,11 +1,12 @@
 // The protected file reader on any bytes: never a crash, and nothing opens without the password. Half
 // the inputs are sealed properly first and then have one byte changed, so the reader's later checks
 // (the header, the tag) are reached, not only its first.
+#include "engine/protected_file.h"
+
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 
-#include "engine/protected_file.h"
 #include "fuzz_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

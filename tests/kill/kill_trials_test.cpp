@@ -56,8 +56,8 @@ void fill_settings(Global& g, int k) {
 // -1 when the settings disagree with themselves; the password is a file of its own.
 int settings_number(const Global& g) {
     const int k = std::atoi(g.set_nickname.c_str() + std::min<std::size_t>(4, g.set_nickname.size()));
-    const bool whole = g.set_nickname == "nick" + std::to_string(k) && g.set_mail == std::to_string(k) + "@sea.org" &&
-                       g.set_shadow == (k % 2 == 0);
+    const bool whole = g.set_nickname == "nick" + std::to_string(k) &&
+                       g.set_mail == std::to_string(k) + "@sea.org" && g.set_shadow == (k % 2 == 0);
     return whole ? k : -1;
 }
 
@@ -69,7 +69,7 @@ int password_number(const Global& g) {
 
 // What the child reports through its pipe: before and after each save.
 struct Mark {
-    char file;  // 'P' the player file, 'S' the settings (and the password with them)
+    char file;   // 'P' the player file, 'S' the settings (and the password with them)
     char stage;  // 'b' begun, 'd' done
     int k;
 };
@@ -181,8 +181,8 @@ TEST(KillTrials, EverySaveIsOldOrNewWholeAndLeftoversAreSwept) {
             ++new_profiles;
         } else {
             ++torn;
-            ADD_FAILURE() << "trial " << t << ": the player file holds " << p << ", not " << profile.old_k << " or "
-                          << profile.new_k;
+            ADD_FAILURE() << "trial " << t << ": the player file holds " << p << ", not " << profile.old_k
+                          << " or " << profile.new_k;
         }
         global.load_settings();
         const int s = settings_number(global), w = password_number(global);

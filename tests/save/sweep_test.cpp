@@ -28,8 +28,9 @@ struct SweepCase {
 };
 
 std::string fill(std::string text) {
-    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{dead}", ended_pid()},
-                                      std::pair<std::string, std::string>{"{self}", std::to_string(::getpid())}}) {
+    for (const auto& [mark, value] :
+         {std::pair<std::string, std::string>{"{dead}", ended_pid()},
+          std::pair<std::string, std::string>{"{self}", std::to_string(::getpid())}}) {
         if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
     }
     return text;
@@ -43,8 +44,8 @@ TEST_P(SweepTest, TakesOnlyTheGamesStaleTemporaries) {
     write_raw(dir() / name, "partial");
     write_raw(dir() / "settings.dive", "{}");
     if (c.hours_old) {
-        std::filesystem::last_write_time(dir() / name,
-                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+        std::filesystem::last_write_time(
+            dir() / name, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
     }
     EXPECT_EQ(engine::sweep_stale_temporaries(dir()), c.swept ? 1 : 0);
     EXPECT_EQ(std::filesystem::exists(dir() / name), !c.swept);
