@@ -27,6 +27,7 @@
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
 #include "engine/sound.h"
+#include "game/bindings.h"
 #include "game/game.h"
 #include "game/game_setup.h"
 #include "global/global.h"
@@ -70,7 +71,9 @@ struct DiveScene {
         global.sp_day_change = 9;
         global.day_change(9);
         global.game_first_start = false;
+        global.debag_dont_kill = true;  // a dive that goes on: no death, no end at the edge
         register_game_prefabs();
+        install_default_bindings();
         tree.change_scene_to_prefab(Game::kPrefab);
         tree.tick();
         if (!engine::PrefabRegistry::shared().has("sea/sea")) populate();

@@ -306,9 +306,11 @@ void GUI::start_up() {
     if (auto* l = infotime2_.get())
         l->text = tr("LC_MENU_SP12") + "\n" + (best == 0 ? std::string("-") : global.time_convert(best));
 
-    // The panel starts at the bottom right, where the desktop keeps it.
+    // The panel starts at the bottom right, where the desktop keeps it, arranged for that edge; no
+    // arrangement is remembered until the first drag asks for one.
     place_panel(false);
     but_panel_selector("left");
+    direction_old.clear();
 }
 
 void GUI::place(engine::Node2D& top, Vec2 ui_position) const {

@@ -23,10 +23,12 @@ double rounded(double v) {
     return std::round(v);
 }
 
-// A count as the HUD writes it: a whole number, with no fraction.
+// A count as the HUD writes it: a whole number, with no fraction. Counts are written every tick, so
+// the common range takes the integer path.
 std::string whole(double v) {
     const double r = rounded(v);
     if (!std::isfinite(r)) return "0";
+    if (std::abs(r) < 1e15) return std::to_string(static_cast<long long>(r));
     char text[32];
     std::snprintf(text, sizeof text, "%.0f", r);
     return text;

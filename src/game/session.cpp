@@ -79,6 +79,9 @@ class Session {
     Session(engine::App& app, const SessionOptions& options) : app_(app), options_(options) {
         if (options_.script) script_ = &*options_.script;
     }
+    ~Session() { app_.tree().input_observer = nullptr; }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     int run();
 
@@ -116,6 +119,9 @@ int Session::run() {
     } catch (const RunFault& f) {
         std::fprintf(stderr, "deephaul: %s\n", f.message.c_str());
         return f.code;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "deephaul: the session failed: %s\n", e.what());
+        return 1;
     }
 }
 

@@ -101,7 +101,7 @@ class DiveTest : public ::testing::Test {
 
         auto& prefabs = engine::PrefabRegistry::shared();
         register_actor_prefabs();
-        prefabs.add("object/ship/ship", [] { return std::make_unique<StandInShip>(); });
+        if (!real_ship_) prefabs.add("object/ship/ship", [] { return std::make_unique<StandInShip>(); });
         if (!real_diver_) prefabs.remove("object/diver/diver");
         prefabs.remove("sea/sea");
     }
@@ -188,6 +188,8 @@ class DiveTest : public ::testing::Test {
     /// The real diver at play entry (set in a test's constructor); otherwise none, and the fixture does
     /// what it would do on the HUD's notices.
     bool real_diver_ = false;
+    /// The real boat (set in a test's constructor); otherwise the stand-in.
+    bool real_ship_ = false;
     std::filesystem::path data_dir_;
 };
 

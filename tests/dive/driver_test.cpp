@@ -132,6 +132,23 @@ TEST_F(DriverTest, WithTheRulesDuePlayWaitsForThePanelWhileTheClockRuns) {
     EXPECT_EQ(started, 1);
 }
 
+TEST_F(DriverTest, AfterAnIntroTheRulesViewLeavesTheCutscenesPanelsAsTheyWere) {
+    profile().rules = 0;
+    open();
+    tick();
+    ship().sailing = false;
+    hull().position = {-8, 0};  // the intro's end
+    tick();
+    ASSERT_EQ(global.singleplayer, 1);
+    EXPECT_TRUE(at<engine::Widget>("rules").visible);
+    EXPECT_FALSE(at<engine::Widget>("lifeando2").visible);
+    EXPECT_FALSE(at<engine::Widget>("but_panel").visible);
+    EXPECT_TRUE(at<engine::TextButton>("skip").visible);
+    gui()._on_skip_pressed();  // nothing in play
+    EXPECT_TRUE(at<engine::TextButton>("skip").visible);
+    EXPECT_EQ(scene_request_count(), 0);
+}
+
 TEST_F(DriverTest, TheBoatMovesMessageHoldsUntilAbout10AndAHalfSecondsAfterThePause) {
     struct Case {
         double bullet;

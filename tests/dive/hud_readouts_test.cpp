@@ -347,7 +347,8 @@ TEST_F(HudTest, DraggingMovesTheButtonPanelAwayFromTheThumbByThirds) {
     auto& panel = at<engine::Widget>("but_panel");
     const Vec2 right_corner{1280 - (panel.size.x + 20), 720 - panel.size.y - 20};
     EXPECT_EQ(panel.position, right_corner);
-    EXPECT_EQ(gui().direction_old, "left");
+    EXPECT_EQ(gui().direction_old, "") << "nothing asked for yet";
+    EXPECT_EQ(button("bandage").position, (Vec2{260, 0}));
     struct Case {
         double x;
         Vec2 panel_at;

@@ -80,6 +80,16 @@ TEST_F(ScriptRunTest, TheResultScreenLeadsToTheNextDive) {
     EXPECT_EQ(a["global"]["singleplayer"], 1) << "after an exit the next dive starts without the intro";
 }
 
+TEST_F(ScriptRunTest, TheResultScreensQuitEndsTheRun) {
+    write("s.txt",
+          "0 set profile.rules 1\n0 set game_first_start false\n10 click GUI/lifeando2/o2life\n"
+          "20 click game_over/screen/ui/card/quit\n100 dump late.json\n");
+    const Result r = run("--seed 1 --script s.txt --dump-state end.json");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(dump("end.json")["tick"], 20);
+    EXPECT_FALSE(std::filesystem::exists(file("late.json")));
+}
+
 TEST_F(ScriptRunTest, BadInputEndsTheRunWithCode2AndAMessageNamingTheCause) {
     struct Case {
         const char* what;
