@@ -11,6 +11,7 @@
 #include "engine/scene_tree.h"
 #include "engine/utf8.h"
 #include "engine/widgets.h"
+#include "game/dive_ledger.h"
 #include "global/global.h"
 #include "sea/divers.h"
 #include "sea/water.h"
@@ -65,6 +66,8 @@ void Game::ready() {
     if (auto* s = get_node_as<engine::SoundPlayer>("Audio2")) storm_ = s->handle<engine::SoundPlayer>();
     if (auto* t = get_node_as<engine::Timer>("typewriter")) type_timer_ = t->handle<engine::Timer>();
     if (auto* m = find_child("Mod")) mod_ = m->handle();
+    // The result screen tells what this dive earned against the profile as it stands now.
+    note_dive_start();
 }
 
 engine::Node2D* Game::hull() {

@@ -60,7 +60,7 @@ TEST_F(ScriptRunTest, AFirstRunMakesAndSavesAProfileThatTheNextRunLoads) {
     auto a = dump("a.json");
     EXPECT_EQ(a["scene"], "game/game_over");
     EXPECT_EQ(a["global"]["game_over_status"], "exit");
-    EXPECT_EQ(a["nodes"]["game_over/screen/ui/card/again"]["text"], "Dive again");
+    EXPECT_EQ(a["nodes"]["game_over/layer/ui/actions/row/again"]["text"], "Dive again");
     write("t.txt", "5 quit\n");
     r = run("--seed 1 --script t.txt --dump-state b.json");
     ASSERT_EQ(r.code, 0) << r.out;
@@ -71,7 +71,7 @@ TEST_F(ScriptRunTest, AFirstRunMakesAndSavesAProfileThatTheNextRunLoads) {
 TEST_F(ScriptRunTest, TheResultScreenLeadsToTheNextDive) {
     write("s.txt",
           "0 set profile.rules 1\n0 set game_first_start false\n10 click GUI/lifeando2/o2life\n"
-          "20 click game_over/screen/ui/card/again\n30 quit\n");
+          "20 click game_over/layer/ui/actions/row/again\n30 quit\n");
     const Result r = run("--day 2 --seed 1 --script s.txt --dump-state a.json");
     ASSERT_EQ(r.code, 0) << r.out;
     const auto a = dump("a.json");
@@ -80,13 +80,15 @@ TEST_F(ScriptRunTest, TheResultScreenLeadsToTheNextDive) {
     EXPECT_EQ(a["global"]["singleplayer"], 1) << "after an exit the next dive starts without the intro";
 }
 
-TEST_F(ScriptRunTest, TheResultScreensQuitEndsTheRun) {
+TEST_F(ScriptRunTest, TheResultScreensMenuLeadsToTheMenuWhoseQuitEndsTheRun) {
     write("s.txt",
           "0 set profile.rules 1\n0 set game_first_start false\n10 click GUI/lifeando2/o2life\n"
-          "20 click game_over/screen/ui/card/quit\n100 dump late.json\n");
+          "20 click game_over/layer/ui/actions/row/menu\n22 dump menu.json\n"
+          "24 click Menu/layer/ui/middle/scroll/body/sides/buttons/quit\n100 dump late.json\n");
     const Result r = run("--seed 1 --script s.txt --dump-state end.json");
     ASSERT_EQ(r.code, 0) << r.out;
-    EXPECT_EQ(dump("end.json")["tick"], 20);
+    EXPECT_EQ(dump("menu.json")["scene"], "front/menu");
+    EXPECT_EQ(dump("end.json")["tick"], 24);
     EXPECT_FALSE(std::filesystem::exists(file("late.json")));
 }
 

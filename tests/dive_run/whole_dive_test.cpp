@@ -52,7 +52,7 @@ TEST_F(WholeDiveTest, ADay0DiveFromTheIntroToTheResultScreenAdvancesTheSavedDay)
     EXPECT_EQ(end["profile"]["day"], 1);
     EXPECT_EQ(end["profile"]["bankscore"], end["global"]["sp_dive_result"]);
     EXPECT_GE(end["global"]["sp_dive_result"].get<int>(), 50);
-    EXPECT_EQ(end["nodes"]["game_over/screen/ui/card/again"]["text"], "Next day");
+    EXPECT_EQ(end["nodes"]["game_over/layer/ui/actions/row/next"]["text"], "Next day");
 
     // The next run loads the saved profile and opens the day it reached.
     write("t.txt", "10 quit\n");
@@ -79,7 +79,7 @@ TEST_F(WholeDiveTest, ADay9DiveEndsInDeathWhenTheOxygenRunsOut) {
     const std::string info = end["global"]["game_over_info"];
     EXPECT_EQ(info.rfind("You ran out of air and strength.\nThe sea has taken you this time.", 0), 0u) << info;
     EXPECT_GT(end["profile"]["rec_day9_time"].get<double>(), 0) << "every day-9 ending books its time";
-    EXPECT_EQ(end["nodes"]["game_over/screen/ui/card/title"]["text"], "Lost at sea");
+    EXPECT_EQ(end["nodes"]["game_over/layer/ui/top/bar/title"]["text"], "Lost at sea");
 }
 
 TEST_F(WholeDiveTest, AnExitBesideTheBoatEndsTheDiveAndTheNextStartsWithoutTheIntro) {
@@ -90,7 +90,7 @@ TEST_F(WholeDiveTest, AnExitBesideTheBoatEndsTheDiveAndTheNextStartsWithoutTheIn
           "30 press ui_cancel\n"
           "31 release ui_cancel\n"
           "40 dump result.json\n"
-          "41 click game_over/screen/ui/card/again\n"
+          "41 click game_over/layer/ui/actions/row/again\n"
           "43 quit\n");
     const Result r = run("--day 3 --seed 2 --script s.txt --dump-state end.json");
     ASSERT_EQ(r.code, 0) << r.out;

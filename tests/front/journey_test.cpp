@@ -54,6 +54,8 @@ constexpr const char* kPlay = "layer/ui/middle/scroll/body/sides/buttons/play";
 constexpr const char* kShop = "layer/ui/middle/scroll/body/sides/buttons/shop";
 constexpr const char* kSignOut = "layer/ui/middle/scroll/body/sides/buttons/sign_out";
 const std::string kGrid = "layer/ui/middle/scroll/body/grid/";
+const std::string kEarned = "game_over/layer/ui/middle/scroll/body/sides/earned/";
+constexpr const char* kResultMenu = "game_over/layer/ui/actions/row/menu";
 
 TEST_F(Journey, FromSigningUpToTheNextDayAndBackByRememberMe) {
     // A new diver signs up by typing, wins day 0 and sees the result.
@@ -63,7 +65,8 @@ TEST_F(Journey, FromSigningUpToTheNextDayAndBackByRememberMe) {
                            "10 click " + kPlay + "\n14 click " + kGrid + "day0/choose\n"
                            "30 click GUI/skip\n300 click GUI/rules/ok\n"
                            "320 press ui_down\n440 release ui_down\n450 set profile.selfscore 50\n"
-                           "460 press ui_up\n760 release ui_up\n870 click GUI/skip\n880 dump result.json\n890 quit\n");
+                           "460 press ui_up\n760 release ui_up\n870 click GUI/skip\n880 dump result.json\n"
+                           "882 click " + kResultMenu + "\n884 dump after.json\n890 quit\n");
     ASSERT_EQ(play("first.txt", "--seed 4 --record first_rec.txt"), 0);
     EXPECT_EQ(dump("menu.json")["scene"], "front/menu");
     const auto result = dump("result.json");
@@ -72,6 +75,17 @@ TEST_F(Journey, FromSigningUpToTheNextDayAndBackByRememberMe) {
     EXPECT_EQ(result["profile"]["day"], 1);
     const double bank = result["profile"]["bankscore"];
     EXPECT_GE(bank, 50);
+    // The result shows what the win earned, each with its name and points, kept in the file: day 1
+    // reached, day 0 won in under a minute (all three of its times), and the score those paid.
+    const nlohmann::json earned = {"achiv5", "achiv88", "achiv66", "achiv46", "achiv3", "achiv16"};
+    const auto& screen = result["nodes"]["game_over"]["fields"];
+    EXPECT_EQ(screen["earned"], earned);
+    EXPECT_EQ(screen["saved"], true);
+    EXPECT_EQ(result["nodes"][kEarned + "achiv5/words/name"]["text"], "New Diver");
+    EXPECT_EQ(result["nodes"][kEarned + "achiv5/points"]["text"], "100 points");
+    EXPECT_EQ(result["nodes"]["game_over/layer/ui/actions/row/next"]["text"], "Next day");
+    EXPECT_EQ(result["profile"]["rec_data"], earned);
+    EXPECT_EQ(dump("after.json")["scene"], "front/menu") << "the result's way to the menu";
 
     const std::string rec = engine::read_file(dir.path() / "first_rec.txt", 1 << 20).value_or("");
     EXPECT_NE(rec.find("1 text Nemo"), std::string::npos) << rec;
@@ -85,6 +99,7 @@ TEST_F(Journey, FromSigningUpToTheNextDayAndBackByRememberMe) {
                             "day1/choose\n40 dump dive.json\n41 quit\n");
     ASSERT_EQ(play("second.txt"), 0);
     EXPECT_EQ(dump("menu.json")["scene"], "front/menu") << "signed in by remember me";
+    EXPECT_EQ(dump("menu.json")["profile"]["rec_data"], earned);
     const auto shop = dump("shop.json");
     EXPECT_EQ(shop["profile"]["skin2"], "yes");
     EXPECT_EQ(shop["profile"]["skin"], 2);

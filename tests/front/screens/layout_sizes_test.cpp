@@ -12,21 +12,6 @@ namespace {
 class ScreenSizes : public fronttest::ScreenTest,
                     public ::testing::WithParamInterface<std::tuple<const char*, engine::Vec2, const char*>> {};
 
-void check(const engine::Node& node, engine::Vec2 screen, std::vector<std::string>& faults) {
-    for (const auto& c : node.children()) {
-        const auto* w = dynamic_cast<const engine::Widget*>(c.get());
-        if (w && !w->visible) continue;
-        if (w && w->size.x > 0 && engine::inside_parent_clips(*w, w->to_global(w->size * 0.5))) {
-            const engine::Vec2 a = w->to_global({0, 0}), b = w->to_global(w->size);
-            if (a.x < -1 || b.x > screen.x + 1) faults.push_back(w->name() + " sticks out at the side");
-            if (const auto* l = dynamic_cast<const engine::Label*>(w); l && !l->wrap && !l->text.empty()) {
-                if (l->text_size().x > l->size.x + 1) faults.push_back(l->name() + " \"" + l->text + "\" is too wide");
-            }
-        }
-        check(*c, screen, faults);
-    }
-}
-
 TEST_P(ScreenSizes, FitTheScreen) {
     if (!engine::font_available()) GTEST_SKIP() << "no font to measure text with";
     const auto& [screen, size, lang] = GetParam();
@@ -36,7 +21,7 @@ TEST_P(ScreenSizes, FitTheScreen) {
     engine::Node& scene = open(std::string("front/") + screen);
     tree.tick();
     std::vector<std::string> faults;
-    check(scene, size, faults);
+    fronttest::check_layout(scene, size, faults);
     for (const auto& f : faults) ADD_FAILURE() << f;
 }
 

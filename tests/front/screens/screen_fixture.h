@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/prefab.h"
 #include "engine/scene_tree.h"
@@ -15,6 +16,23 @@
 #include "game/game_setup.h"
 
 namespace fronttest {
+
+/// Adds to `faults` every widget under `node` that sticks out of a screen of `screen` pixels at the
+/// sides, and every unwrapped caption wider than the box it was given.
+inline void check_layout(const engine::Node& node, engine::Vec2 screen, std::vector<std::string>& faults) {
+    for (const auto& c : node.children()) {
+        const auto* w = dynamic_cast<const engine::Widget*>(c.get());
+        if (w && !w->visible) continue;
+        if (w && w->size.x > 0 && engine::inside_parent_clips(*w, w->to_global(w->size * 0.5))) {
+            const engine::Vec2 a = w->to_global({0, 0}), b = w->to_global(w->size);
+            if (a.x < -1 || b.x > screen.x + 1) faults.push_back(w->name() + " sticks out at the side");
+            if (const auto* l = dynamic_cast<const engine::Label*>(w); l && !l->wrap && !l->text.empty()) {
+                if (l->text_size().x > l->size.x + 1) faults.push_back(l->name() + " \"" + l->text + "\" is too wide");
+            }
+        }
+        check_layout(*c, screen, faults);
+    }
+}
 
 class ScreenTest : public StoreTest {
   protected:
