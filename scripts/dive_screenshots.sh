@@ -66,8 +66,9 @@ shot outro 2 "0 set profile.rules 1
 400 release ui_up
 700 screenshot SHOT.png"
 
-# The result screen after a won day.
+# The result screen after a won day, the furthest reached, so the next one opens.
 shot result 2 "0 set profile.rules 1
+0 set profile.day 2
 0 set game_first_start false
 20 press ui_down
 140 release ui_down
