@@ -14,6 +14,7 @@
 #include "engine/screen.h"
 #include "front/screens.h"
 #include "front/session.h"
+#include "game/game_over.h"
 #include "game/bindings.h"
 #include "global/global.h"
 
@@ -26,6 +27,7 @@ struct FrontScreen {
         setenv("DEEPHAUL_DATA_DIR", data.c_str(), 1);
         install_default_bindings();
         front::register_front_prefabs();
+        register_game_over_prefab();
         global = Global{};
         front::sign_in_preview();
         engine::set_visible_screen_size({1280, 720});
@@ -56,20 +58,22 @@ struct FrontScreen {
     std::unique_ptr<engine::SceneTree> tree;
 };
 
-const char* const kScreens[] = {"front/sign_in", "front/menu", "front/shop", "front/achievements", "front/settings"};
+// The result screen with what the preview player's profile earns when its ladders are checked.
+const char* const kScreens[] = {"front/sign_in",    "front/menu",     "front/shop",
+                                "front/achievements", "front/settings", "game/game_over"};
 
 void BM_FrontTick(benchmark::State& state) {
     FrontScreen s(kScreens[state.range(0)]);
     for (auto _ : state) s.tree->tick();
     state.SetLabel(kScreens[state.range(0)]);
 }
-BENCHMARK(BM_FrontTick)->DenseRange(0, 4);
+BENCHMARK(BM_FrontTick)->DenseRange(0, 5);
 
 void BM_FrontFrame(benchmark::State& state) {
     FrontScreen s(kScreens[state.range(0)]);
     for (auto _ : state) s.draw();
     state.SetLabel(kScreens[state.range(0)]);
 }
-BENCHMARK(BM_FrontFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrontFrame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

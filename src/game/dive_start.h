@@ -1,10 +1,6 @@
 #pragma once
-// Opening a dive the way the front screens do, and leaving the game: used by the normal start, the
-// result screen and scripted runs.
+// Opening a dive the way the front screens do: the day choice and the result screen.
 
 /// Sets the day of play to `day` (0 to 9, clamped), applies that day's column of the day table and
 /// asks for the dive scene "game/game" at the end of the tick.
 void start_dive(int day);
-
-/// Asks the application to end, as closing its window would.
-void request_quit();
