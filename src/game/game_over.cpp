@@ -70,7 +70,8 @@ int guessed_day(const DiveResult& r) {
 }
 
 std::string day_title(int day) {
-    return day >= global.sp_day_max ? tr("LC_DAY_ENDLESS") : front::tr_fill("LC_DAY_N", {{"day", std::to_string(day)}});
+    return day >= global.sp_day_max ? tr("LC_DAY_ENDLESS")
+                                    : front::tr_fill("LC_DAY_N", {{"day", std::to_string(day)}});
 }
 
 const char* title_key(const std::string& status) {
@@ -82,8 +83,8 @@ const char* title_key(const std::string& status) {
 }  // namespace
 
 const std::vector<std::string>& result_categories() {
-    static const std::vector<std::string> list = {"dive",      "day",  "shest",     "shark_kill", "dead_face",
-                                                  "time",      "star_fish", "shell", "pearl",      "score"};
+    static const std::vector<std::string> list = {"dive", "day",       "shest", "shark_kill", "dead_face",
+                                                  "time", "star_fish", "shell", "pearl",      "score"};
     return list;
 }
 
@@ -110,8 +111,8 @@ DiveResult settle_dive_result() {
         } while (p.rec_data.size() != had);
     }
     if (p.rec_data.size() != before.size()) {
+        r.changed = true;
         front::save_profile();
-        r.saved = !front::is_preview();
     }
 
     const std::vector<std::string>& base = ledger ? ledger->rec_data : before;
@@ -214,7 +215,8 @@ void GameOver::build_earned() {
         ui::label(card, "none", tr("LC_RESULT_NONE"), ui::kTextSize, ui::kMuted, true);
         return;
     }
-    ui::label(head, "points", front::tr_fill("LC_RESULT_EARNED_POINTS", {{"points", front::count(result_.earned_points)}}),
+    ui::label(head, "points",
+              front::tr_fill("LC_RESULT_EARNED_POINTS", {{"points", front::count(result_.earned_points)}}),
               ui::kHeadingSize, ui::kGood, false, HAlign::Right);
     for (const DiveResult::Earned& e : result_.earned) {
         auto& line = ui::card(card, e.id, false);
@@ -226,9 +228,11 @@ void GameOver::build_earned() {
         auto& words = ui::column(line, "words", 2);
         words.stretch = 1;
         const bool named = e.number > 0;
-        ui::label(words, "name", named ? tr(front::achievement_name_key(e.number)) : e.id, ui::kTextSize, ui::kGold,
-                  true);
-        if (named) ui::label(words, "desc", tr(front::achievement_desc_key(e.number)), ui::kSmallSize, ui::kMuted, true);
+        ui::label(words, "name", named ? tr(front::achievement_name_key(e.number)) : e.id, ui::kTextSize,
+                  ui::kGold, true);
+        if (named)
+            ui::label(words, "desc", tr(front::achievement_desc_key(e.number)), ui::kSmallSize, ui::kMuted,
+                      true);
         ui::label(line, "points", front::tr_fill("LC_ACHIV_POINTS", {{"points", front::count(e.points)}}),
                   ui::kTextSize, ui::kGood, false, HAlign::Right);
         // Reached with the keys, so a pad scrolls a long list.
@@ -238,7 +242,8 @@ void GameOver::build_earned() {
 
 void GameOver::build_actions() {
     // The content's room ends above the bar.
-    if (auto* middle = ui().get_node_as<engine::Frame>("middle")) middle->offset_max.y = -(kMessageBar + kActionsHeight);
+    if (auto* middle = ui().get_node_as<engine::Frame>("middle"))
+        middle->offset_max.y = -(kMessageBar + kActionsHeight);
     auto& bar = ui().emplace_child<engine::Frame>("actions");
     bar.anchor_min = {0, 1};
     bar.anchor_max = {1, 1};
@@ -252,15 +257,18 @@ void GameOver::build_actions() {
 
     engine::TextButton* first = nullptr;
     if (result_.next_day) {
-        auto& next = ui::button(row, "next", tr("LC_RESULT_NEXT"), [this] { _on_next_pressed(); }, ui::Kind::strong);
+        auto& next = ui::button(
+            row, "next", tr("LC_RESULT_NEXT"), [this] { _on_next_pressed(); }, ui::Kind::strong);
         next.min_size.x = kButtonWidth;
         first = &next;
     }
-    auto& again = ui::button(row, "again", tr("LC_RESULT_AGAIN"), [this] { _on_again_pressed(); },
-                             first ? ui::Kind::normal : ui::Kind::strong);
+    auto& again = ui::button(
+        row, "again", tr("LC_RESULT_AGAIN"), [this] { _on_again_pressed(); },
+        first ? ui::Kind::normal : ui::Kind::strong);
     again.min_size.x = kButtonWidth;
     if (!first) first = &again;
-    auto& menu = ui::button(row, "menu", tr("LC_RESULT_MENU"), [this] { _on_menu_pressed(); }, ui::Kind::quiet);
+    auto& menu = ui::button(
+        row, "menu", tr("LC_RESULT_MENU"), [this] { _on_menu_pressed(); }, ui::Kind::quiet);
     menu.min_size.x = kButtonWidth;
     first->grab_focus(false);
 }
@@ -302,7 +310,7 @@ void GameOver::inspect(nlohmann::ordered_json& f) const {
     for (const DiveResult::Earned& e : result_.earned) earned.push_back(e.id);
     f["earned"] = std::move(earned);
     f["earned_points"] = result_.earned_points;
-    f["saved"] = result_.saved;
+    f["changed"] = result_.changed;
 }
 
 void register_game_over_prefab() {

@@ -26,7 +26,7 @@ struct DiveResult {
     std::optional<Finds> finds;   // known when the dive's start was noted
     std::vector<Earned> earned;   // in the order they were earned
     double earned_points = 0;
-    bool saved = false;           // the checks changed the profile, which was saved
+    bool changed = false;  // the checks awarded something (a real player's profile is then saved)
 };
 
 /// The ladder categories no dive code checks, in the order the result screen checks them; "score"

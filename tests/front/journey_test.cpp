@@ -80,7 +80,7 @@ TEST_F(Journey, FromSigningUpToTheNextDayAndBackByRememberMe) {
     const nlohmann::json earned = {"achiv5", "achiv88", "achiv66", "achiv46", "achiv3", "achiv16"};
     const auto& screen = result["nodes"]["game_over"]["fields"];
     EXPECT_EQ(screen["earned"], earned);
-    EXPECT_EQ(screen["saved"], true);
+    EXPECT_EQ(screen["changed"], true);
     EXPECT_EQ(result["nodes"][kEarned + "achiv5/words/name"]["text"], "New Diver");
     EXPECT_EQ(result["nodes"][kEarned + "achiv5/points"]["text"], "100 points");
     EXPECT_EQ(result["nodes"]["game_over/layer/ui/actions/row/next"]["text"], "Next day");

@@ -33,56 +33,60 @@ TEST_P(Ladders, AwardWhatTheCountersReachedAndKeepItInTheFile) {
     EXPECT_EQ(ids(r), c.earned);
     EXPECT_DOUBLE_EQ(r.earned_points, profile().all_score - score) << "the points shown are the points paid";
     EXPECT_DOUBLE_EQ(profile().weekly_score - weekly, profile().all_score - score);
-    EXPECT_EQ(r.saved, !c.earned.empty());
+    EXPECT_EQ(r.changed, !c.earned.empty());
     const Profile kept = saved_profile();
     for (const std::string& id : c.earned)
-        EXPECT_NE(std::find(kept.rec_data.begin(), kept.rec_data.end(), id), kept.rec_data.end()) << id << " saved";
+        EXPECT_NE(std::find(kept.rec_data.begin(), kept.rec_data.end(), id), kept.rec_data.end())
+            << id << " saved";
     EXPECT_DOUBLE_EQ(kept.all_score, profile().all_score);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EachCategory, Ladders,
-    ::testing::Values(
-        LadderCase{"CoinsSpent", [](Profile& p) { p.rec_spend_dive = 100; }, {"achiv4"}},
-        LadderCase{"CoinsBankedRounded", [](Profile& p) { p.rec_win_dive = 99.5; }, {"achiv2"}},
-        LadderCase{"EndlessBestDive", [](Profile& p) { p.rec_day9_dive = 150; },
-                   {"achiv108", "achiv109", "achiv3", "achiv16"}},
-        LadderCase{"FurthestDay", [](Profile& p) { p.day = 2; }, {"achiv5", "achiv6"}},
-        LadderCase{"PastTheStoryNoDay", [](Profile& p) { p.day = 9; }, {}},
-        LadderCase{"Chests", [](Profile& p) { p.rec_shest = 3; }, {"achiv22"}},
-        LadderCase{"SharksBothLadders",
-                   [](Profile& p) {
-                       p.rec_shark_kill = 10;
-                       p.rec_dead = 25;
-                   },
-                   {"achiv10", "achiv11", "achiv27"}},
-        LadderCase{"CloseCalls", [](Profile& p) { p.rec_dead_face = 10; }, {"achiv12"}},
-        LadderCase{"FastestBandOfDay0", [](Profile& p) { p.rec_day0_time = 59.99; },
-                   {"achiv88", "achiv66", "achiv46", "achiv3", "achiv16"}},
-        LadderCase{"Finds",
-                   [](Profile& p) {
-                       p.star_fish = 5;
-                       p.shell = 10;
-                       p.pearl = 5;
-                   },
-                   {"achiv140", "achiv145", "achiv146", "achiv150", "achiv3"}},
-        // The score is checked last and again while it rises: 850 + 100 for the day passes 500,
-        // whose 100 points pass 1000.
-        LadderCase{"ScoreCountsThePointsJustPaid",
-                   [](Profile& p) {
-                       p.all_score = 850;
-                       p.day = 1;
-                   },
-                   {"achiv5", "achiv3", "achiv16"}},
-        // The HUD and the shop check these themselves.
-        LadderCase{"NotTheDivesOrTheShops",
-                   [](Profile& p) {
-                       p.rec_use_meat = p.rec_use_bandage = p.rec_use_health_box = p.rec_use_network = 10;
-                       p.rec_use_anchor = 5;
-                       p.progress_upgrade = 10;
-                       p.skin1 = p.skin2 = p.skin3 = p.skin4 = p.skin5 = p.skin6 = p.skin7 = p.skin8 = "yes";
-                   },
-                   {}}),
+    ::testing::Values(LadderCase{"CoinsSpent", [](Profile& p) { p.rec_spend_dive = 100; }, {"achiv4"}},
+                      LadderCase{"CoinsBankedRounded", [](Profile& p) { p.rec_win_dive = 99.5; }, {"achiv2"}},
+                      LadderCase{"EndlessBestDive",
+                                 [](Profile& p) { p.rec_day9_dive = 150; },
+                                 {"achiv108", "achiv109", "achiv3", "achiv16"}},
+                      LadderCase{"FurthestDay", [](Profile& p) { p.day = 2; }, {"achiv5", "achiv6"}},
+                      LadderCase{"PastTheStoryNoDay", [](Profile& p) { p.day = 9; }, {}},
+                      LadderCase{"Chests", [](Profile& p) { p.rec_shest = 3; }, {"achiv22"}},
+                      LadderCase{"SharksBothLadders",
+                                 [](Profile& p) {
+                                     p.rec_shark_kill = 10;
+                                     p.rec_dead = 25;
+                                 },
+                                 {"achiv10", "achiv11", "achiv27"}},
+                      LadderCase{"CloseCalls", [](Profile& p) { p.rec_dead_face = 10; }, {"achiv12"}},
+                      LadderCase{"FastestBandOfDay0",
+                                 [](Profile& p) { p.rec_day0_time = 59.99; },
+                                 {"achiv88", "achiv66", "achiv46", "achiv3", "achiv16"}},
+                      LadderCase{"Finds",
+                                 [](Profile& p) {
+                                     p.star_fish = 5;
+                                     p.shell = 10;
+                                     p.pearl = 5;
+                                 },
+                                 {"achiv140", "achiv145", "achiv146", "achiv150", "achiv3"}},
+                      // The score is checked last and again while it rises: 850 + 100 for the day passes 500,
+                      // whose 100 points pass 1000.
+                      LadderCase{"ScoreCountsThePointsJustPaid",
+                                 [](Profile& p) {
+                                     p.all_score = 850;
+                                     p.day = 1;
+                                 },
+                                 {"achiv5", "achiv3", "achiv16"}},
+                      // The HUD and the shop check these themselves.
+                      LadderCase{"NotTheDivesOrTheShops",
+                                 [](Profile& p) {
+                                     p.rec_use_meat = p.rec_use_bandage = p.rec_use_health_box =
+                                         p.rec_use_network = 10;
+                                     p.rec_use_anchor = 5;
+                                     p.progress_upgrade = 10;
+                                     p.skin1 = p.skin2 = p.skin3 = p.skin4 = p.skin5 = p.skin6 = p.skin7 =
+                                         p.skin8 = "yes";
+                                 },
+                                 {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultTest, ASecondResultForTheSameStatePaysNothingAndLeavesTheFileAlone) {
@@ -96,7 +100,7 @@ TEST_F(ResultTest, ASecondResultForTheSameStatePaysNothingAndLeavesTheFileAlone)
     const DiveResult& again = open_result().result();
     EXPECT_DOUBLE_EQ(profile().all_score, score);
     EXPECT_EQ(profile().rec_data, Ids{"achiv5"});
-    EXPECT_FALSE(again.saved);
+    EXPECT_FALSE(again.changed);
     EXPECT_EQ(bytes_of(file("kim@sea.org.diver")), file_before) << "nothing changed, nothing written";
     EXPECT_EQ(ids(again), Ids{"achiv5"}) << "still what this dive earned";
 }
@@ -129,7 +133,8 @@ TEST_F(ResultTest, TheListHoldsWhatTheDiveAndTheChecksEarnedAndNothingFromBefore
     // Each earned one is shown with its name and its points.
     auto& line = find<engine::Widget>(screen->body(), "sides/earned/achiv38");
     EXPECT_EQ(find<engine::Label>(line, "words/name").text, tr("LC_ACHIV38_NAME"));
-    EXPECT_EQ(find<engine::Label>(line, "points").text, front::tr_fill("LC_ACHIV_POINTS", {{"points", "300"}}));
+    EXPECT_EQ(find<engine::Label>(line, "points").text,
+              front::tr_fill("LC_ACHIV_POINTS", {{"points", "300"}}));
     EXPECT_EQ(screen->body().get_node("sides/earned/achiv2"), nullptr) << "earned before the dive";
 }
 
@@ -234,13 +239,15 @@ TEST_P(Ways, NextDayAgainAndMenuLeadWhereTheySay) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, Ways,
-    ::testing::Values(WayCase{"WinOfTheFurthestDay", 2, 2, 2, -1, 3}, WayCase{"WinOfAnEarlierDay", 2, 1, 4, -1, 2},
-                      WayCase{"WinOfDay8OpensTheEndlessDay", 2, 8, 8, -1, 9},
-                      WayCase{"WinUnderADebugDayOpensNothingNew", 2, 2, 2, 0, std::nullopt},
-                      WayCase{"Exit", 0, 3, 5, -1, std::nullopt}, WayCase{"Death", 1, 9, 9, -1, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Endings, Ways,
+                         ::testing::Values(WayCase{"WinOfTheFurthestDay", 2, 2, 2, -1, 3},
+                                           WayCase{"WinOfAnEarlierDay", 2, 1, 4, -1, 2},
+                                           WayCase{"WinOfDay8OpensTheEndlessDay", 2, 8, 8, -1, 9},
+                                           WayCase{"WinUnderADebugDayOpensNothingNew", 2, 2, 2, 0,
+                                                   std::nullopt},
+                                           WayCase{"Exit", 0, 3, 5, -1, std::nullopt},
+                                           WayCase{"Death", 1, 9, 9, -1, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultTest, KeysAndAPadMoveTheFocusAndPress) {
     struct Case {
@@ -252,15 +259,20 @@ TEST_F(ResultTest, KeysAndAPadMoveTheFocusAndPress) {
     using E = engine::InputEvent;
     const Case cases[] = {
         {"Enter presses the next day", {E::key_press(SDLK_RETURN), E::key_release(SDLK_RETURN)}, "Game", 3},
-        {"a pad's A presses it too", {E::pad_press(SDL_CONTROLLER_BUTTON_A), E::pad_release(SDL_CONTROLLER_BUTTON_A)},
-         "Game", 3},
+        {"a pad's A presses it too",
+         {E::pad_press(SDL_CONTROLLER_BUTTON_A), E::pad_release(SDL_CONTROLLER_BUTTON_A)},
+         "Game",
+         3},
         {"right, then A: the same day again",
          {E::pad_press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), E::pad_release(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
           E::pad_press(SDL_CONTROLLER_BUTTON_A), E::pad_release(SDL_CONTROLLER_BUTTON_A)},
-         "Game", 2},
+         "Game",
+         2},
         {"Escape: the menu", {E::key_press(SDLK_ESCAPE), E::key_release(SDLK_ESCAPE)}, "Menu", -1},
-        {"a pad's B: the menu", {E::pad_press(SDL_CONTROLLER_BUTTON_B), E::pad_release(SDL_CONTROLLER_BUTTON_B)},
-         "Menu", -1},
+        {"a pad's B: the menu",
+         {E::pad_press(SDL_CONTROLLER_BUTTON_B), E::pad_release(SDL_CONTROLLER_BUTTON_B)},
+         "Menu",
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -293,7 +305,8 @@ TEST_F(ResultTest, WithoutADiveSceneAgainSaysWhyAndStays) {
 
 // --- the layout ---
 
-class ResultSizes : public ResultTest, public ::testing::WithParamInterface<std::tuple<engine::Vec2, const char*>> {};
+class ResultSizes : public ResultTest,
+                    public ::testing::WithParamInterface<std::tuple<engine::Vec2, const char*>> {};
 
 TEST_P(ResultSizes, AWinWithMuchEarnedFitsTheScreen) {
     if (!engine::font_available()) GTEST_SKIP() << "no font to measure text with";
@@ -313,14 +326,16 @@ TEST_P(ResultSizes, AWinWithMuchEarnedFitsTheScreen) {
     for (const auto& f : faults) ADD_FAILURE() << f;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EverySize, ResultSizes,
-    ::testing::Combine(::testing::Values(engine::Vec2{640, 360}, engine::Vec2{1280, 720}, engine::Vec2{3840, 2160},
-                                         engine::Vec2{2400, 1080}, engine::Vec2{1024, 768}),
-                       ::testing::Values("en", "de")),
-    [](const auto& info) {
-        const engine::Vec2 s = std::get<0>(info.param);
-        return std::to_string(int(s.x)) + "x" + std::to_string(int(s.y)) + "_" + std::get<1>(info.param);
-    });
+INSTANTIATE_TEST_SUITE_P(EverySize, ResultSizes,
+                         ::testing::Combine(::testing::Values(engine::Vec2{640, 360}, engine::Vec2{1280, 720},
+                                                              engine::Vec2{3840, 2160},
+                                                              engine::Vec2{2400, 1080},
+                                                              engine::Vec2{1024, 768}),
+                                            ::testing::Values("en", "de")),
+                         [](const auto& info) {
+                             const engine::Vec2 s = std::get<0>(info.param);
+                             return std::to_string(int(s.x)) + "x" + std::to_string(int(s.y)) + "_" +
+                                    std::get<1>(info.param);
+                         });
 
 }  // namespace
