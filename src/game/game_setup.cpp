@@ -9,10 +9,12 @@
 #include "global/scene_request.h"
 #include "object/actors.h"
 #include "object/grass/grass.h"
+#include "sea/sea.h"
 
 void register_game_prefabs() {
     register_grass_prefab();
     register_actor_prefabs();
+    register_sea_prefabs();
     register_dive_prefab();
     register_game_over_prefab();
     front::register_front_prefabs();

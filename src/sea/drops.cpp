@@ -1,0 +1,3 @@
+#include "sea/drops.h"
+
+void register_drop_prefabs() {}

@@ -1,0 +1,7 @@
+#include "sea/sharks.h"
+
+namespace sea {
+
+Sharks::Sharks() : engine::Node2D("sharks") {}
+
+}  // namespace sea
