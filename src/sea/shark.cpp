@@ -265,6 +265,8 @@ void Shark::end_chase(ChaseEnd) {
     state_ = State::home;
     calm_ = tune::kCalmSeconds;
     anger_ = 0;
+    // The count the HUD shows drops at once, also for a shark killed between the spawner's ticks.
+    if (global.shark_indication > 0) --global.shark_indication;
     global.shark_last_base_pos = home_;
     sea::count_survived_chase();
 }

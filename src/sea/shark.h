@@ -70,6 +70,10 @@ class Shark : public engine::Body, public engine::Inspectable {
 
     /// Begins a chase now (the spawner's noticing does this; tests too).
     void start_chase();
+    /// Swims back to its home and rests there.
+    void go_home() {
+        if (!is_chasing()) state_ = State::home;
+    }
 
     void inspect(nlohmann::ordered_json& fields) const override;
 

@@ -29,12 +29,12 @@ inline constexpr double kCalmSeconds = 5.0;
 // ---- the bite
 /// The shark bites, and snaps away, once the diver is this far inside its body's edge and closer (px):
 /// the diver's own area reaches about 40 px, so a bite always touches it, and briefly.
-inline constexpr double kBiteReach = 30;
+inline constexpr double kBiteReach = 36;
 /// Ticks it swims away after a bite before it turns to chase again.
-inline constexpr int kRecoilTicks = 50;
+inline constexpr int kRecoilTicks = 80;
 /// Its turn (rad a tick) and its speed (share of the chase speed) while it swims away.
-inline constexpr double kRecoilTurn = 0.14;
-inline constexpr double kRecoilSpeedShare = 1.15;
+inline constexpr double kRecoilTurn = 0.3;
+inline constexpr double kRecoilSpeedShare = 1.3;
 /// How far aside from straight away it swims after a bite (rad).
 inline constexpr double kRecoilAside = 0.7;
 
