@@ -104,12 +104,14 @@ const char* Shark::state_name(State s) {
 
 void Shark::step(const SeaView& view) {
     if (dead_) return;
+    at_ = global_position();  // where it is for the whole tick: it moves only in the physics step
     // Only sharks with nothing to do with the diver may go far: a chase or meat keeps one near.
     const bool busy = is_chasing() || state_ == State::bait;
     const double far2 = tune::kFarDistance * tune::kFarDistance;
-    const bool far = !busy && (global_position() - view.player).length_squared() > far2;
+    const bool far = !busy && (at_ - view.player).length_squared() > far2;
     if (far != far_) {
         far_ = far;
+        far_travel_ = 0;
         if (far)
             if (engine::Sprite* s = shadow_.get()) s->visible = false;
     }
@@ -139,7 +141,7 @@ void Shark::near_step(const SeaView& view) {
             end_chase(ChaseEnd::surfaced);
         } else if (--anger_ <= 0) {
             end_chase(ChaseEnd::gave_up);
-        } else if (global_position().distance_to(view.diver->position) > view.escape_radius) {
+        } else if (at_.distance_to(view.diver->position) > view.escape_radius) {
             end_chase(ChaseEnd::escaped);
         } else if (guard_ && view.diver->position.distance_to(home_) > guard_radius_) {
             end_chase(ChaseEnd::left_wreck);
@@ -164,7 +166,7 @@ void Shark::near_step(const SeaView& view) {
                 break;
             }
             timer_ -= kTick;
-            if (global_position().distance_to(target_) < tune::kArrived) target_ = patrol_point();
+            if (at_.distance_to(target_) < tune::kArrived) target_ = patrol_point();
             speed = global.shark_speed_static;
             steer(target_, speed, global.shark_angle);
             if (timer_ <= 0) rest(engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2));
@@ -176,12 +178,12 @@ void Shark::near_step(const SeaView& view) {
             }
             speed = global.shark_speed_static;
             steer(home_, speed, global.shark_angle);
-            if (global_position().distance_to(home_) < 3 * tune::kArrived)
+            if (at_.distance_to(home_) < 3 * tune::kArrived)
                 rest(engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2));
             break;
         case State::chase: {
             if (!chase_goes_on()) break;
-            const Vec2 at = global_position();
+            const Vec2 at = at_;
             const Vec2 diver = view.diver->position;
             if (at.distance_to(diver) < tune::kBodyRadius * size_ + tune::kBiteReach) {
                 // A bite: snap away, off to one side, and come back when the swing is over.
@@ -214,7 +216,7 @@ void Shark::near_step(const SeaView& view) {
                 break;
             }
             const Vec2 at = meat->global_position();
-            if (global_position().distance_to(at) <= tune::kMeatEatDistance) {
+            if (at_.distance_to(at) <= tune::kMeatEatDistance) {
                 meat->eat(kTick);
                 speed = 0.4;  // worrying at it
             } else {
@@ -238,13 +240,11 @@ void Shark::far_step(const SeaView&) {
             break;
         case State::patrol:
             timer_ -= seconds;
-            if (global_position().distance_to(target_) < tune::kArrived) target_ = patrol_point();
-            glide(target_, global.shark_speed_static, tune::kFarStride);
+            if (glide(target_, global.shark_speed_static, seconds)) target_ = patrol_point();
             if (timer_ <= 0) rest(engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2));
             break;
         case State::home:
-            glide(home_, global.shark_speed_static, tune::kFarStride);
-            if (global_position().distance_to(home_) < 3 * tune::kArrived)
+            if (glide(home_, global.shark_speed_static, seconds))
                 rest(engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2));
             break;
         default:  // chases and meat keep a shark near
@@ -297,14 +297,14 @@ bool Shark::notices(const SeaView& view) const {
     if (!view.hunting || calm_ > 0 || view.diver == nullptr || !view.diver->under_water) return false;
     const Vec2 diver = view.diver->position;
     if (guard_ && diver.distance_to(home_) > guard_radius_) return false;  // not on its ground
-    return (diver - global_position()).length_squared() <= view.see_radius * view.see_radius;
+    return (diver - at_).length_squared() <= view.see_radius * view.see_radius;
 }
 
 sea::Meat* Shark::find_bait(const SeaView& view) const {
     if (view.baits == nullptr) return nullptr;
     sea::Meat* best = nullptr;
     double best2 = tune::kMeatReach * tune::kMeatReach;
-    const Vec2 at = global_position();
+    const Vec2 at = at_;
     for (const auto& h : *view.baits) {
         sea::Meat* m = h.get();
         if (m == nullptr || m->is_gone()) continue;
@@ -323,14 +323,18 @@ void Shark::steer(Vec2 target, double speed, double turn) {
     global.move_and_rotation(*this, target, speed, turn);
 }
 
-void Shark::glide(Vec2 target, double speed, int ticks) {
+bool Shark::glide(Vec2 target, double speed, double seconds) {
+    // Nobody sees a far shark swim: it lies still (Box2D lets it sleep) until it would have got there,
+    // then it is there, facing the way it came.
+    far_travel_ += speed * 100.0 * seconds;
     const Vec2 at = global_position();
     const Vec2 to = target - at;
     const double d = to.length();
-    if (d <= 5) return;
-    const double step = speed * 100.0 * kTick * ticks;
-    rotation = to.angle();
-    set_global_position(d <= step ? target : at + to / d * step);
+    if (far_travel_ < d) return false;
+    far_travel_ = 0;
+    if (d > 1e-9) rotation = to.angle();
+    set_global_position(target);
+    return true;
 }
 
 void Shark::beat_tail(double speed, double seconds) {

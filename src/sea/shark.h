@@ -92,8 +92,8 @@ class Shark : public engine::Body, public engine::Inspectable {
     sea::Meat* find_bait(const SeaView& view) const;
     /// Steers for a tick toward `target`; false when it holds (within the steering's reach of it).
     void steer(engine::Vec2 target, double speed, double turn);
-    /// The far path: straight toward `target` for `ticks` ticks at `speed`, placed without steering.
-    void glide(engine::Vec2 target, double speed, int ticks);
+    /// The far path toward `target` at `speed` for `seconds` more: true once it is there.
+    bool glide(engine::Vec2 target, double speed, double seconds);
     void beat_tail(double speed, double seconds);
     void place_shadow();
     void near_step(const SeaView& view);
@@ -113,6 +113,8 @@ class Shark : public engine::Body, public engine::Inspectable {
     double tail_phase_ = 0;
     bool dead_ = false;
     bool far_ = false;
+    engine::Vec2 at_{};  // its world position at the start of the tick
+    double far_travel_ = 0;  // px swum on the far path toward the present target
     engine::Handle<engine::Node2D> figure_;
     engine::Handle<engine::Node2D> tail_;
     engine::Handle<engine::Sprite> shadow_;

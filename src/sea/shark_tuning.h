@@ -39,15 +39,16 @@ inline constexpr double kRecoilSpeedShare = 1.3;
 inline constexpr double kRecoilAside = 0.7;
 
 // ---- far sharks
-/// Farther than this from the player a shark moves on a cheap path, without steering or physics.
+/// Farther than this from the player a shark moves on a cheap path, without steering or physics: it
+/// lies still and is placed at each patrol point when it would have reached it.
 inline constexpr double kFarDistance = 1500;
-/// A far shark takes a step every this many ticks.
+/// A far shark's timers run every this many ticks.
 inline constexpr int kFarStride = 8;
 
 // ---- look
 /// The figure's size range (one size drawn per shark) and its body radius at size 1.
-inline constexpr double kSizeMin = 0.75;
-inline constexpr double kSizeMax = 1.25;
+inline constexpr double kSizeMin = 0.9;
+inline constexpr double kSizeMax = 1.35;
 inline constexpr double kBodyRadius = 36;
 /// The tail's swing (rad) and its beats a second at rest and per speed unit.
 inline constexpr double kTailSwing = 0.38;
