@@ -25,6 +25,9 @@ Anchor::Anchor() : engine::Node2D("anchor") {
     auto& picture = emplace_child<engine::Sprite>("picture", kPicture);
     picture.set_texture_size(kPictureSize);
     picture_ = picture.handle<engine::Sprite>();
+    auto& audio = emplace_child<engine::SoundPlayer>(kSound);
+    audio.set_name("audio");
+    audio_ = audio.handle<engine::SoundPlayer>();
     show_state();
 }
 
@@ -37,6 +40,8 @@ void Anchor::process(double delta) {
     engine::Vec2 at = global_position();
     if (at == engine::Vec2{0, 0}) at = {1, 0};
     global.ship_anchor_position = at;
+    if (global.set_sound)
+        if (engine::SoundPlayer* a = audio_.get()) a->play();
     set_process(false);  // it lies: nothing more to do
 }
 

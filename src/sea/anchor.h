@@ -4,6 +4,7 @@
 #include "engine/handle.h"
 #include "engine/inspect.h"
 #include "engine/node2d.h"
+#include "engine/sound.h"
 #include "engine/sprite.h"
 
 namespace sea {
@@ -13,6 +14,7 @@ class Anchor : public engine::Node2D, public engine::Inspectable {
     static constexpr const char* kPrefab = "object/anchor/anchor";
     static constexpr const char* kPicture = "sea/anchor/resourse/anchor.png";
     static constexpr const char* kRopePicture = "sea/anchor/resourse/anchor_rope.png";
+    static constexpr const char* kSound = "sound/shark/anchor.ogg";
 
     Anchor();
 
@@ -29,6 +31,7 @@ class Anchor : public engine::Node2D, public engine::Inspectable {
     bool lies_ = false;
     engine::Handle<engine::Sprite> picture_;
     engine::Handle<engine::Sprite> rope_;
+    engine::Handle<engine::SoundPlayer> audio_;
 };
 
 }  // namespace sea

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "global/collision_layers.h"
+#include "global/global.h"
 #include "sea/sea.h"
 #include "sea/shark.h"
 #include "sea/shark_tuning.h"
@@ -31,7 +32,15 @@ Net::Net() : engine::Node2D("network") {
     area.set_collision_mask(0);
     area.body_entered.connect(*this, [this](engine::CollisionObject& b) { catch_body(b); });
     area_ = area.handle<engine::Area>();
+    auto& audio = emplace_child<engine::SoundPlayer>(kSound);
+    audio.set_name("audio");
+    audio_ = audio.handle<engine::SoundPlayer>();
     show_state();
+}
+
+void Net::ready() {
+    if (global.set_sound)
+        if (engine::SoundPlayer* a = audio_.get()) a->play();
 }
 
 bool Net::is_open() const { return age_ >= tune::kNetCatchShare * tune::kNetOpenSeconds; }

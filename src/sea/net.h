@@ -5,6 +5,7 @@
 #include "engine/inspect.h"
 #include "engine/node2d.h"
 #include "engine/physics.h"
+#include "engine/sound.h"
 #include "engine/sprite.h"
 
 namespace sea {
@@ -13,6 +14,7 @@ class Net : public engine::Node2D, public engine::Inspectable {
   public:
     static constexpr const char* kPrefab = "object/network/network";
     static constexpr const char* kPicture = "sea/net/resourse/net.png";
+    static constexpr const char* kSound = "sound/shark/net.ogg";
 
     Net();
 
@@ -22,6 +24,7 @@ class Net : public engine::Node2D, public engine::Inspectable {
     /// Sharks it has killed.
     int caught() const { return caught_; }
 
+    void ready() override;
     void process(double delta) override;
     void inspect(nlohmann::ordered_json& fields) const override;
 
@@ -34,6 +37,7 @@ class Net : public engine::Node2D, public engine::Inspectable {
     bool catching_ = false;
     engine::Handle<engine::Sprite> picture_;
     engine::Handle<engine::Area> area_;
+    engine::Handle<engine::SoundPlayer> audio_;
 };
 
 }  // namespace sea

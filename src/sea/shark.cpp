@@ -11,6 +11,7 @@
 #include "global/global.h"
 #include "sea/meat.h"
 #include "sea/sea.h"
+#include "sea/sharks.h"
 #include "sea/shark_tuning.h"
 
 namespace {
@@ -363,7 +364,10 @@ void Shark::kill(Killer by) {
     if (dead_) return;
     if (is_chasing()) end_chase(ChaseEnd::died);
     dead_ = true;
-    if (by == Killer::player) sea::count_shark_kill();
+    if (by == Killer::player) {
+        sea::count_shark_kill();
+        if (auto* sharks = dynamic_cast<sea::Sharks*>(parent())) sharks->play_kill();
+    }
     engine::Node* world = parent();
     if (global.set_effect && global.set_blood && world != nullptr) {
         if (std::unique_ptr<engine::Node> burst = engine::PrefabRegistry::shared().instance(kBloodBurst)) {

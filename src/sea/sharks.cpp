@@ -39,7 +39,16 @@ double draw_size() { return engine::rng().uniform(tune::kSizeMin, tune::kSizeMax
 
 }  // namespace
 
-Sharks::Sharks() : engine::Node2D("sharks") {}
+Sharks::Sharks() : engine::Node2D("sharks") {
+    auto& audio = emplace_child<engine::SoundPlayer>(kKillSound);
+    audio.set_name("audio_kill");
+    audio_kill_ = audio.handle<engine::SoundPlayer>();
+}
+
+void Sharks::play_kill() {
+    if (global.set_sound)
+        if (engine::SoundPlayer* a = audio_kill_.get()) a->play();
+}
 
 std::vector<Vec2> Sharks::wrecks() const {
     if (wrecks_) return *wrecks_;
@@ -130,6 +139,7 @@ void Sharks::process(double delta) {
     }
     chasing_ = hunting_ ? chasing : 0;
     global.shark_indication = chasing_;
+    global.shark_i = alive;
 
     // A killed shark is replaced after a while, out of the player's sight.
     if (populated_ && alive < global.shark_max) {

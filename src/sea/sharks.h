@@ -2,7 +2,8 @@
 // "sharks": the day's sharks. It spreads `shark_max` of them over the sea, out of the start's clearing,
 // some guarding the wrecks, and drives them once a tick with one look at the diver; they hunt only once
 // the sea's play-time life has begun. It keeps `shark_indication` at the number of sharks chasing the
-// diver, and lists the meat in the water that draws them.
+// diver (and `shark_i` at the number of living sharks), and lists the meat in the water that draws
+// them.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "engine/handle.h"
 #include "engine/inspect.h"
 #include "engine/node2d.h"
+#include "engine/sound.h"
 #include "engine/vec2.h"
 #include "sea/sea.h"
 
@@ -23,6 +25,7 @@ class Meat;
 class Sharks : public engine::Node2D, public engine::Inspectable {
   public:
     using DiverSource = std::function<std::optional<DiverView>()>;
+    static constexpr const char* kKillSound = "sound/shark/kill.ogg";
 
     Sharks();
 
@@ -44,6 +47,9 @@ class Sharks : public engine::Node2D, public engine::Inspectable {
     void start() { hunting_ = true; }
     bool hunting() const { return hunting_; }
 
+    /// A shark killed by the player's side thrashes its last (with sound on).
+    void play_kill();
+
     /// Meat in the water draws sharks until it is gone.
     void add_bait(Meat& meat);
 
@@ -64,6 +70,7 @@ class Sharks : public engine::Node2D, public engine::Inspectable {
     DiverSource diver_source_;
     std::optional<std::vector<engine::Vec2>> wrecks_;
     std::vector<engine::Handle<Meat>> baits_;
+    engine::Handle<engine::SoundPlayer> audio_kill_;
     bool hunting_ = false;
     bool populated_ = false;
     int chasing_ = 0;
