@@ -108,7 +108,7 @@ void Shark::step(const SeaView& view) {
     at_ = global_position();  // where it is for the whole tick: it moves only in the physics step
     // Only sharks with nothing to do with the diver may go far: a chase or meat keeps one near.
     const bool busy = is_chasing() || state_ == State::bait;
-    const double far2 = tune::kFarDistance * tune::kFarDistance;
+    const double far2 = view.far_distance * view.far_distance;
     const bool far = !busy && (at_ - view.player).length_squared() > far2;
     if (far != far_) {
         far_ = far;

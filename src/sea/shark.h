@@ -35,6 +35,7 @@ class Shark : public engine::Body, public engine::Inspectable {
         bool hunting = false;                   // play-time life has begun
         double see_radius = 0;                  // how near a diver must be to be noticed (hiding applied)
         double escape_radius = 0;               // a chased diver beyond this got away
+        double far_distance = 1500;             // beyond this from the player a shark takes the far path
         std::uint64_t tick = 0;
         std::uint32_t index = 0;                // this shark's place among its fellows (spreads far steps)
         const std::vector<engine::Handle<sea::Meat>>* baits = nullptr;  // meat in the water

@@ -42,6 +42,8 @@ inline constexpr double kRecoilAside = 0.7;
 /// Farther than this from the player a shark moves on a cheap path, without steering or physics: it
 /// lies still and is placed at each patrol point when it would have reached it.
 inline constexpr double kFarDistance = 1500;
+/// A far shark lies at least this far outside the corner of the view.
+inline constexpr double kFarMargin = 400;
 /// A far shark's timers run every this many ticks.
 inline constexpr int kFarStride = 8;
 

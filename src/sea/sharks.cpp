@@ -121,6 +121,14 @@ void Sharks::process(double delta) {
     const bool hidden = diver && (diver->hidden || global.player_add_hide.value_or(0) == 1);
     view.see_radius = see_radius(hidden);
     view.escape_radius = tune::kEscapeFactor * see_radius(false);
+    // Far sharks must lie well out of the view, however far the camera shows.
+    double zoom = 1;
+    if (global.debag_zoom_max > 0) {
+        zoom = global.debag_zoom_max;
+    } else if (global.self_data) {
+        zoom = global.self_data->zoom * global.player_add_zoom.value_or(1.0);
+    }
+    view.far_distance = std::max(tune::kFarDistance, 0.5 * global.game_screen_view * zoom + tune::kFarMargin);
     std::erase_if(baits_, [](const engine::Handle<Meat>& h) { return !h || h->is_gone(); });
     view.baits = &baits_;
     view.tick = ticks_;
@@ -148,7 +156,7 @@ void Sharks::process(double delta) {
             respawn_ = 0;
             for (int tries = 0; tries < 16; ++tries) {
                 const Vec2 at = in_ring(tune::kClearingRadius, tune::kSpreadRadius);
-                if (at.distance_to(view.player) < tune::kFarDistance) continue;
+                if (at.distance_to(view.player) < view.far_distance) continue;
                 add_shark(at, draw_size());
                 break;
             }

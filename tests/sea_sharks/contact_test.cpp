@@ -1,5 +1,6 @@
 // Sharks against the real diver's area: one enter and one leave notice per contact, also when a shark
 // goes, and bites that are short.
+#include "case_names.h"
 #include "sharks_fixture.h"
 
 namespace sharktest {
@@ -34,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ContactRemoval,
                          ::testing::Values(RemovalCase{"harpooned", [](Shark& s) { s.harpoon_hit(); }},
                                            RemovalCase{"removed_by_the_sea", [](Shark& s) { s.kill(Shark::Killer::none); }},
                                            RemovalCase{"freed", [](Shark& s) { s.queue_free(); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::CaseName{});
 
 TEST_F(SharksTest, ASharkSwimmingThroughTheDiverEntersAndLeavesOnce) {
     ::diver& d = spawn_diver({1000, 0});

@@ -6,6 +6,7 @@
 #include "sea/meat.h"
 #include "sea/net.h"
 #include "sea/shark_tuning.h"
+#include "case_names.h"
 #include "sharks_fixture.h"
 
 namespace sharktest {
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NetKill,
                          ::testing::Values(NetCase{"with_blood", true, true, true},
                                            NetCase{"blood_off", false, true, false},
                                            NetCase{"effects_off", true, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::CaseName{});
 
 TEST_F(SharksTest, ANetCatchesOnlyOnceSpreadAndGoesAfterItsTime) {
     Shark& shark = add_shark({500, 500});
@@ -160,7 +161,7 @@ TEST_P(AnchorHold, TheBoatHoldsAtTheAnchorOnceItLies) {
 INSTANTIATE_TEST_SUITE_P(Cases, AnchorHold,
                          ::testing::Values(AnchorCase{"where_it_fell", {300, -200}, true},
                                            AnchorCase{"nudged_off_the_centre", {0, 0}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::CaseName{});
 
 }  // namespace
 }  // namespace sharktest

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "sea/shark_tuning.h"
+#include "case_names.h"
 #include "sharks_fixture.h"
 
 namespace sharktest {
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The day's radius is kept within the store's least and greatest radius.
                       NoticeCase{"small_radius_raised_to_the_least", 240, true, false, true, 100, true},
                       NoticeCase{"large_radius_cut_to_the_greatest", 710, true, false, true, 900, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::CaseName{});
 
 TEST_F(SharksTest, TheSkinModifierHidesADiverToo) {
     global.player_add_hide = 1;
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChaseEndCase{"diver_gone", false, ChaseEndCase::vanishes, 1},
                       ChaseEndCase{"anger_spent", false, ChaseEndCase::stays, 120},
                       ChaseEndCase{"guard_stays_by_its_wreck", true, ChaseEndCase::leaves_the_wreck, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::CaseName{});
 
 TEST_F(SharksTest, AfterAChaseTheSharkCalmsDownThenHuntsAgain) {
     global.shark_engry_time_max = 60;
