@@ -125,6 +125,7 @@ void Shark::step(const SeaView& view) {
 
 void Shark::near_step(const SeaView& view) {
     if (calm_ > 0) calm_ -= kTick;
+    eating_ = false;
     double speed = 0;  // for the tail's beat
     if (state_ != State::bait)
         if (sea::Meat* meat = find_bait(view)) {
@@ -216,14 +217,15 @@ void Shark::near_step(const SeaView& view) {
                 calm_ = tune::kCalmSeconds;  // fed: it leaves the diver alone for a while
                 break;
             }
+            // It eats from the side away from the diver, so that meat dropped before the diver does not
+            // bring the sharks onto it.
             const Vec2 at = meat->global_position();
-            if (at_.distance_to(at) <= tune::kMeatEatDistance) {
-                meat->eat(kTick);
-                speed = 0.4;  // worrying at it
-            } else {
-                speed = global.shark_speed_dunamic;
-            }
-            steer(at, speed, 2 * global.shark_angle);
+            Vec2 side = view.diver ? (at - view.diver->position).normalized() : Vec2{};
+            const Vec2 spot = at + side * tune::kMeatEatSide;
+            eating_ = at_.distance_to(spot) <= tune::kMeatEatDistance;
+            if (eating_) meat->eat(kTick);
+            speed = eating_ ? 0.4 : global.shark_speed_dunamic;  // worrying at it, or on its way
+            steer(spot, speed, 2 * global.shark_angle);
             break;
         }
     }
@@ -232,6 +234,7 @@ void Shark::near_step(const SeaView& view) {
 }
 
 void Shark::far_step(const SeaView&) {
+    eating_ = false;
     const double seconds = tune::kFarStride * kTick;
     if (calm_ > 0) calm_ -= seconds;
     switch (state_) {

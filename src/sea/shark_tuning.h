@@ -63,8 +63,10 @@ inline constexpr double kShadowOffset = 45;
 /// Seconds meat lies in the water, and how far it draws sharks (px).
 inline constexpr double kMeatLife = 15;
 inline constexpr double kMeatReach = 600;
-/// A shark this close eats; seconds of one shark eating before the meat is gone.
-inline constexpr double kMeatEatDistance = 60;
+/// A shark eats from a spot this far beyond the meat, on the side away from the diver, once it is
+/// within the distance below of that spot; seconds of one shark eating before the meat is gone.
+inline constexpr double kMeatEatSide = 60;
+inline constexpr double kMeatEatDistance = 40;
 inline constexpr double kMeatEatSeconds = 3;
 
 // ---- nets
