@@ -15,7 +15,10 @@ using engine::Vec2;
 
 Finds::Finds() : engine::Node2D("finds") {}
 
-void Finds::ready() { lay_out(); }
+void Finds::ready() {
+    lay_out();
+    if (tree() != nullptr) tree()->add_frame_work(*this);
+}
 
 void Finds::lay_out() {
     engine::Random& rng = engine::rng();
@@ -60,6 +63,7 @@ void Finds::place_coin(std::size_t i, Vec2 at, int worth) {
     r.due = -1;
     grid_.insert(i, r.cell);
     coin.set_live(live_block_.contains(r.cell));
+    coin.visible = shown_block_.contains(r.cell);
     coin.picked.connect(*this, [this, i] { on_coin_picked(i); });
     worth_lying_ += r.worth;
 }
@@ -133,6 +137,7 @@ void Finds::rest(std::size_t i, Coin& coin) {
     grid_.insert(i, r.cell);
     coin.set_glint(false);
     coin.set_live(live_block_.contains(r.cell));
+    coin.visible = shown_block_.contains(r.cell);
 }
 
 void Finds::attract(const DiverView& diver, double radius) {
@@ -152,21 +157,38 @@ void Finds::attract(const DiverView& diver, double radius) {
         drifting_.push_back(i);
         coin->set_live(true);
         coin->set_glint(true);
+        coin->visible = true;
     }
+}
+
+template <class Set>
+void Finds::switch_cells(const CoinGrid::Block& from, const CoinGrid::Block& to, Set set) {
+    auto turn = [this, &set](const CoinGrid::Block& cells, const CoinGrid::Block& unless, bool on) {
+        grid_.for_each(cells, [&](std::size_t i, CoinGrid::Cell c) {
+            if (unless.contains(c)) return;
+            if (Coin* coin = coins_[i].node.get()) set(*coin, on);
+        });
+    };
+    turn(from, to, false);
+    turn(to, from, true);
 }
 
 void Finds::set_live_block(CoinGrid::Block block) {
     if (block == live_block_) return;
     const CoinGrid::Block old = live_block_;
     live_block_ = block;
-    auto switch_cells = [this](const CoinGrid::Block& from, const CoinGrid::Block& unless, bool on) {
-        grid_.for_each(from, [&](std::size_t i, CoinGrid::Cell c) {
-            if (unless.contains(c)) return;
-            if (Coin* coin = coins_[i].node.get()) coin->set_live(on);
-        });
-    };
-    switch_cells(old, block, false);
-    switch_cells(block, old, true);
+    switch_cells(old, block, [](Coin& coin, bool on) { coin.set_live(on); });
+}
+
+void Finds::before_frame(const engine::Rect& view) {
+    // A coin is drawn from a little outside the view, so none pops up at its edge.
+    const engine::Rect r = view.grown(Coin::kRadius * 2);
+    const CoinGrid::Block block{CoinGrid::cell_of(to_local(r.position())),
+                                CoinGrid::cell_of(to_local(r.position() + r.size())), false};
+    if (block == shown_block_) return;
+    const CoinGrid::Block old = shown_block_;
+    shown_block_ = block;
+    switch_cells(old, block, [](Coin& coin, bool on) { coin.visible = on; });
 }
 
 void Finds::show_chests(const DiverView* diver, double delta) {

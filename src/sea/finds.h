@@ -51,6 +51,10 @@ class Finds : public engine::Node2D, public engine::Inspectable {
     void process(double delta) override;
     void inspect(nlohmann::ordered_json& fields) const override;
 
+  protected:
+    /// Shows the coins of the cells in view and hides the rest, so that far coins leave the draw walk.
+    void before_frame(const engine::Rect& visible_world) override;
+
   private:
     enum class State : std::uint8_t { lying, drifting, picked };
     struct CoinRecord {
@@ -74,6 +78,9 @@ class Finds : public engine::Node2D, public engine::Inspectable {
     void rest(std::size_t i, Coin& coin);
     void attract(const DiverView& diver, double radius);
     void set_live_block(CoinGrid::Block block);
+    /// Calls `set(coin, on)` for the lying coins of the cells that change sides from `from` to `to`.
+    template <class Set>
+    void switch_cells(const CoinGrid::Block& from, const CoinGrid::Block& to, Set set);
     void show_chests(const DiverView* diver, double delta);
     void come_back();
 
@@ -83,6 +90,7 @@ class Finds : public engine::Node2D, public engine::Inspectable {
     std::vector<std::size_t> drifting_;
     std::vector<std::size_t> coming_back_;
     CoinGrid::Block live_block_;  // the cells whose lying coins are in the find layer
+    CoinGrid::Block shown_block_ = CoinGrid::everywhere();  // the cells whose lying coins are drawn
     bool chests_live_ = false;  // chests are in the find layer (a diver under water)
     double clock_ = 0;
     int picked_ = 0;

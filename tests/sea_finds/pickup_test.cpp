@@ -18,8 +18,8 @@ TEST_F(FindsTest, CoinsArePickedUpUnderWaterOnlyEvenWhenAlreadyTouched) {
     engine::Handle<Coin> coin = finds().add_coin(kSpot + Vec2{10, 0}, 7).handle<Coin>();
     const double before = profile().selfscore;
     tick(30);
-    EXPECT_TRUE(coin) << "a surfaced diver picks nothing up";
     EXPECT_EQ(profile().selfscore, before);
+    ASSERT_TRUE(coin) << "a surfaced diver picks nothing up";
     EXPECT_EQ(coin->position, (kSpot + Vec2{10, 0})) << "nor draws a coin to itself";
 
     // Diving where it floats over the coin finds it.
@@ -146,6 +146,30 @@ TEST_F(FindsTest, OnlyCoinsNearADiverUnderWaterAreLiveAndNoneTicks) {
     tick();
     for (const Coin* coin : finds().coins()) EXPECT_FALSE(coin->live());
     for (const Chest* chest : finds().chests()) EXPECT_FALSE(chest->live());
+}
+
+TEST_F(FindsTest, OnlyCoinsNearTheViewAreDrawn) {
+    open(9);
+    const engine::Rect view{-2000, -1000, 1280, 720};
+    const Coin& seen = finds().add_coin({-1500, -700}, 3);
+    const Coin& far = finds().add_coin({3000, 3000}, 3);
+    tree_.prepare_frame(view);
+    EXPECT_TRUE(seen.visible);
+    EXPECT_FALSE(far.visible);
+    EXPECT_TRUE(finds().add_coin({-1400, -600}, 3).visible) << "laid in view after the frame";
+    EXPECT_FALSE(finds().add_coin({3000, -3000}, 3).visible);
+    const engine::Rect near = view.grown(sea::CoinGrid::kCell + Coin::kRadius * 2);
+    int shown = 0;
+    for (const Coin* c : finds().coins()) {
+        const Vec2 p = c->global_position();
+        if (view.contains(p)) {
+            EXPECT_TRUE(c->visible) << "a coin in view not drawn";
+        } else if (!near.contains(p)) {
+            EXPECT_FALSE(c->visible) << "a far coin drawn";
+        }
+        shown += c->visible ? 1 : 0;
+    }
+    EXPECT_LT(shown, global.ob_coin_max / 5);
 }
 
 TEST_F(FindsTest, AChestShowsNearTheDiverAndGivesItsFindsAndCountsForTheLadder) {
