@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "finds_fixture.h"
+#include "game/state_dump.h"
 
 namespace findstest {
 namespace {
@@ -234,6 +235,31 @@ TEST_F(FindsTest, AChestIsNotOpenedAtTheSurface) {
     tick(3);
     EXPECT_FALSE(h);
     EXPECT_EQ(profile().rec_shest, 1);
+}
+
+TEST_F(FindsTest, AStateDumpTellsWhatLiesAndWhatWasFound) {
+    open(3);
+    put_diver(kSpot);
+    tick();
+    finds().add_coin(body().global_position(), 6);
+    tick(3);
+    const sea::Finds::Counts c = finds().counts();
+    ASSERT_GE(c.coins_picked, 1);
+    const auto nodes = state_dump::nodes(*game_);
+    ASSERT_TRUE(nodes.contains("Game/sea/finds"));
+    const auto& f = nodes["Game/sea/finds"]["fields"];
+    EXPECT_EQ(f["coins_left"], global.ob_coin_max + 1 - c.coins_picked);
+    EXPECT_EQ(f["coins_picked"], c.coins_picked);
+    EXPECT_EQ(f["coins_drifting"], c.coins_drifting);
+    EXPECT_EQ(f["coin_areas"], c.coin_areas);
+    EXPECT_EQ(f["worth_lying"], c.worth_lying);
+    EXPECT_EQ(f["chests_left"], global.chest_max);
+    EXPECT_EQ(f["chests_picked"], 0);
+    // Coins that are records only are no nodes of the dump.
+    int coin_nodes = 0;
+    for (const auto& [path, node] : nodes.items())
+        if (node.value("kind", "") == "coin") ++coin_nodes;
+    EXPECT_EQ(coin_nodes, c.coin_areas);
 }
 
 }  // namespace
