@@ -31,11 +31,11 @@ struct PatchLook {
     Vec2 size;
 };
 constexpr std::array<PatchLook, 3> kPatches{{
-    {"sea/floor/dark_sand.png", {480, 340}},
+    {"sea/floor/dark_sand.png", {360, 256}},
     {"sea/floor/rock_shelf.png", {420, 300}},
     {"sea/floor/gravel.png", {260, 180}},
 }};
-constexpr int kPatchCount = 170;
+constexpr int kPatchCount = 110;
 
 struct BonesLook {
     const char* texture;
@@ -138,7 +138,9 @@ std::unique_ptr<engine::Node2D> make_skeletons(const FloorRegion& region, int co
         auto& piece = bones->emplace_child<engine::Sprite>(name, look.texture);
         piece.set_texture_size(look.size);
         piece.position = region.random_point(look.size.x / 2);
-        piece.rotation = rng.uniform(0.0, kTwoPi);
+        // Lying every way, but mirrored rather than turned, which draws as cheaply as a plain copy.
+        piece.flip_h = rng.uniform_int(0, 1) == 1;
+        piece.flip_v = rng.uniform_int(0, 1) == 1;
         piece.z_index = kFloorDecoZ + 1;
         global.skelet_data[name] = piece.position;
     }

@@ -6,15 +6,17 @@
 // Above water it lays a bright, slowly glinting tint over the floor; under water a deeper colour with
 // shafts of sunlight and drifting specks. The two cross-fade for kFade seconds. It costs one
 // translucent fill over the view and a few small pictures a frame, and nothing per pixel on the CPU.
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/color.h"
 #include "engine/node2d.h"
+#include "engine/texture_cache.h"
 
 class WaterLayer : public engine::Node2D {
   public:
     static constexpr double kFade = 0.4;
-    static constexpr const char* kRay = "sea/water/ray.png";
     static constexpr const char* kMote = "sea/water/mote.png";
     static constexpr const char* kGlint = "sea/water/glint.png";
 
@@ -32,8 +34,19 @@ class WaterLayer : public engine::Node2D {
   private:
     void draw_surface(engine::Canvas& canvas, const engine::Rect& seen, double weight) const;
     void draw_depths(engine::Canvas& canvas, const engine::Rect& seen, double weight) const;
+    /// Lays `colour` over the world rectangle `r`: copies of an opaque tile of that colour, faded by
+    /// the colour's alpha, which the software renderer blends several times faster than it fills a
+    /// translucent rectangle; a plain fill where pictures cannot be drawn into.
+    void cover(engine::Canvas& canvas, std::unique_ptr<engine::Texture>& tile, engine::Color& painted,
+               const engine::Rect& r, engine::Color colour) const;
 
     std::string view_ = "above_water";
     double mix_ = 0.0;
     double time_ = 0.0;  // drives the glints, rays and specks; stands still with effects off
+    // The tiles of the water's colour and of the sunlight, and the colours they were painted in.
+    mutable std::unique_ptr<engine::Texture> water_tile_;
+    mutable std::unique_ptr<engine::Texture> light_tile_;
+    mutable engine::Color water_painted_ = engine::Color::transparent();
+    mutable engine::Color light_painted_ = engine::Color::transparent();
+    mutable bool no_tiles_ = false;
 };
