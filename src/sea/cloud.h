@@ -36,7 +36,7 @@ class Clouds : public engine::Node2D {
     static constexpr float kAlpha = 0.4f;
     static constexpr float kShadowAlpha = 0.15f;
     /// How far around the view the clouds are spread: wide, so that a day's clouds leave open sky.
-    static constexpr double kMargin = 2000;
+    static constexpr double kMargin = 1500;
 
     Clouds();
     void ready() override;
