@@ -168,7 +168,9 @@ void Shark::near_step(const SeaView& view) {
                 break;
             }
             timer_ -= kTick;
-            if (at_.distance_to(target_) < tune::kArrived) target_ = patrol_point();
+            // A point reached, or one it cannot get to for a stone or a hull in the way: the next one.
+            if (at_.distance_to(target_) < tune::kArrived || held_up(global.shark_speed_static))
+                target_ = patrol_point();
             speed = global.shark_speed_static;
             steer(target_, speed, global.shark_angle);
             if (timer_ <= 0) rest(engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2));
@@ -180,7 +182,7 @@ void Shark::near_step(const SeaView& view) {
             }
             speed = global.shark_speed_static;
             steer(home_, speed, global.shark_angle);
-            if (at_.distance_to(home_) < 3 * tune::kArrived)
+            if (at_.distance_to(home_) < 3 * tune::kArrived || held_up(speed))
                 rest(engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2));
             break;
         case State::chase: {
@@ -286,9 +288,25 @@ void Shark::patrol(double seconds) {
     target_ = patrol_point();
 }
 
+bool Shark::held_up(double speed) {
+    // Slower than a third of its speed for a while: something solid is in the way.
+    if (velocity().length() < 100.0 * speed / 3.0) {
+        if (++held_ >= tune::kHeldUpTicks) {
+            held_ = 0;
+            return true;
+        }
+    } else {
+        held_ = 0;
+    }
+    return false;
+}
+
 Vec2 Shark::patrol_point() const {
-    Vec2 p = in_disc(home_, guard_ ? 0.8 * guard_radius_ : tune::kPatrolRange);
-    if (guard_) return p;
+    // A guard circles its wreck, clear of the hull.
+    if (guard_)
+        return home_ + Vec2::from_angle(engine::rng().uniform(0, 2 * std::numbers::pi)) *
+                           (guard_radius_ * engine::rng().uniform(tune::kGuardRingMin, tune::kGuardRingMax));
+    Vec2 p = in_disc(home_, tune::kPatrolRange);
     // Open-sea sharks keep out of the middle of the start's clearing and inside the floor.
     const double r = p.length();
     const double inner = 0.6 * tune::kClearingRadius, outer = tune::kSpreadRadius + 150;

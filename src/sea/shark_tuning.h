@@ -15,6 +15,11 @@ inline constexpr double kPatrolRange = 700;
 inline constexpr int kGuardsPerWreck = 3;
 /// Seconds before a killed shark is replaced by a new one, far from the player.
 inline constexpr double kRespawnSeconds = 45;
+/// A guard's patrol points lie between these shares of its wreck's radius from the wreck's middle.
+inline constexpr double kGuardRingMin = 0.65;
+inline constexpr double kGuardRingMax = 0.9;
+/// Ticks a patrolling shark may be held up by something solid before it picks another point.
+inline constexpr int kHeldUpTicks = 45;
 /// A patrol point counts as reached this close.
 inline constexpr double kArrived = 40;
 

@@ -76,7 +76,8 @@ void Sharks::populate() {
             const Vec2 wreck = wrecks[std::size_t(i) % wrecks.size()];
             // Around the wreck, clear of its hull.
             const Vec2 at = wreck + Vec2::from_angle(engine::rng().uniform(0, 2 * std::numbers::pi)) *
-                                        engine::rng().uniform(0.65, 0.95) * guard_radius;
+                                        engine::rng().uniform(tune::kGuardRingMin, tune::kGuardRingMax) *
+                                        guard_radius;
             add_shark(at, draw_size()).set_home(wreck, true, guard_radius);
         } else {
             add_shark(in_ring(tune::kClearingRadius, tune::kSpreadRadius), draw_size());
