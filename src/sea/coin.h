@@ -9,8 +9,9 @@
 #include "engine/signal.h"
 #include "sea/pickup.h"
 
-/// A coin worth 1 to 9, an area tagged "coin". Its metal and size show its worth. It draws itself (one
-/// node a coin) and does no work of its own on a tick; while it drifts to the diver a glint sparkles on it.
+/// A coin worth 1 to 9, an area tagged "coin". Its metal and size show its worth. In a dive the finds
+/// make a coin a node only near a diver under water (elsewhere their field draws it); it draws itself and
+/// does no work of its own on a tick; while it drifts to the diver a glint sparkles on it.
 class Coin : public Pickup {
   public:
     static constexpr const char* kCopper = "sea/coin_copper.png";
@@ -22,18 +23,19 @@ class Coin : public Pickup {
     explicit Coin(int worth = 1, std::string name = "coin");
     int worth() const { return worth_; }
     /// The picture of its metal.
-    const char* texture() const;
+    const char* texture() const { return texture_for(worth_); }
     /// The drawn size across, in pixels.
-    double diameter() const;
+    double diameter() const { return diameter_for(worth_); }
+    static const char* texture_for(int worth);
+    static double diameter_for(int worth);
+    /// Draws a coin of this worth centred on the canvas's local point `at`.
+    static void draw_at(engine::Canvas& canvas, engine::Vec2 at, int worth);
 
     /// Adds its worth to what the diver carries and removes the coin; nothing for a surfaced diver.
     void pick_up() override;
     /// Raised when picked up, before it goes.
     engine::Signal<> picked;
 
-    /// In the find layer (a diver's area can meet it) or out of it; a coin starts in it.
-    void set_live(bool on);
-    bool live() const { return live_; }
     /// Shows or takes away the sparkle.
     void set_glint(bool on);
     bool glinting() const;
@@ -43,7 +45,6 @@ class Coin : public Pickup {
 
   private:
     int worth_;
-    bool live_ = true;
 };
 
 /// What a chest holds.
