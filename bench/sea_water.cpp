@@ -1,5 +1,5 @@
 // What the water layer adds to a software-drawn 1280x720 frame over the lit sea floor, under water
-// (its deep colour, shafts of light and specks) and above it (its bright colour and glints). Frames
+// (its deep colour, shafts of light and motes) and above it (its bright colour and glints). Frames
 // with and without the layer are drawn in turn, so a shared machine's load weighs on both alike.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>

@@ -134,7 +134,7 @@ void WaterLayer::draw_surface(engine::Canvas& canvas, const Rect& seen, double w
     }
 }
 
-// Shafts of sunlight slanting down from the surface, and specks drifting in the water.
+// Shafts of sunlight slanting down from the surface, and motes drifting in the water.
 void WaterLayer::draw_depths(engine::Canvas& canvas, const Rect& seen, double weight) const {
     for (const Ray& r : kRays) {
         const double a = weight * (0.16 + 0.07 * std::sin(time_ * 0.45 + r.phase));
