@@ -16,7 +16,7 @@ using engine::Rect;
 using engine::Vec2;
 
 constexpr Color kSurfaceTint = Color::from_rgba8(176, 232, 240, 64);
-constexpr Color kDepthTint = Color::from_rgba8(16, 92, 158, 140);
+constexpr Color kDepthTint = Color::from_rgba8(8, 78, 150, 140);
 constexpr Color kSunlight = Color::from_rgba8(226, 250, 255);
 constexpr int kTile = 256;
 
