@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "engine/canvas.h"
 #include "engine/prefab.h"
 #include "engine/random.h"
+#include "engine/scene_tree.h"
 #include "engine/screen.h"
 #include "global/global.h"
 #include "object/grass/grass.h"
@@ -70,18 +72,21 @@ bool on_floor(Vec2 p, double margin) {
 }
 
 // The sand with sunlight focused by the waves on it: a seamless net of light drifting slowly over the
-// seamless sand. Both repeat every tile, so one tile of sand with the light at its present offset, made
-// again only when the light has moved a whole pixel, covers the floor with one plain copy per tile
-// instead of the sand and a blended net over every pixel of the view.
+// seamless sand. Both repeat every tile, so one tile of sand with the light at its present offset covers
+// the floor with one plain copy per tile instead of the sand and a blended net over every pixel of the
+// view. The tile is made again when the light has moved a whole pixel, a band of rows per frame for the
+// place the light will have reached when it is finished, so that no frame pays for a whole tile.
 class LitFloor : public engine::Node2D {
   public:
     static constexpr const char* kSand = "sandbox/sand.png";
     static constexpr const char* kLight = "sandbox/caustics.png";
+    static constexpr Vec2 kDrift{9, 5};  // pixels a second
+    static constexpr int kBands = 6;  // the light moves under a pixel while a tile is painted
 
     LitFloor() : engine::Node2D("floor") { z_index = kSandZ; }
 
     void process(double delta) override {
-        drift_ += Vec2{9, 5} * delta;
+        drift_ += kDrift * delta;
         drift_ = {std::fmod(drift_.x, kTile), std::fmod(drift_.y, kTile)};
     }
 
@@ -89,38 +94,32 @@ class LitFloor : public engine::Node2D {
         const engine::Texture* sand = canvas.textures().get(kSand);
         if (sand == nullptr) return;
         const engine::Texture* light = canvas.textures().get(kLight);
-        // The light's place within a sand tile, in whole pixels.
-        const Vec2 shift{wrap(std::round(drift_.x) - kTile / 2), wrap(std::round(drift_.y) - kTile / 2)};
-        if (!tile_ && !no_target_) {
-            tile_ = canvas.make_target(static_cast<int>(kTile), static_cast<int>(kTile), true);
-            no_target_ = !tile_;
-        }
-        if (tile_ && (!composed_ || shift != composed_shift_)) {
-            composed_ = canvas.draw_into(*tile_, [&] {
-                canvas.draw_texture(*sand, std::nullopt, {0, 0, kTile, kTile});
-                if (light != nullptr) {
-                    for (double y : {shift.y - kTile, shift.y})
-                        for (double x : {shift.x - kTile, shift.x})
-                            canvas.draw_texture(*light, std::nullopt, {x, y, kTile, kTile});
-                }
-            });
-            composed_shift_ = shift;
-            if (!composed_) {
-                tile_.reset();
-                no_target_ = true;
-            }
-        }
         const Rect seen =
             engine::transformed_bounds(canvas.node_transform().affine_inverse(), canvas.visible_world_rect());
-        if (tile_) {
-            each_tile(seen, 0, [&](Rect r) { canvas.draw_texture(*tile_, std::nullopt, r); });
+        // A tile begun now is painted for where the light will be once it is whole. The first tile, and
+        // one fallen behind because frames are drawn seldom (a headless run's pictures), is painted whole
+        // for where the light is now.
+        const Vec2 now = shift_of(drift_);
+        const Vec2 ahead = shift_of(drift_ + kDrift * ((kBands - 1) * engine::kTickSeconds));
+        const std::optional<std::uint64_t> shown = tile_.shown();
+        const bool at_once = !shown || apart(unpack(*shown), now) > 2;
+        const auto paint = [&](std::uint64_t v) {
+            const Vec2 shift = unpack(v);
+            canvas.draw_texture(*sand, std::nullopt, {0, 0, kTile, kTile});
+            if (light == nullptr) return;
+            for (double y : {shift.y - kTile, shift.y})
+                for (double x : {shift.x - kTile, shift.x})
+                    canvas.draw_texture(*light, std::nullopt, {x, y, kTile, kTile});
+        };
+        if (const engine::Texture* tile = tile_.show(canvas, pack(at_once ? now : ahead), paint, at_once)) {
+            each_tile(seen, 0, [&](Rect r) { canvas.draw_texture(*tile, std::nullopt, r); });
             return;
         }
         // Nothing to draw into here: the sand, then the net over it.
         each_tile(seen, 0, [&](Rect r) { canvas.draw_texture(*sand, std::nullopt, r); });
         if (light != nullptr) {
             each_tile(seen, 1, [&](Rect r) {
-                canvas.draw_texture(*light, std::nullopt, {r.x + shift.x, r.y + shift.y, r.w, r.h});
+                canvas.draw_texture(*light, std::nullopt, {r.x + now.x, r.y + now.y, r.w, r.h});
             });
         }
     }
@@ -130,6 +129,21 @@ class LitFloor : public engine::Node2D {
     static double wrap(double v) {
         const double m = std::fmod(v, kTile);
         return m < 0 ? m + kTile : m;
+    }
+    // The light's place within a sand tile, in whole pixels.
+    static Vec2 shift_of(Vec2 drift) {
+        return {wrap(std::round(drift.x) - kTile / 2), wrap(std::round(drift.y) - kTile / 2)};
+    }
+    // How far apart two places of the light are, in pixels along the farther axis, across the tile's seam.
+    static double apart(Vec2 a, Vec2 b) {
+        const double dx = std::abs(a.x - b.x), dy = std::abs(a.y - b.y);
+        return std::max(std::min(dx, kTile - dx), std::min(dy, kTile - dy));
+    }
+    static std::uint64_t pack(Vec2 shift) {
+        return static_cast<std::uint64_t>(shift.x) << 32 | static_cast<std::uint64_t>(shift.y);
+    }
+    static Vec2 unpack(std::uint64_t v) {
+        return {static_cast<double>(v >> 32), static_cast<double>(v & 0xffffffffu)};
     }
     // Calls f for each sand tile (and `extra` more up and left, for the shifted net) that meets `seen`.
     template <class F>
@@ -143,10 +157,7 @@ class LitFloor : public engine::Node2D {
     }
 
     Vec2 drift_{};
-    mutable std::unique_ptr<engine::Texture> tile_;
-    mutable bool no_target_ = false;
-    mutable bool composed_ = false;
-    mutable Vec2 composed_shift_{};
+    mutable engine::BandedTarget tile_{static_cast<int>(kTile), static_cast<int>(kTile), true, kBands};
 };
 
 std::unique_ptr<engine::Node2D> make_stones(int count) {
