@@ -1,0 +1,127 @@
+// The bot in the real dive scene: it reads the screen, gets through the intro and the rules, gathers
+// the coins it sees, comes up for air, hands over at the boat and runs from sharks.
+#include <cmath>
+#include <numbers>
+
+#include "bot_fixture.h"
+#include "engine/physics.h"
+#include "global/collision_layers.h"
+#include "sea/coin.h"
+
+namespace bottest {
+namespace {
+
+// A shark as the bot sees one: a body tagged "shark" (the sea's own sharks hunt; this one only is).
+engine::Body& stand_in_shark(Game& game, Vec2 at) {
+    auto& s = game.emplace_child<engine::Body>("stand_in_shark");
+    s.kind = "shark";
+    s.add_circle(40);
+    s.set_collision_layer(layers::bit(layers::kShark));
+    s.set_collision_mask(0);
+    s.position = at;
+    return s;
+}
+
+TEST(BotReading, TheNumberOfAHudTextIsItsLastRunOfDigits) {
+    struct Case {
+        const char* text;
+        std::optional<int> number;
+    };
+    const Case cases[] = {
+        {": 37", 37},
+        {"Coins to go: 150 DIVE!", 150},
+        {"To the boat 2 m: 61 m", 61},
+        {"", std::nullopt},
+        {"no digits", std::nullopt},
+        {"99999999999999", 2147483647},
+    };
+    for (const Case& c : cases) EXPECT_EQ(autoplay::number_in(c.text), c.number) << c.text;
+}
+
+TEST(BotReport, TheReportIsOneLineOfJsonWithEveryField) {
+    autoplay::Report r;
+    r.day = 3;
+    r.seed = 18446744073709551615ull;
+    r.ending = "dead";
+    r.coins = 41;
+    r.play_time = 12.5;
+    r.ticks = 900;
+    const std::string line = autoplay::report_line(r);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    const auto j = nlohmann::json::parse(line);
+    EXPECT_EQ(j["day"], 3);
+    EXPECT_EQ(j["seed"], 18446744073709551615ull);
+    EXPECT_EQ(j["ending"], "dead");
+    EXPECT_EQ(j["coins"], 41);
+    EXPECT_DOUBLE_EQ(j["play_time"].get<double>(), 12.5);
+    EXPECT_EQ(j["ticks"], 900);
+}
+
+TEST_F(BotTest, ItSeesOnlyWhatTheViewShows) {
+    open(0);
+    run_to_play();
+    const Vec2 me = global.self_data->position;
+    place<Coin>(me + Vec2{300, 100}, 3, "near");
+    place<Coin>(me + Vec2{900, 0}, 3, "beyond the view's side");
+    place<Coin>(me + Vec2{0, 500}, 3, "beyond its bottom");
+    tree_.tick();
+    const autoplay::Sight s = autoplay::look(tree_, true);
+    ASSERT_EQ(s.screen, autoplay::Sight::Screen::play);
+    int coins = 0;
+    for (const autoplay::Seen& t : s.things) coins += t.what == autoplay::Seen::What::coin;
+    EXPECT_EQ(coins, 1);
+    EXPECT_NEAR(s.centre.distance_to(me), 0, 30) << "the view follows the diver";
+    EXPECT_EQ(s.oxygen, std::round(global.self_data->oxy));
+    EXPECT_EQ(s.to_go, 50);
+    EXPECT_TRUE(s.under_water);
+}
+
+TEST_F(BotTest, ADay0DiveWithCoinsAboutIsWonThroughTheIntroAndTheRules) {
+    open(0);
+    // Forty coins of five in two rings, some beyond one breath's reach of the boat.
+    for (int i = 0; i < 40; ++i) {
+        const double a = i * 2 * std::numbers::pi / 20;
+        const double r = i < 20 ? 700 : 2200;
+        place<Coin>(Vec2::from_angle(a) * r, 5);
+    }
+    double lowest_health = 100;
+    run(autoplay::kDefaultMaxTicks, [&] {
+        if (global.self_data && global.singleplayer == 1) lowest_health = std::min(lowest_health, global.self_data->heath);
+    });
+    ASSERT_TRUE(bot_->done());
+    const autoplay::Report r = bot_->report();
+    EXPECT_EQ(r.ending, "win") << autoplay::report_line(r);
+    EXPECT_GE(r.coins, 50);
+    EXPECT_GT(r.play_time, 10);
+    EXPECT_LT(r.play_time, 180) << "within the day's slowest time";
+    EXPECT_EQ(lowest_health, 100) << "it came up for air before the air ran out";
+}
+
+TEST_F(BotTest, ItSwimsAwayFromASharkCloseByAndThrowsMeatWhereItCan) {
+    open(4);
+    global.self_data->rules = 1;
+    global.self_data->day = 4;  // a player who has come this far: meat is unlocked
+    run_to_play();
+    run(60);
+    const Vec2 me = global.self_data->position;
+    engine::Body& shark = stand_in_shark(*game_, me + Vec2{250, 0});
+    const double thrown = global.self_data->rec_use_meat;
+    run(90, [&] {
+        global.shark_indication = 1;  // the sharks' count, as the hunting sharks keep it
+        shark.position = global.self_data->position + Vec2{250, 0};
+    });
+    EXPECT_LT(global.self_data->position.x, me.x - 60) << "away from the shark";
+    EXPECT_EQ(global.self_data->rec_use_meat, thrown + 1) << "one piece while the shark stays close";
+}
+
+TEST_F(BotTest, TheTickCapEndsAStuckDiveAsAnExit) {
+    max_ticks_ = 600;
+    open(2);
+    run(5000);
+    ASSERT_TRUE(bot_->done());
+    EXPECT_EQ(bot_->report().ending, "exit");
+    EXPECT_EQ(t_, 601u);
+}
+
+}  // namespace
+}  // namespace bottest
