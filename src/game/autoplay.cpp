@@ -44,8 +44,9 @@ constexpr double kDiveAt = 90;
 constexpr double kDiveRange = 380;
 // Far from the centre the sea darkens and then ends: targets beyond this are let be.
 constexpr double kSafeRadius = 4150;
-// A shark this close and seen is fled from.
-constexpr double kSharkThreat = 420;
+// A shark this close and seen while the alarm is on is fled from; none may be this close for a dive.
+constexpr double kSharkThreat = 450;
+constexpr double kSharkClear = 550;
 // Beneath the boat the dive button is locked: no surfacing this close to it.
 constexpr double kBeneathBoat = 260;
 
@@ -256,6 +257,11 @@ std::optional<Vec2> Bot::pick_target(const Sight& s) const {
     double best_cost = std::numeric_limits<double>::max();
     for (const Memory& m : memory_) {
         if (m.at.length() > kSafeRadius) continue;
+        // A find beside a shark in view waits for the shark to go.
+        const bool guarded = std::any_of(s.things.begin(), s.things.end(), [&](const Seen& t) {
+            return t.what == Seen::What::shark && t.at.distance_to(m.at) < kSharkClear;
+        });
+        if (guarded) continue;
         const double cost = s.centre.distance_to(m.at) / value_of(m.what);
         if (cost < best_cost) {
             best_cost = cost;
@@ -297,9 +303,10 @@ void Bot::play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick) {
         }
     }
 
-    // Sharks: the nearest one seen close by.
+    // Sharks: the nearest one seen close by. While the alarm is on it may be hunting; a shark hunts
+    // only a diver under water, so the way out is up, and meat when the way up is shut.
     std::optional<Vec2> shark;
-    double shark_d = kSharkThreat;
+    double shark_d = std::numeric_limits<double>::max();
     for (const Seen& t : s.things) {
         if (t.what != Seen::What::shark) continue;
         const double d = me.distance_to(t.at);
@@ -308,7 +315,9 @@ void Bot::play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick) {
             shark = t.at;
         }
     }
-    if (shark && s.meat_button && tick >= last_meat_tick_ + 150) {
+    const bool hunted = shark && shark_d < kSharkThreat && s.shark_alarm > 0 && s.under_water;
+    const bool can_surface = s.dive_button && to_boat > kBeneathBoat && tick >= last_dive_tick_ + kTapPause;
+    if (hunted && !can_surface && s.meat_button && tick >= last_meat_tick_ + 150) {
         key(tree, "ui_meat");
         last_meat_tick_ = tick;
     }
@@ -326,7 +335,7 @@ void Bot::play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick) {
     // Where to go.
     std::optional<Vec2> goal;
     bool find_goal = false;
-    if (shark) {
+    if (hunted) {
         Vec2 away = (me - *shark).normalized();
         if (boat_ && to_boat > 200) away = (away + (*boat_ - me).normalized() * 0.6).normalized();
         goal = me + away * 300;
@@ -348,27 +357,30 @@ void Bot::play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick) {
         last_tap_tick_ = tick;
     }
 
-    // Air: up when it runs low, down again near a find once the bar is full enough.
+    // Air and depth: under water only to pick up finds; up when the air runs low, when hunted or
+    // when nothing is near to pick up (the surface is quicker and safe); down again near a find once
+    // the bar is full enough and no shark is seen close.
     const double goal_d = goal ? me.distance_to(*goal) : 0;
     if (s.under_water) {
         refilling_ = false;
         const bool low = s.oxygen < kSurfaceAt;
-        const bool idle = !find_goal && !shark && s.oxygen < 70;
-        if ((low || idle) && s.dive_button && to_boat > kBeneathBoat && tick >= last_dive_tick_ + kTapPause) {
+        const bool nothing_near = !(find_goal && goal_d < kDiveRange * 1.6);
+        if ((low || hunted || nothing_near) && can_surface) {
             tap(tree, "GUI/but_panel/diving");
             last_dive_tick_ = tick;
         }
     } else {
-        if (s.oxygen < kDiveAt && find_goal && goal_d < kDiveRange) refilling_ = true;
-        if (s.oxygen >= kDiveAt) refilling_ = false;
-        const bool want = find_goal && goal_d < kDiveRange && s.oxygen >= kDiveAt;
-        if (want && s.dive_button && tick >= last_dive_tick_ + kTapPause) {
+        const bool near_find = find_goal && goal_d < kDiveRange;
+        const bool shark_close = shark && shark_d < kSharkClear;
+        if (near_find && (s.oxygen < kDiveAt || shark_close)) refilling_ = true;
+        if (s.oxygen >= kDiveAt && !shark_close) refilling_ = false;
+        if (near_find && !refilling_ && s.dive_button && tick >= last_dive_tick_ + kTapPause) {
             tap(tree, "GUI/but_panel/diving");
             last_dive_tick_ = tick;
         }
     }
 
-    // Steering: waiting for air above a find, the diver treads water.
+    // Steering: waiting above a find for air, or for a shark to go, the diver treads water.
     if (refilling_ && goal_d < 150) {
         steer(tree, std::nullopt);
         return;

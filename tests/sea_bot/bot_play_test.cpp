@@ -97,21 +97,48 @@ TEST_F(BotTest, ADay0DiveWithCoinsAboutIsWonThroughTheIntroAndTheRules) {
     EXPECT_EQ(lowest_health, 100) << "it came up for air before the air ran out";
 }
 
-TEST_F(BotTest, ItSwimsAwayFromASharkCloseByAndThrowsMeatWhereItCan) {
-    open(4);
-    global.self_data->rules = 1;
-    global.self_data->day = 4;  // a player who has come this far: meat is unlocked
-    run_to_play();
-    run(60);
-    const Vec2 me = global.self_data->position;
-    engine::Body& shark = stand_in_shark(*game_, me + Vec2{250, 0});
+// Day 4, a player who has come this far (meat is unlocked), in play under water.
+class BotSharkTest : public BotTest {
+  protected:
+    void SetUp() override {
+        BotTest::SetUp();
+        open(4);
+        global.self_data->rules = 1;
+        global.self_data->day = 4;
+        run_to_play();
+    }
+    /// A shark that keeps 250 px to the diver's right while the alarm is on, for `ticks` ticks.
+    void hunted_for(int ticks) {
+        engine::Body& shark = stand_in_shark(*game_, global.self_data->position + Vec2{250, 0});
+        run(ticks, [&] {
+            global.shark_indication = 1;  // the sharks' count, as the hunting sharks keep it
+            shark.position = global.self_data->position + Vec2{250, 0};
+        });
+    }
+};
+
+TEST_F(BotSharkTest, WithTheWayUpShutItThrowsMeatAndSwimsAway) {
+    // Just dived: the dive button rests, so it cannot go up.
+    ASSERT_FALSE(autoplay::look(tree_, false).dive_button);
+    const Vec2 start = global.self_data->position;
     const double thrown = global.self_data->rec_use_meat;
-    run(90, [&] {
-        global.shark_indication = 1;  // the sharks' count, as the hunting sharks keep it
-        shark.position = global.self_data->position + Vec2{250, 0};
-    });
-    EXPECT_LT(global.self_data->position.x, me.x - 60) << "away from the shark";
+    hunted_for(90);
+    EXPECT_LT(global.self_data->position.x, start.x - 60) << "away from the shark";
     EXPECT_EQ(global.self_data->rec_use_meat, thrown + 1) << "one piece while the shark stays close";
+    EXPECT_TRUE(global.self_data->under_water);
+}
+
+TEST_F(BotSharkTest, ItGoesUpWhenAHuntingSharkComesCloseAndSavesItsMeat) {
+    // A trail of coins keeps it under water until the dive button is back.
+    const Vec2 start = global.self_data->position;
+    for (int i = 1; i <= 40; ++i) place<Coin>(start + Vec2{-150.0 - 40.0 * i, 0}, 1);
+    run(240);
+    ASSERT_TRUE(global.self_data->under_water);
+    ASSERT_TRUE(autoplay::look(tree_, false).dive_button);
+    const double thrown = global.self_data->rec_use_meat;
+    hunted_for(30);
+    EXPECT_FALSE(global.self_data->under_water);
+    EXPECT_EQ(global.self_data->rec_use_meat, thrown);
 }
 
 TEST_F(BotTest, TheTickCapEndsAStuckDiveAsAnExit) {
