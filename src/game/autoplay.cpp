@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
 
@@ -199,6 +200,8 @@ Sight look(engine::SceneTree& tree, bool scan) {
 }
 
 Bot::Bot(Options options) : options_(options) {
+    // DEEPHAUL_BOT_TRACE=1: a line a second of what the bot sees and wants, on standard error.
+    if (const char* t = std::getenv("DEEPHAUL_BOT_TRACE")) trace_ = *t != '\0' && *t != '0';
     report_.day = options.day;
     report_.seed = options.seed;
 }
@@ -378,6 +381,16 @@ void Bot::play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick) {
             tap(tree, "GUI/but_panel/diving");
             last_dive_tick_ = tick;
         }
+    }
+
+    if (trace_ && tick % 60 == 0) {
+        std::fprintf(stderr,
+                     "bot %6llu at %5.0f %5.0f %s oxy %3.0f health %3.0f carried %3d to_go %3d boat %5.0f "
+                     "alarm %d shark %5.0f goal %s %5.0f%s%s memory %zu\n",
+                     static_cast<unsigned long long>(tick), me.x, me.y, s.under_water ? "under" : "above", s.oxygen,
+                     s.health, s.carried, s.to_go.value_or(-1), to_boat, s.shark_alarm, shark ? shark_d : -1.0,
+                     hunted ? "flee" : find_goal ? "find" : delivering_ ? "boat" : "sweep", goal_d,
+                     refilling_ ? " waiting" : "", s.bandage_button ? " bandage" : "", memory_.size());
     }
 
     // Steering: waiting above a find for air, or for a shark to go, the diver treads water.

@@ -128,6 +128,7 @@ class Bot {
     bool delivering_ = false;
     bool leaving_ = false;
     bool refilling_ = false;
+    bool trace_ = false;
 };
 
 }  // namespace autoplay
