@@ -261,7 +261,9 @@ TEST_F(DiverRules, EveryDeliveryCountsTheCarriedFindsAgainButTheCoinsOnce) {
 
 TEST_F(DiverRules, FindsArePickedUpAtTheEndOfTheFrameAndChestsMarkTheBoat) {
     diver& d = spawn({0, 170});
+    gui_->water_diving.emit();  // finds lie on the floor: only a diver under water reaches them
     tick();
+    ASSERT_TRUE(profile().under_water);
     auto& coin = root_->emplace_child<Coin>(4);
     coin.position = {10, 170};
     engine::Handle<engine::Node> coin_h = coin.handle();

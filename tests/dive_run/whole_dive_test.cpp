@@ -13,6 +13,7 @@ TEST_F(WholeDiveTest, ADay0DiveFromTheIntroToTheResultScreenAdvancesTheSavedDay)
     // them over.
     write("s.txt",
           "0 set profile.rules 1\n"
+          "0 set ob_coin_max 0\n"  // only the coins the script gives
           "1200 dump intro.json\n"
           "3745 dump play.json\n"
           "3760 press ui_down\n"

@@ -1,0 +1,94 @@
+// Where the day's coins and chests lie and what they are worth.
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "finds_fixture.h"
+#include "sea/coin_field.h"
+
+namespace findstest {
+namespace {
+
+namespace t = find_tuning;
+
+TEST(CoinField, CoinsFarOutAreRicher) {
+    engine::Random rng;
+    rng.seed(5);
+    const std::vector<sea::CoinSpot> spots = sea::lay_out_coins(3000, rng);
+    ASSERT_EQ(spots.size(), 3000u);
+    double inner = 0, outer = 0;
+    int n_inner = 0, n_outer = 0;
+    for (const sea::CoinSpot& s : spots) {
+        const double d = s.position.length();
+        ASSERT_GE(s.worth, 1);
+        ASSERT_LE(s.worth, 9);
+        if (d < 1500) {
+            inner += s.worth;
+            ++n_inner;
+        } else if (d > 3000) {
+            outer += s.worth;
+            ++n_outer;
+        }
+    }
+    ASSERT_GT(n_inner, 100);
+    ASSERT_GT(n_outer, 100);
+    EXPECT_GT(outer / n_outer, inner / n_inner + 2.0) << "mean worth of the outer ring against the inner";
+    // The poorest coins lie near the boat, the richest far out.
+    EXPECT_EQ(sea::scattered_worth(t::kClearing, -1), 1);
+    EXPECT_EQ(sea::scattered_worth(t::kFieldRadius, 1), 9);
+    EXPECT_LT(sea::scattered_worth(1000, 0), sea::scattered_worth(4000, 0));
+}
+
+TEST(CoinField, ACoinShowsItsWorthByMetalAndSize) {
+    struct Case {
+        int worth;
+        int shown_worth;
+        const char* texture;
+    };
+    const Case cases[] = {{0, 1, Coin::kCopper}, {1, 1, Coin::kCopper}, {3, 3, Coin::kCopper},
+                          {4, 4, Coin::kSilver}, {6, 6, Coin::kSilver}, {7, 7, Coin::kGold},
+                          {9, 9, Coin::kGold},   {25, 9, Coin::kGold}};
+    double last_size = 0;
+    for (const Case& c : cases) {
+        const Coin coin(c.worth);
+        EXPECT_EQ(coin.worth(), c.shown_worth) << c.worth;
+        EXPECT_STREQ(coin.texture(), c.texture) << c.worth;
+        EXPECT_GE(coin.diameter(), last_size) << "a richer coin is not smaller";
+        last_size = coin.diameter();
+    }
+}
+
+// Each day lays out its own number of coins and chests, outside the start clearing and within the sea.
+class DayLayout : public FindsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DayLayout, PlacesTheDaysCoinsAndChests) {
+    const int day = GetParam();
+    open(day);
+    const int coins = global.ob_coin_max, chests = global.chest_max;
+    const sea::Finds::Counts c = finds().counts();
+    EXPECT_EQ(c.coins_left, coins);
+    EXPECT_EQ(c.chests_left, chests);
+    long worth = 0;
+    for (const Coin* coin : finds().coins()) {
+        const double d = coin->global_position().length();
+        EXPECT_GE(d, t::kClearing - 1) << "in the start clearing";
+        EXPECT_LE(d, t::kFieldRadius + t::kClusterRadius + 1) << "beyond the floor";
+        worth += coin->worth();
+    }
+    EXPECT_EQ(finds().coins().size(), static_cast<std::size_t>(coins));
+    EXPECT_EQ(c.worth_lying, worth);
+    ASSERT_EQ(finds().chests().size(), static_cast<std::size_t>(chests));
+    for (const Chest* chest : finds().chests()) {
+        const double d = chest->global_position().length();
+        EXPECT_GE(d, t::kChestNear - 1);
+        EXPECT_LE(d, t::kChestFar + 1);
+        EXPECT_GE(chest->contents().coins, 10);
+        EXPECT_GE(chest->contents().star_fish, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, DayLayout, ::testing::Range(0, 10),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Day" + std::to_string(i.param); });
+
+}  // namespace
+}  // namespace findstest
