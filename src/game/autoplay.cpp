@@ -21,6 +21,7 @@
 #include "engine/widgets.h"
 #include "game/game_over.h"
 #include "global/global.h"
+#include "sea/coin.h"
 #include "sea/water.h"
 
 namespace autoplay {
@@ -41,6 +42,8 @@ constexpr std::uint64_t kTapPause = 20;
 // level (with the way to the surface free of rests), and down again once it is this full.
 constexpr double kSurfaceAt = 22;
 constexpr double kDiveAt = 90;
+// Finds this close together count as one haul.
+constexpr double kGatherRadius = 220;
 // A find this close is worth going under for.
 constexpr double kDiveRange = 380;
 // Far from the centre the sea darkens and then ends: targets beyond this are let be.
@@ -48,6 +51,10 @@ constexpr double kSafeRadius = 4150;
 // A shark this close and seen while the alarm is on is fled from; none may be this close for a dive.
 constexpr double kSharkThreat = 450;
 constexpr double kSharkClear = 550;
+// A shark closer than this is swum around.
+constexpr double kSharkSwerve = 300;
+// Below this health the diver fetches a health box from the boat.
+constexpr double kHealAt = 55;
 // Beneath the boat the dive button is locked: no surfacing this close to it.
 constexpr double kBeneathBoat = 260;
 
@@ -75,6 +82,17 @@ bool inside(const engine::Rect& r, Vec2 p, double margin = 0) {
     return p.x >= r.x + margin && p.x <= r.right() - margin && p.y >= r.y + margin && p.y <= r.bottom() - margin;
 }
 
+// A coin's metal tells its worth roughly; a chest holds a dozen coins and more.
+double worth_of(const engine::CollisionObject& o, Seen::What what) {
+    if (what == Seen::What::chest) return 18;
+    if (what != Seen::What::coin) return 0;
+    const auto* coin = dynamic_cast<const Coin*>(&o);
+    const std::string_view metal = coin ? coin->texture() : "";
+    if (metal == Coin::kGold) return 8;
+    if (metal == Coin::kSilver) return 5;
+    return 2;
+}
+
 // Looks through the world for what the view shows; the HUD and its screen layer are not the world.
 void scan_world(const engine::Node& n, const engine::Rect& view, std::vector<Seen>& out) {
     if (const auto* o = dynamic_cast<const engine::CollisionObject*>(&n)) {
@@ -89,7 +107,7 @@ void scan_world(const engine::Node& n, const engine::Rect& view, std::vector<See
                 what = Seen::What::shark;
             else if (o->kind == "ship")
                 what = Seen::What::boat;
-            if (what && inside(view, at)) out.push_back({*what, at});
+            if (what && inside(view, at)) out.push_back({*what, at, worth_of(*o, *what)});
         }
     }
     for (const auto& child : n.children()) {
@@ -106,10 +124,6 @@ std::string label_text(const engine::Node* scene, const char* path) {
 double bar_value(const engine::Node* scene, const char* path, double otherwise) {
     const auto* b = scene ? dynamic_cast<const engine::ProgressBar*>(scene->get_node(path)) : nullptr;
     return b ? b->value : otherwise;
-}
-
-double value_of(const Seen::What what) {
-    return what == Seen::What::chest ? 8.0 : 1.0;
 }
 
 }  // namespace
@@ -188,9 +202,12 @@ Sight look(engine::SceneTree& tree, bool scan) {
     if (const auto* b = dynamic_cast<const engine::ImageButton*>(gui->get_node("but_panel/diving")))
         s.dive_button = s.dive_button && b->texture_normal != hud::kFaceLockDiving;
     s.bandage_button = shown(gui->get_node("but_panel/bandage"));
-    if (const auto* b = dynamic_cast<const engine::ImageButton*>(gui->get_node("but_panel/bandage")))
+    if (const auto* b = dynamic_cast<const engine::ImageButton*>(gui->get_node("but_panel/bandage"))) {
+        s.health_box = s.bandage_button && (b->texture_normal == hud::kFaceHeath || b->texture_normal == hud::kFaceLockHeath);
         s.bandage_button = s.bandage_button && b->texture_normal != hud::kFaceLockHeath &&
                            b->texture_normal != hud::kFaceLockBandage;
+        if (s.health_box && b->texture_normal == hud::kFaceLockHeath) s.no_health_boxes = true;
+    }
     s.meat_button = shown(gui->get_node("but_panel/meat"));
     if (scan) {
         for (const auto& child : scene->children())
@@ -252,7 +269,7 @@ void Bot::remember(const Sight& s) {
     // What the view shows now replaces what was remembered inside it.
     std::erase_if(memory_, [&](const Memory& m) { return inside(s.view, m.at, 30); });
     for (const Seen& t : s.things)
-        if (t.what == Seen::What::coin || t.what == Seen::What::chest) memory_.push_back({t.what, t.at});
+        if (t.what == Seen::What::coin || t.what == Seen::What::chest) memory_.push_back(t);
 }
 
 std::optional<Vec2> Bot::pick_target(const Sight& s) const {
@@ -265,7 +282,11 @@ std::optional<Vec2> Bot::pick_target(const Sight& s) const {
             return t.what == Seen::What::shark && t.at.distance_to(m.at) < kSharkClear;
         });
         if (guarded) continue;
-        const double cost = s.centre.distance_to(m.at) / value_of(m.what);
+        // Finds lying together are gathered in one dive: coins drift to a diver close by.
+        double worth = 0;
+        for (const Memory& other : memory_)
+            if (other.at.distance_to(m.at) < kGatherRadius) worth += other.worth;
+        const double cost = (s.centre.distance_to(m.at) + 150) / std::max(1.0, worth);
         if (cost < best_cost) {
             best_cost = cost;
             best = m.at;
@@ -297,10 +318,12 @@ void Bot::play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick) {
     if (s.boat_distance) boat_ = me + Vec2::from_angle(s.boat_bearing) * *s.boat_distance;
     const double to_boat = boat_ ? me.distance_to(*boat_) : std::numeric_limits<double>::max();
 
-    // Wounds: a bandage stops the bleeding; beside the boat a health box heals.
+    // Wounds: a bandage stops the bleeding; badly hurt, the diver goes for a health box at the boat.
+    if (s.no_health_boxes) no_boxes_ = true;
+    if (s.health < kHealAt && !no_boxes_) healing_ = true;
+    if (s.health >= 95 || no_boxes_) healing_ = false;
     if (s.bandage_button && tick >= last_heal_tick_ + 40) {
-        const bool box = to_boat < 400;
-        if (!box || s.health < 70) {
+        if (!s.health_box || s.health < 70) {
             key(tree, "ui_space");
             last_heal_tick_ = tick;
         }
@@ -342,7 +365,7 @@ void Bot::play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick) {
         Vec2 away = (me - *shark).normalized();
         if (boat_ && to_boat > 200) away = (away + (*boat_ - me).normalized() * 0.6).normalized();
         goal = me + away * 300;
-    } else if ((delivering_ || leaving_) && boat_) {
+    } else if ((delivering_ || leaving_ || healing_) && boat_) {
         goal = *boat_;
         // Already beside it without a hand-over: come in again from a little way off.
         if (to_boat < 90 && s.carried > 0) goal = *boat_ + (me - *boat_).normalized() * 350;
@@ -398,10 +421,18 @@ void Bot::play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick) {
         steer(tree, std::nullopt);
         return;
     }
-    if (goal && goal_d > 8)
-        steer(tree, (*goal - me).normalized());
-    else
+    if (!goal || goal_d <= 8) {
         steer(tree, std::nullopt);
+        return;
+    }
+    // Around the sharks close by, at any depth: a shark swimming through the diver bites.
+    Vec2 way = (*goal - me).normalized();
+    for (const Seen& t : s.things) {
+        const double d = me.distance_to(t.at);
+        if (t.what == Seen::What::shark && d < kSharkSwerve && d > 1)
+            way += (me - t.at).normalized() * (1.6 * (kSharkSwerve - d) / kSharkSwerve);
+    }
+    steer(tree, way.length() > 1e-6 ? way.normalized() : (*goal - me).normalized());
 }
 
 void Bot::steer(engine::SceneTree& tree, std::optional<Vec2> direction) {

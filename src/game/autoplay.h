@@ -47,6 +47,8 @@ struct Seen {
     enum class What { coin, chest, shark, boat };
     What what = What::coin;
     engine::Vec2 at;
+    /// What a find looks worth: a coin by its metal, a chest more than a handful of coins.
+    double worth = 0;
 };
 
 /// What the screen shows on one tick.
@@ -69,7 +71,9 @@ struct Sight {
     /// The shark badge's count; 0 when calm.
     int shark_alarm = 0;
     bool dive_button = false;
-    bool bandage_button = false;
+    bool bandage_button = false;  // shown, with something in stock
+    bool health_box = false;      // the same button as a health box (beside the boat)
+    bool no_health_boxes = false; // ... showing that none are left
     bool meat_button = false;
     std::vector<Seen> things;
 };
@@ -93,10 +97,7 @@ class Bot {
     Report report() const { return report_; }
 
   private:
-    struct Memory {
-        Seen::What what;
-        engine::Vec2 at;
-    };
+    using Memory = Seen;
     void play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick);
     void remember(const Sight& s);
     std::optional<engine::Vec2> pick_target(const Sight& s) const;
@@ -128,6 +129,8 @@ class Bot {
     bool delivering_ = false;
     bool leaving_ = false;
     bool refilling_ = false;
+    bool healing_ = false;
+    bool no_boxes_ = false;
     bool trace_ = false;
 };
 

@@ -1,5 +1,6 @@
 // The bot in the real dive scene: it reads the screen, gets through the intro and the rules, gathers
 // the coins it sees, comes up for air, hands over at the boat and runs from sharks.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -20,6 +21,10 @@ engine::Body& stand_in_shark(Game& game, Vec2 at) {
     s.set_collision_mask(0);
     s.position = at;
     return s;
+}
+
+bool inside_view(const autoplay::Sight& s, Vec2 p) {
+    return p.x >= s.view.x && p.x <= s.view.right() && p.y >= s.view.y && p.y <= s.view.bottom();
 }
 
 TEST(BotReading, TheNumberOfAHudTextIsItsLastRunOfDigits) {
@@ -61,15 +66,22 @@ TEST_F(BotTest, ItSeesOnlyWhatTheViewShows) {
     open(0);
     run_to_play();
     const Vec2 me = global.self_data->position;
-    place<Coin>(me + Vec2{300, 100}, 3, "near");
-    place<Coin>(me + Vec2{900, 0}, 3, "beyond the view's side");
-    place<Coin>(me + Vec2{0, 500}, 3, "beyond its bottom");
+    const Vec2 near = me + Vec2{300, 100}, side = me + Vec2{900, 0}, below = me + Vec2{0, 500};
+    place<Coin>(near, 3, "near");
+    place<Coin>(side, 3, "beyond the view's side");
+    place<Coin>(below, 3, "beyond its bottom");
     tree_.tick();
     const autoplay::Sight s = autoplay::look(tree_, true);
     ASSERT_EQ(s.screen, autoplay::Sight::Screen::play);
-    int coins = 0;
-    for (const autoplay::Seen& t : s.things) coins += t.what == autoplay::Seen::What::coin;
-    EXPECT_EQ(coins, 1);
+    const auto seen_at = [&](Vec2 p) {
+        return std::any_of(s.things.begin(), s.things.end(), [&](const autoplay::Seen& t) {
+            return t.what == autoplay::Seen::What::coin && t.at.distance_to(p) < 1;
+        });
+    };
+    EXPECT_TRUE(seen_at(near));
+    EXPECT_FALSE(seen_at(side));
+    EXPECT_FALSE(seen_at(below));
+    for (const autoplay::Seen& t : s.things) EXPECT_TRUE(inside_view(s, t.at)) << t.at.x << " " << t.at.y;
     EXPECT_NEAR(s.centre.distance_to(me), 0, 30) << "the view follows the diver";
     EXPECT_EQ(s.oxygen, std::round(global.self_data->oxy));
     EXPECT_EQ(s.to_go, 50);
