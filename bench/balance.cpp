@@ -3,7 +3,9 @@
 // of its own, several at once. Prints per day the wins, the deaths, the median play time of the wins
 // against the day's slowest time band, and the median of the coins delivered, as a Markdown table.
 //
-//   bench_balance [--seeds N] [--first-seed S] [--days A-B] [--jobs J] [--out FILE]
+//   bench_balance [--seeds N] [--first-seed S] [--days A-B] [--jobs J] [--out FILE] [--surfacing]
+//
+// --surfacing plays the bot's other way (--autoplay-surfacing): under water only to pick up finds.
 //
 // Not a test: it runs for minutes, and its table is read by people deciding the game's difficulty.
 #include <sys/wait.h>
@@ -50,7 +52,7 @@ double median(std::vector<double> v) {
 }
 
 // Starts one dive; its standard output goes to a file of its own.
-pid_t start(const std::string& binary, const Run& run, const std::filesystem::path& dir) {
+pid_t start(const std::string& binary, const Run& run, const std::filesystem::path& dir, bool surfacing) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "data");
     const pid_t pid = fork();
@@ -60,8 +62,12 @@ pid_t start(const std::string& binary, const Run& run, const std::filesystem::pa
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!std::freopen((dir / "out.txt").c_str(), "w", stdout) || !std::freopen("/dev/null", "w", stderr)) _exit(126);
     const std::string day = std::to_string(run.day), seed = std::to_string(run.seed);
-    execl(binary.c_str(), binary.c_str(), "--headless", "--autoplay", "--day", day.c_str(), "--seed", seed.c_str(),
-          static_cast<char*>(nullptr));
+    if (surfacing)
+        execl(binary.c_str(), binary.c_str(), "--headless", "--autoplay", "--autoplay-surfacing", "--day", day.c_str(),
+              "--seed", seed.c_str(), static_cast<char*>(nullptr));
+    else
+        execl(binary.c_str(), binary.c_str(), "--headless", "--autoplay", "--day", day.c_str(), "--seed", seed.c_str(),
+              static_cast<char*>(nullptr));
     _exit(127);
 }
 
@@ -89,9 +95,14 @@ int main(int argc, char** argv) {
     int seeds = 20, first_day = 0, last_day = 9, jobs = 6;
     std::uint64_t first_seed = 1;
     std::string out_file;
+    bool surfacing = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (a == "--surfacing") {
+            surfacing = true;
+            continue;
+        }
         if (a == "--seeds" && v) {
             seeds = std::max(1, std::atoi(v));
         } else if (a == "--first-seed" && v) {
@@ -103,7 +114,7 @@ int main(int argc, char** argv) {
         } else if (a == "--days" && v) {
             if (std::sscanf(v, "%d-%d", &first_day, &last_day) < 2) last_day = first_day;
         } else {
-            std::fprintf(stderr, "usage: bench_balance [--seeds N] [--first-seed S] [--days A-B] [--jobs J] [--out FILE]\n");
+            std::fprintf(stderr, "usage: bench_balance [--seeds N] [--first-seed S] [--days A-B] [--jobs J] [--out FILE] [--surfacing]\n");
             return 2;
         }
         ++i;
@@ -123,7 +134,7 @@ int main(int argc, char** argv) {
     while (finished < runs.size()) {
         while (next < runs.size() && static_cast<int>(running.size()) < jobs) {
             const auto dir = root / std::to_string(next);
-            running[start(binary, runs[next], dir)] = next;
+            running[start(binary, runs[next], dir, surfacing)] = next;
             ++next;
         }
         int status = 0;

@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
         session.screenshot = cl.app.screenshot;
         session.autoplay = cl.autoplay;
         session.autoplay_ticks = cl.autoplay_ticks;
+        session.autoplay_surfacing = cl.autoplay_surfacing;
         if (!cl.screen.empty()) session.front_screen = cl.screen == "start" ? front::first_screen() : "front/" + cl.screen;
         return finish(run_session(app, session));
     }

@@ -343,7 +343,8 @@ void Bot::play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick) {
     }
     const bool hunted = shark && shark_d < kSharkThreat && s.shark_alarm > 0 && s.under_water;
     const bool can_surface = s.dive_button && to_boat > kBeneathBoat && tick >= last_dive_tick_ + kTapPause;
-    if (hunted && !can_surface && s.meat_button && tick >= last_meat_tick_ + 150) {
+    const bool surfacer = options_.escape_by_surfacing;
+    if (hunted && !(surfacer && can_surface) && s.meat_button && tick >= last_meat_tick_ + 150) {
         key(tree, "ui_meat");
         last_meat_tick_ = tick;
     }
@@ -383,24 +384,25 @@ void Bot::play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick) {
         last_tap_tick_ = tick;
     }
 
-    // Air and depth: under water only to pick up finds; up when the air runs low, when hunted or
-    // when nothing is near to pick up (the surface is quicker and safe); down again near a find once
-    // the bar is full enough and no shark is seen close.
+    // Air and depth. The diver works under water and comes up when the air runs low (or, hunted, when
+    // it runs short), and goes down again once the bar is nearly full and no shark is seen close. The
+    // surfacer goes under only to pick up finds, and up as well when hunted or when nothing is near
+    // (the surface is quicker, and a shark hunts only a diver under water).
     const double goal_d = goal ? me.distance_to(*goal) : 0;
     if (s.under_water) {
         refilling_ = false;
         const bool low = s.oxygen < kSurfaceAt;
-        const bool nothing_near = !(find_goal && goal_d < kDiveRange * 1.6);
-        if ((low || hunted || nothing_near) && can_surface) {
+        const bool up = surfacer ? hunted || !(find_goal && goal_d < kDiveRange * 1.6) : hunted && s.oxygen < 45;
+        if ((low || up) && can_surface) {
             tap(tree, "GUI/but_panel/diving");
             last_dive_tick_ = tick;
         }
     } else {
         const bool near_find = find_goal && goal_d < kDiveRange;
         const bool shark_close = shark && shark_d < kSharkClear;
-        if (near_find && (s.oxygen < kDiveAt || shark_close)) refilling_ = true;
+        if (s.oxygen < kDiveAt || shark_close) refilling_ = true;
         if (s.oxygen >= kDiveAt && !shark_close) refilling_ = false;
-        if (near_find && !refilling_ && s.dive_button && tick >= last_dive_tick_ + kTapPause) {
+        if ((near_find || !surfacer) && !refilling_ && s.dive_button && tick >= last_dive_tick_ + kTapPause) {
             tap(tree, "GUI/but_panel/diving");
             last_dive_tick_ = tick;
         }
@@ -417,7 +419,7 @@ void Bot::play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick) {
     }
 
     // Steering: waiting above a find for air, or for a shark to go, the diver treads water.
-    if (refilling_ && goal_d < 150) {
+    if (refilling_ && find_goal && goal_d < 150) {
         steer(tree, std::nullopt);
         return;
     }

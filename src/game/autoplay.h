@@ -27,6 +27,9 @@ struct Options {
     int day = 0;
     std::uint64_t seed = 0;
     std::uint64_t max_ticks = kDefaultMaxTicks;
+    /// The surfacer's way: under water only to pick up finds, up at once when a shark hunts (a shark
+    /// hunts only a diver under water). Otherwise the diver works under water, surfacing for air.
+    bool escape_by_surfacing = false;
 };
 
 /// How the dive went: the line the bot prints when it is over.

@@ -159,6 +159,11 @@ const Option kOptions[] = {
          cl.autoplay_ticks = n;
          return {};
      }},
+    {"--autoplay-surfacing", "", "the bot goes under only to pick up finds and surfaces whenever a shark hunts it",
+     [](CommandLine& cl, std::string_view) -> std::string {
+         cl.autoplay_surfacing = true;
+         return {};
+     }},
     {"--record", "PATH", "write the session's start and every input as a script that replays it",
      [](CommandLine& cl, std::string_view v) -> std::string {
          if (v.empty()) return "--record needs a file path";
@@ -214,7 +219,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     if (cl.error.empty() && cl.autoplay && !cl.script.empty()) cl.error = "--autoplay plays by itself: it takes no --script";
     if (cl.error.empty() && cl.autoplay && (!cl.screen.empty() || !cl.scene.empty()))
         cl.error = "--autoplay plays a dive: it takes no --screen, --sandbox or --actors";
-    if (cl.error.empty() && cl.autoplay_ticks && !cl.autoplay) cl.error = "--autoplay-ticks goes with --autoplay";
+    if (cl.error.empty() && (cl.autoplay_ticks || cl.autoplay_surfacing) && !cl.autoplay)
+        cl.error = "--autoplay-ticks and --autoplay-surfacing go with --autoplay";
     return cl;
 }
 

@@ -150,6 +150,7 @@ void Session::start() {
         bot.day = day;
         bot.seed = seed;
         bot.max_ticks = options_.autoplay_ticks.value_or(autoplay::kDefaultMaxTicks);
+        bot.escape_by_surfacing = options_.autoplay_surfacing;
         bot_ = std::make_unique<autoplay::Bot>(bot);
         // The bot plays as a player who has come this far: the day's items are unlocked.
         if (!front && global.self_data) global.self_data->day = std::max<double>(global.self_data->day, day);

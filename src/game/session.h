@@ -33,6 +33,7 @@ struct SessionOptions {
     /// how it went is printed as one line on standard output.
     std::optional<std::uint64_t> autoplay_ticks;
     bool autoplay = false;
+    bool autoplay_surfacing = false;
 };
 
 inline constexpr const char* kDefaultPlayer = "player@localhost";

@@ -75,6 +75,7 @@ class BotTest : public ::testing::Test {
         o.day = day;
         o.seed = seed;
         o.max_ticks = max_ticks_;
+        o.escape_by_surfacing = surfacing_;
         bot_ = std::make_unique<autoplay::Bot>(o);
     }
 
@@ -110,6 +111,7 @@ class BotTest : public ::testing::Test {
     std::unique_ptr<autoplay::Bot> bot_;
     std::uint64_t t_ = 0;
     std::uint64_t max_ticks_ = autoplay::kDefaultMaxTicks;
+    bool surfacing_ = false;
     std::filesystem::path data_dir_;
 };
 

@@ -109,11 +109,13 @@ TEST_F(BotTest, ADay0DiveWithCoinsAboutIsWonThroughTheIntroAndTheRules) {
     EXPECT_EQ(lowest_health, 100) << "it came up for air before the air ran out";
 }
 
-// Day 4, a player who has come this far (meat is unlocked), in play under water.
-class BotSharkTest : public BotTest {
+// Day 4, a player who has come this far (meat is unlocked), in play under water; the bot plays the
+// diver's way or the surfacer's (the parameter).
+class BotSharkTest : public BotTest, public ::testing::WithParamInterface<bool> {
   protected:
     void SetUp() override {
         BotTest::SetUp();
+        surfacing_ = GetParam();
         open(4);
         global.self_data->rules = 1;
         global.self_data->day = 4;
@@ -129,7 +131,7 @@ class BotSharkTest : public BotTest {
     }
 };
 
-TEST_F(BotSharkTest, WithTheWayUpShutItThrowsMeatAndSwimsAway) {
+TEST_P(BotSharkTest, WithTheWayUpShutItThrowsMeatAndSwimsAway) {
     // Just dived: the dive button rests, so it cannot go up.
     ASSERT_FALSE(autoplay::look(tree_, false).dive_button);
     const Vec2 start = global.self_data->position;
@@ -140,7 +142,7 @@ TEST_F(BotSharkTest, WithTheWayUpShutItThrowsMeatAndSwimsAway) {
     EXPECT_TRUE(global.self_data->under_water);
 }
 
-TEST_F(BotSharkTest, ItGoesUpWhenAHuntingSharkComesCloseAndSavesItsMeat) {
+TEST_P(BotSharkTest, WithTheWayUpOpenTheSurfacerGoesUpAndTheDiverThrowsMeat) {
     // A trail of coins keeps it under water until the dive button is back.
     const Vec2 start = global.self_data->position;
     for (int i = 1; i <= 40; ++i) place<Coin>(start + Vec2{-150.0 - 40.0 * i, 0}, 1);
@@ -149,9 +151,12 @@ TEST_F(BotSharkTest, ItGoesUpWhenAHuntingSharkComesCloseAndSavesItsMeat) {
     ASSERT_TRUE(autoplay::look(tree_, false).dive_button);
     const double thrown = global.self_data->rec_use_meat;
     hunted_for(30);
-    EXPECT_FALSE(global.self_data->under_water);
-    EXPECT_EQ(global.self_data->rec_use_meat, thrown);
+    EXPECT_EQ(global.self_data->under_water, !surfacing_);
+    EXPECT_EQ(global.self_data->rec_use_meat, thrown + (surfacing_ ? 0 : 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Styles, BotSharkTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "surfacer" : "diver"; });
 
 TEST_F(BotTest, TheTickCapEndsAStuckDiveAsAnExit) {
     max_ticks_ = 600;

@@ -55,7 +55,8 @@ TEST_F(BotRunTest, BadOptionsExitWith2AndAMessage) {
         {"--autoplay --day 10", "--day wants a day from 0 to 9"},
         {"--autoplay --day x", "--day wants a day from 0 to 9"},
         {"--autoplay --autoplay-ticks 0", "--autoplay-ticks wants"},
-        {"--autoplay-ticks 50", "goes with --autoplay"},
+        {"--autoplay-ticks 50", "go with --autoplay"},
+        {"--autoplay-surfacing", "go with --autoplay"},
         {"--autoplay --script s.txt", "takes no --script"},
         {"--autoplay --sandbox", "takes no --screen"},
     };
