@@ -50,7 +50,7 @@ constexpr double kDiveRange = 380;
 constexpr double kSafeRadius = 4150;
 // A shark this close and seen while the alarm is on is fled from; none may be this close for a dive.
 constexpr double kSharkThreat = 450;
-constexpr double kSharkClear = 550;
+constexpr double kSharkClear = 280;
 // A shark closer than this is swum around.
 constexpr double kSharkSwerve = 300;
 // Below this health the diver fetches a health box from the boat.
