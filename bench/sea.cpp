@@ -49,8 +49,8 @@ void collect_sharks(engine::Node& n, std::vector<engine::CollisionObject*>& out)
     for (const auto& c : n.children()) collect_sharks(*c, out);
 }
 
-// The endless day's dive in play, the diver swimming a wide circle under water 700 px from the boat,
-// every shark of the sea brought about it so that all of them hunt.
+// The endless day's dive in play, the diver swimming a wide circle under water far from the boat, every
+// shark of the sea brought about it so that all of them hunt.
 struct SeaScene {
     engine::SceneTree tree;
     int tick_ = 0;
@@ -78,9 +78,13 @@ struct SeaScene {
         install_default_bindings();
         tree.change_scene_to_prefab(Game::kPrefab);
         tree.tick();
+        step();
+        // Out of the boat's reach, so that its harpoons do not thin the hunt at once.
+        if (auto* body = tree.current_scene()->get_node_as<engine::Node2D>("divers/diver/skelet_diver"))
+            body->set_global_position({2200, 900});
         for (int i = 0; i < 2 * 60; ++i) step();
         gather_sharks();
-        for (int i = 0; i < 10 * 60; ++i) step();
+        for (int i = 0; i < 5 * 60; ++i) step();
     }
 
     /// Brings every shark within a few hundred pixels of the diver.
@@ -123,9 +127,11 @@ void BM_SeaTickOverRawBox2D(benchmark::State& state) {
         raw_us.push_back(micros(c - b));
         hunting.push_back(global.shark_indication);
         state.SetIterationTime(std::chrono::duration<double>(b - a).count());
-        // Harpoons come and go, sharks die and come back: the yardstick follows every few seconds.
+        // Sharks give up and swim home, harpoons come and go: every few seconds the sharks are brought
+        // back about the diver and the yardstick copies the world again.
         if (++n % 300 == 0) {
             state.PauseTiming();
+            scene.gather_sharks();
             raw.copy();
             state.ResumeTiming();
         }
