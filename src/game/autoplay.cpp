@@ -411,11 +411,13 @@ void Bot::play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick) {
     if (trace_ && tick % 60 == 0) {
         std::fprintf(stderr,
                      "bot %6llu at %5.0f %5.0f %s oxy %3.0f health %3.0f carried %3d to_go %3d boat %5.0f "
-                     "alarm %d shark %5.0f goal %s %5.0f%s%s memory %zu\n",
+                     "alarm %d shark %5.0f goal %s %5.0f%s%s memory %zu chests %d\n",
                      static_cast<unsigned long long>(tick), me.x, me.y, s.under_water ? "under" : "above", s.oxygen,
                      s.health, s.carried, s.to_go.value_or(-1), to_boat, s.shark_alarm, shark ? shark_d : -1.0,
                      hunted ? "flee" : find_goal ? "find" : delivering_ ? "boat" : "sweep", goal_d,
-                     refilling_ ? " waiting" : "", s.bandage_button ? " bandage" : "", memory_.size());
+                     refilling_ ? " waiting" : "", s.bandage_button ? " bandage" : "", memory_.size(),
+                     static_cast<int>(std::count_if(s.things.begin(), s.things.end(),
+                                                    [](const Seen& t) { return t.what == Seen::What::chest; })));
     }
 
     // Steering: waiting above a find for air, or for a shark to go, the diver treads water.
