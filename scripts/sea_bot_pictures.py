@@ -71,26 +71,26 @@ def first(trace, test, after=0):
 def main():
     os.makedirs(OUT, exist_ok=True)
     with tempfile.TemporaryDirectory() as work:
-        wanted = {"bot_chase.png", "chest_find.png"}
-        for seed in range(1, 13):
-            if not wanted:
-                break
-            rec, trace = play(work, 6, seed)
-            chase = first(trace, lambda i, r: r[3] and r[5] > 0 and 0 <= r[6] < 260)
-            if chase is not None and "bot_chase.png" in wanted:
-                shoot(work, rec, chase, "bot_chase.png")
-                wanted.discard("bot_chase.png")
-            chest = first(trace, lambda i, r: r[8] > 0 and r[3] and i + 1 < len(trace) and trace[i + 1][4] - r[4] >= 12)
-            if chest is not None and "chest_find.png" in wanted:
-                shoot(work, rec, chest, "chest_find.png")
-                wanted.discard("chest_find.png")
+        # A chase on day 6; a chest beside the diver on day 3 (chests show only within their find radius).
+        for day, name, test in [
+            (6, "bot_chase.png", lambda i, r: r[3] and r[5] > 0 and 0 <= r[6] < 260),
+            (3, "chest_find.png", lambda i, r: r[3] and r[8] > 0),
+        ]:
+            for seed in range(1, 13):
+                rec, trace = play(work, day, seed)
+                tick = first(trace, test)
+                if tick is not None:
+                    shoot(work, rec, tick, name)
+                    break
         rec, trace = play(work, 8, 3)
-        shoot(work, rec, first(trace, lambda i, r: not r[3], after=1800), "day8_storm_above.png")
+        # At the surface for two looks running, so the picture is not taken as the diver goes down.
+        settled = lambda i, r: not r[3] and i + 1 < len(trace) and not trace[i + 1][3]
+        shoot(work, rec, first(trace, settled, after=1800), "day8_storm_above.png")
         shoot(work, rec, first(trace, lambda i, r: r[3], after=1800), "day8_storm_beneath.png")
         far = lambda r: (r[1] ** 2 + r[2] ** 2) ** 0.5 > 3800
         for seed in range(1, 9):
             rec, trace = play(work, 9, seed)
-            above = first(trace, lambda i, r: far(r) and not r[3])
+            above = first(trace, lambda i, r: far(r) and settled(i, r))
             beneath = first(trace, lambda i, r: far(r) and r[3])
             if above is not None and beneath is not None:
                 shoot(work, rec, above, "day9_far_above.png")
