@@ -15,13 +15,13 @@
 #include "engine/random.h"
 #include "engine/screen.h"
 #include "global/global.h"
-#include "object/grass/grass.h"
+#include "sea/floor.h"
+#include "sea/stones.h"
 
 namespace sandbox {
 
 namespace {
 
-constexpr double kTile = 512.0;
 constexpr int kMeadows = 90;
 
 // Draw orders of the floor's layers; the seaweed and its shadow sit between the stones and the diver.
@@ -31,169 +31,13 @@ constexpr int kDiverShadowZ = 5;
 constexpr int kDiverZ = 10;
 constexpr Vec2 kDiverSize{166, 94};
 
-struct StoneLook {
-    const char* texture;
-    Vec2 size;      // image pixels
-    double radius;  // of the solid part
-};
-constexpr std::array<StoneLook, 4> kStones{{
-    {"sandbox/stone1.png", {112, 92}, 34},
-    {"sandbox/stone2.png", {84, 76}, 27},
-    {"sandbox/stone3.png", {132, 104}, 42},
-    {"sandbox/stone4.png", {60, 52}, 15},
-}};
-
-double uniform(double lo, double hi) {
-    return engine::rng().uniform(lo, hi);
-}
-
-// A point of the floor away from the walls and out of the start clearing.
-Vec2 random_floor_point(double margin) {
-    for (;;) {
-        const Vec2 p{uniform(-kHalfSize + margin, kHalfSize - margin),
-                     uniform(-kHalfSize + margin, kHalfSize - margin)};
-        if (p.length() > kClearing + margin) return p;
-    }
-}
-
-// A normally distributed offset (Box-Muller), for seaweed growing in meadows.
-Vec2 spread(double sigma) {
-    const double u = std::max(uniform(0.0, 1.0), 1e-9);
-    const double r = sigma * std::sqrt(-2.0 * std::log(u));
-    const double a = uniform(0.0, 2.0 * std::numbers::pi);
-    return Vec2::from_angle(a) * r;
-}
-
-bool on_floor(Vec2 p, double margin) {
-    return std::abs(p.x) < kHalfSize - margin && std::abs(p.y) < kHalfSize - margin &&
-           p.length() > kPlantClearing;
-}
-
-// The sand with sunlight focused by the waves on it: a seamless net of light drifting slowly over the
-// seamless sand. Both repeat every tile, so one tile of sand with the light at its present offset, made
-// again only when the light has moved a whole pixel, covers the floor with one plain copy per tile
-// instead of the sand and a blended net over every pixel of the view.
-class LitFloor : public engine::Node2D {
-  public:
-    static constexpr const char* kSand = "sandbox/sand.png";
-    static constexpr const char* kLight = "sandbox/caustics.png";
-
-    LitFloor() : engine::Node2D("floor") { z_index = kSandZ; }
-
-    void process(double delta) override {
-        drift_ += Vec2{9, 5} * delta;
-        drift_ = {std::fmod(drift_.x, kTile), std::fmod(drift_.y, kTile)};
-    }
-
-    void draw(engine::Canvas& canvas) const override {
-        const engine::Texture* sand = canvas.textures().get(kSand);
-        if (sand == nullptr) return;
-        const engine::Texture* light = canvas.textures().get(kLight);
-        // The light's place within a sand tile, in whole pixels.
-        const Vec2 shift{wrap(std::round(drift_.x) - kTile / 2), wrap(std::round(drift_.y) - kTile / 2)};
-        if (!tile_ && !no_target_) {
-            tile_ = canvas.make_target(static_cast<int>(kTile), static_cast<int>(kTile), true);
-            no_target_ = !tile_;
-        }
-        if (tile_ && (!composed_ || shift != composed_shift_)) {
-            composed_ = canvas.draw_into(*tile_, [&] {
-                canvas.draw_texture(*sand, std::nullopt, {0, 0, kTile, kTile});
-                if (light != nullptr) {
-                    for (double y : {shift.y - kTile, shift.y})
-                        for (double x : {shift.x - kTile, shift.x})
-                            canvas.draw_texture(*light, std::nullopt, {x, y, kTile, kTile});
-                }
-            });
-            composed_shift_ = shift;
-            if (!composed_) {
-                tile_.reset();
-                no_target_ = true;
-            }
-        }
-        const Rect seen =
-            engine::transformed_bounds(canvas.node_transform().affine_inverse(), canvas.visible_world_rect());
-        if (tile_) {
-            each_tile(seen, 0, [&](Rect r) { canvas.draw_texture(*tile_, std::nullopt, r); });
-            return;
-        }
-        // Nothing to draw into here: the sand, then the net over it.
-        each_tile(seen, 0, [&](Rect r) { canvas.draw_texture(*sand, std::nullopt, r); });
-        if (light != nullptr) {
-            each_tile(seen, 1, [&](Rect r) {
-                canvas.draw_texture(*light, std::nullopt, {r.x + shift.x, r.y + shift.y, r.w, r.h});
-            });
-        }
-    }
-
-  private:
-    using Rect = engine::Rect;
-    static double wrap(double v) {
-        const double m = std::fmod(v, kTile);
-        return m < 0 ? m + kTile : m;
-    }
-    // Calls f for each sand tile (and `extra` more up and left, for the shifted net) that meets `seen`.
-    template <class F>
-    static void each_tile(const Rect& seen, int extra, F&& f) {
-        constexpr double kFirst = -kHalfSize - kTile / 2;
-        constexpr double kEnd = kHalfSize + kTile;  // tiles start before this
-        const double from_x = kFirst + std::max(0.0, std::floor((seen.x - kFirst) / kTile) - extra) * kTile;
-        const double from_y = kFirst + std::max(0.0, std::floor((seen.y - kFirst) / kTile) - extra) * kTile;
-        for (double y = from_y; y < kEnd && y < seen.y + seen.h; y += kTile)
-            for (double x = from_x; x < kEnd && x < seen.x + seen.w; x += kTile) f(Rect{x, y, kTile, kTile});
-    }
-
-    Vec2 drift_{};
-    mutable std::unique_ptr<engine::Texture> tile_;
-    mutable bool no_target_ = false;
-    mutable bool composed_ = false;
-    mutable Vec2 composed_shift_{};
-};
-
-std::unique_ptr<engine::Node2D> make_stones(int count) {
-    auto stones = std::make_unique<engine::Node2D>("stones");
-    for (int i = 0; i < count; ++i) {
-        const StoneLook& look = kStones[static_cast<std::size_t>(engine::rng().uniform_int(0, 3))];
-        auto& stone = stones->emplace_child<engine::StaticBody>("stone");
-        stone.position = random_floor_point(look.radius + 20);
-        stone.kind = "stone";
-        stone.add_circle(look.radius);
-        // Stones are neither turned nor scaled: their shadow is painted in and must keep falling away
-        // from the sun, and a picture at its own size is the cheapest to draw.
-        auto& picture = stone.emplace_child<engine::Sprite>("picture", look.texture);
-        picture.set_texture_size(look.size);
-        picture.z_index = kStoneZ;
-    }
-    return stones;
-}
-
-std::unique_ptr<engine::Node2D> make_seaweed(int count) {
-    register_grass_prefab();
-    auto meadow = std::make_unique<engine::Node2D>("seaweed");
-    std::vector<Vec2> centres;
-    for (int i = 0; i < kMeadows; ++i) centres.push_back(random_floor_point(100));
-    for (int i = 0; i < count; ++i) {
-        Vec2 at;
-        if (i < count / 45) {
-            // A ring of plants around the clearing greets the diver at the start.
-            at = Vec2::from_angle(uniform(0.0, 2.0 * std::numbers::pi)) *
-                 uniform(kPlantClearing, kPlantClearing + 300);
-        } else if (i % 5 == 0) {
-            do {
-                at = random_floor_point(60);
-            } while (!on_floor(at, 60));
-        } else {
-            const Vec2 centre = centres[static_cast<std::size_t>(engine::rng().uniform_int(0, kMeadows - 1))];
-            do {
-                at = centre + spread(210);
-            } while (!on_floor(at, 60));
-        }
-        std::unique_ptr<engine::Node> piece = engine::PrefabRegistry::shared().instance(grass::kPrefab);
-        auto* plant = dynamic_cast<grass*>(piece.get());
-        if (!plant) continue;
-        plant->position = at;
-        meadow->add_child(std::move(piece));
-    }
-    return meadow;
+// The square of floor within the walls, less the start clearing: where stones lie and meadows grow.
+sea::FloorRegion floor_region(double clearing) {
+    sea::FloorRegion r;
+    r.shape = sea::FloorRegion::Shape::square;
+    r.extent = kHalfSize;
+    r.clearing = clearing;
+    return r;
 }
 
 std::unique_ptr<engine::Node2D> make_walls() {
@@ -360,10 +204,14 @@ void Swimmer::process(double) {
 std::unique_ptr<engine::Node> make_sandbox_scene() {
     global.screen_detect();
     auto scene = std::make_unique<sandbox::Scene>();
-    scene->emplace_child<sandbox::LitFloor>();
+    scene->emplace_child<sea::LitFloor>("sandbox/sand.png", "sandbox/caustics.png", sandbox::kHalfSize,
+                                        sandbox::kSandZ);
     scene->add_child(sandbox::make_walls());
-    scene->add_child(sandbox::make_stones(global.space_stone_max));
-    scene->add_child(sandbox::make_seaweed(global.space_grass_max));
+    scene->add_child(sea::make_stones(sandbox::floor_region(sandbox::kClearing), global.space_stone_max,
+                                      sandbox::kStoneZ));
+    scene->add_child(sea::make_seaweed(sandbox::floor_region(sandbox::kPlantClearing - 60),
+                                       sandbox::floor_region(sandbox::kClearing), global.space_grass_max,
+                                       sandbox::kMeadows));
     scene->emplace_child<sandbox::Swimmer>();
     scene->emplace_child<sandbox::WaterView>();
     return scene;

@@ -69,13 +69,20 @@ Coin::Coin(int worth, std::string name) : worth_(std::clamp(worth, 1, 9)) {
     z_index = sea::kFindZ;
 }
 
-const char* Coin::texture() const {
-    if (worth_ <= find_tuning::kCopperMax) return kCopper;
-    if (worth_ <= find_tuning::kSilverMax) return kSilver;
+const char* Coin::texture_for(int worth) {
+    if (worth <= find_tuning::kCopperMax) return kCopper;
+    if (worth <= find_tuning::kSilverMax) return kSilver;
     return kGold;
 }
 
-double Coin::diameter() const { return 22.0 + 2.5 * worth_; }
+double Coin::diameter_for(int worth) { return 22.0 + 2.5 * std::clamp(worth, 1, 9); }
+
+void Coin::draw_at(engine::Canvas& canvas, engine::Vec2 at, int worth) {
+    const engine::Texture* t = canvas.textures().get(texture_for(worth));
+    if (t == nullptr) return;
+    const double d = diameter_for(worth);
+    canvas.draw_texture(*t, std::nullopt, {at.x - d * 0.5, at.y - d * 0.5, d, d});
+}
 
 void Coin::pick_up() {
     Profile* p = diving_profile();
@@ -83,12 +90,6 @@ void Coin::pick_up() {
     p->selfscore += worth_;
     picked.emit();
     queue_free();
-}
-
-void Coin::set_live(bool on) {
-    if (on == live_) return;
-    live_ = on;
-    set_find_layer(*this, on);
 }
 
 void Coin::set_glint(bool on) {
@@ -105,10 +106,7 @@ void Coin::set_glint(bool on) {
 
 bool Coin::glinting() const { return find_child("glint") != nullptr; }
 
-void Coin::draw(engine::Canvas& canvas) const {
-    const double d = diameter();
-    draw_centered(canvas, texture(), {d, d}, engine::Color::white());
-}
+void Coin::draw(engine::Canvas& canvas) const { draw_at(canvas, {0, 0}, worth_); }
 
 std::optional<engine::Rect> Coin::draw_bounds() const {
     const double r = diameter() * 0.5;

@@ -22,18 +22,19 @@ class Coin : public Pickup {
     explicit Coin(int worth = 1, std::string name = "coin");
     int worth() const { return worth_; }
     /// The picture of its metal.
-    const char* texture() const;
+    const char* texture() const { return texture_for(worth_); }
     /// The drawn size across, in pixels.
-    double diameter() const;
+    double diameter() const { return diameter_for(worth_); }
+    static const char* texture_for(int worth);
+    static double diameter_for(int worth);
+    /// Draws a coin of this worth centred on the canvas's local point `at`.
+    static void draw_at(engine::Canvas& canvas, engine::Vec2 at, int worth);
 
     /// Adds its worth to what the diver carries and removes the coin; nothing for a surfaced diver.
     void pick_up() override;
     /// Raised when picked up, before it goes.
     engine::Signal<> picked;
 
-    /// In the find layer (a diver's area can meet it) or out of it; a coin starts in it.
-    void set_live(bool on);
-    bool live() const { return live_; }
     /// Shows or takes away the sparkle.
     void set_glint(bool on);
     bool glinting() const;
@@ -43,7 +44,6 @@ class Coin : public Pickup {
 
   private:
     int worth_;
-    bool live_ = true;
 };
 
 /// What a chest holds.

@@ -54,6 +54,8 @@ class CoinGrid {
     };
 
     CoinGrid();
+    /// Every cell.
+    static constexpr Block everywhere() { return {{0, 0}, {kSide - 1, kSide - 1}, false}; }
     static Cell cell_of(engine::Vec2 p);
     /// The cells a square of half-size `reach` around `p` touches.
     static Block block_around(engine::Vec2 p, double reach);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/canvas.h"
 #include "engine/scene_tree.h"
 #include "global/global.h"
 #include "sea/find_tuning.h"
@@ -13,9 +14,12 @@ namespace sea {
 namespace t = find_tuning;
 using engine::Vec2;
 
-Finds::Finds() : engine::Node2D("finds") {}
+Finds::Finds() : engine::Node2D("finds") { emplace_child<CoinFieldView>(); }
 
-void Finds::ready() { lay_out(); }
+void Finds::ready() {
+    lay_out();
+    if (tree() != nullptr) tree()->add_frame_work(*this);
+}
 
 void Finds::lay_out() {
     engine::Random& rng = engine::rng();
@@ -27,10 +31,10 @@ void Finds::lay_out() {
         add_chest(s.position, s.contents).rotation = rng.uniform(-0.6, 0.6);
 }
 
-Coin& Finds::add_coin(Vec2 at, int worth) {
+std::size_t Finds::add_coin(Vec2 at, int worth) {
     coins_.emplace_back();
     place_coin(coins_.size() - 1, at, worth);
-    return *coins_.back().node.get();
+    return coins_.size() - 1;
 }
 
 Chest& Finds::add_chest(Vec2 at, const ChestContents& contents) {
@@ -48,20 +52,32 @@ Chest& Finds::add_chest(Vec2 at, const ChestContents& contents) {
 }
 
 void Finds::place_coin(std::size_t i, Vec2 at, int worth) {
-    auto& coin = emplace_child<Coin>(worth);
-    coin.position = at;
     CoinRecord& r = coins_[i];
     r.place = at;
-    r.worth = coin.worth();
+    r.worth = std::clamp(worth, 1, 9);
     r.state = State::lying;
     r.cell = CoinGrid::cell_of(at);
-    r.node = coin.handle<Coin>();
+    r.node = {};
     r.speed = 0;
     r.due = -1;
     grid_.insert(i, r.cell);
-    coin.set_live(live_block_.contains(r.cell));
-    coin.picked.connect(*this, [this, i] { on_coin_picked(i); });
     worth_lying_ += r.worth;
+    if (live_block_.contains(r.cell)) make_node(i);
+}
+
+Coin& Finds::make_node(std::size_t i) {
+    CoinRecord& r = coins_[i];
+    auto& coin = emplace_child<Coin>(r.worth);
+    coin.position = r.place;
+    coin.picked.connect(*this, [this, i] { on_coin_picked(i); });
+    r.node = coin.handle<Coin>();
+    return coin;
+}
+
+void Finds::drop_node(std::size_t i) {
+    CoinRecord& r = coins_[i];
+    if (Coin* coin = r.node.get()) coin->queue_free();
+    r.node = {};
 }
 
 void Finds::on_coin_picked(std::size_t i) {
@@ -90,7 +106,8 @@ void Finds::process(double delta) {
     const DiverView* diver = seen && seen->under_water ? &*seen : nullptr;
     const double radius = global.self_data ? std::max(0.0, global.self_data->coin_find_radius) : 0.0;
 
-    // Drifting coins first: one the diver left behind rests where it is, in the cells still live.
+    // Drifting coins first: one the diver left behind rests where it is, an area still if it rests
+    // near enough.
     drift(diver, radius, delta);
     if (diver != nullptr) attract(*diver, radius);
     set_live_block(diver != nullptr ? CoinGrid::block_around(diver->position, kLiveReach) : CoinGrid::Block{});
@@ -132,7 +149,7 @@ void Finds::rest(std::size_t i, Coin& coin) {
     r.cell = CoinGrid::cell_of(r.place);
     grid_.insert(i, r.cell);
     coin.set_glint(false);
-    coin.set_live(live_block_.contains(r.cell));
+    if (!live_block_.contains(r.cell)) drop_node(i);
 }
 
 void Finds::attract(const DiverView& diver, double radius) {
@@ -145,12 +162,11 @@ void Finds::attract(const DiverView& diver, double radius) {
     for (const auto& [i, cell] : caught) {
         CoinRecord& r = coins_[i];
         Coin* coin = r.node.get();
-        if (coin == nullptr) continue;
+        if (coin == nullptr) coin = &make_node(i);
         grid_.remove(i, cell);
         r.state = State::drifting;
         r.speed = 0;
         drifting_.push_back(i);
-        coin->set_live(true);
         coin->set_glint(true);
     }
 }
@@ -159,14 +175,20 @@ void Finds::set_live_block(CoinGrid::Block block) {
     if (block == live_block_) return;
     const CoinGrid::Block old = live_block_;
     live_block_ = block;
-    auto switch_cells = [this](const CoinGrid::Block& from, const CoinGrid::Block& unless, bool on) {
-        grid_.for_each(from, [&](std::size_t i, CoinGrid::Cell c) {
-            if (unless.contains(c)) return;
-            if (Coin* coin = coins_[i].node.get()) coin->set_live(on);
-        });
-    };
-    switch_cells(old, block, false);
-    switch_cells(block, old, true);
+    // Lying coins of the cells left behind stop being areas; those of the cells come into reach become them.
+    grid_.for_each(old, [&](std::size_t i, CoinGrid::Cell c) {
+        if (!block.contains(c)) drop_node(i);
+    });
+    grid_.for_each(block, [&](std::size_t i, CoinGrid::Cell c) {
+        if (!old.contains(c) && !coins_[i].node) make_node(i);
+    });
+}
+
+void Finds::before_frame(const engine::Rect& view) {
+    // From a little outside the view, so that no coin pops up at its edge.
+    const engine::Rect r = view.grown(Coin::kRadius * 2);
+    shown_block_ = {CoinGrid::cell_of(to_local(r.position())), CoinGrid::cell_of(to_local(r.position() + r.size())),
+                    false};
 }
 
 void Finds::show_chests(const DiverView* diver, double delta) {
@@ -215,6 +237,7 @@ Finds::Counts Finds::counts() const {
     for (const CoinRecord& r : coins_) {
         if (r.state != State::picked) ++c.coins_left;
         if (r.state == State::drifting) ++c.coins_drifting;
+        if (r.state != State::picked && r.node) ++c.coin_areas;
     }
     c.coins_picked = picked_;
     c.coins_coming_back = static_cast<int>(coming_back_.size());
@@ -225,10 +248,22 @@ Finds::Counts Finds::counts() const {
     return c;
 }
 
-std::vector<Coin*> Finds::coins() const {
-    std::vector<Coin*> out;
-    for (const CoinRecord& r : coins_)
-        if (Coin* c = r.node.get(); c != nullptr && r.state != State::picked) out.push_back(c);
+std::optional<Finds::CoinState> Finds::coin(std::size_t number) const {
+    if (number >= coins_.size()) return std::nullopt;
+    const CoinRecord& r = coins_[number];
+    if (r.state == State::picked) return std::nullopt;
+    CoinState s;
+    s.node = r.node.get();
+    s.position = s.node != nullptr ? s.node->global_position() : to_global(r.place);
+    s.worth = r.worth;
+    s.drifting = r.state == State::drifting;
+    return s;
+}
+
+std::vector<Finds::CoinState> Finds::coins() const {
+    std::vector<CoinState> out;
+    for (std::size_t i = 0; i < coins_.size(); ++i)
+        if (std::optional<CoinState> s = coin(i)) out.push_back(*s);
     return out;
 }
 
@@ -245,9 +280,20 @@ void Finds::inspect(nlohmann::ordered_json& f) const {
     f["coins_picked"] = c.coins_picked;
     f["coins_drifting"] = c.coins_drifting;
     f["coins_coming_back"] = c.coins_coming_back;
+    f["coin_areas"] = c.coin_areas;
     f["worth_lying"] = c.worth_lying;
     f["chests_left"] = c.chests_left;
     f["chests_picked"] = c.chests_picked;
+}
+
+// ---------------------------------------------------------------- the field
+
+CoinFieldView::CoinFieldView() : engine::Node2D("field") { z_index = kFindZ; }
+
+void CoinFieldView::draw(engine::Canvas& canvas) const {
+    const auto* finds = dynamic_cast<const Finds*>(parent());
+    if (finds == nullptr) return;
+    finds->for_each_drawn([&canvas](Vec2 at, int worth) { Coin::draw_at(canvas, at, worth); });
 }
 
 }  // namespace sea

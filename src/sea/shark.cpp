@@ -1,11 +1,410 @@
 #include "sea/shark.h"
 
-#include "global/collision_layers.h"
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
 
-Shark::Shark(std::string name) {
+#include "engine/prefab.h"
+#include "engine/random.h"
+#include "global/collision_layers.h"
+#include "global/global.h"
+#include "sea/meat.h"
+#include "sea/sea.h"
+#include "sea/sharks.h"
+#include "sea/shark_tuning.h"
+
+namespace {
+
+using engine::Vec2;
+namespace tune = shark_tuning;
+
+constexpr double kTick = 1.0 / 60.0;
+
+// The figure at size 1: the body's picture with the body's centre 20 px ahead of the picture's, the tail
+// hung at the body's back end, and a shadow of both in one picture.
+constexpr Vec2 kBodySize{150, 72};
+constexpr Vec2 kBodyOffset{-20, 0};
+constexpr Vec2 kTailJoint{-89, 0};
+constexpr Vec2 kTailSize{64, 56};
+constexpr Vec2 kTailPivot{60, 28};
+constexpr Vec2 kShadowSize{210, 72};
+constexpr Vec2 kShadowPictureOffset{-50, 0};
+
+Profile* signed_in() {
+    auto it = global.players.find(global.player_name);
+    return it != global.players.end() && it->second ? it->second.get() : nullptr;
+}
+
+// A point drawn evenly over the disc of radius r about c.
+Vec2 in_disc(Vec2 c, double r) {
+    const double a = engine::rng().uniform(0, 2 * std::numbers::pi);
+    const double d = r * std::sqrt(engine::rng().uniform(0, 1));
+    return c + Vec2::from_angle(a) * d;
+}
+
+}  // namespace
+
+Shark::Shark(std::string name, double size) : size_(std::clamp(size, 0.3, 3.0)) {
     set_name(std::move(name));
     kind = "shark";
-    add_circle(40);
+    add_circle(tune::kBodyRadius * size_);
     set_collision_layer(layers::bit(layers::kShark));
+    // It slides along stones and wrecks; other sharks, the diver and the boat it swims through.
     set_collision_mask(layers::bit(layers::kFloor));
+    z_index = sea::kSharkZ;
+
+    auto& figure = emplace_child<engine::Node2D>("figure");
+    figure.scale = {size_, size_};
+    auto& body = figure.emplace_child<engine::Sprite>("body", kBodyPicture);
+    body.set_texture_size(kBodySize);
+    body.offset = kBodyOffset;
+    auto& tail = figure.emplace_child<engine::Node2D>("tail");
+    tail.position = kTailJoint;
+    tail.z_index = -1;  // beneath the body where they meet
+    auto& fin = tail.emplace_child<engine::Sprite>("fin", kTailPicture);
+    fin.set_texture_size(kTailSize);
+    fin.centered = false;
+    fin.offset = -kTailPivot;
+    figure_ = figure.handle<engine::Node2D>();
+    tail_ = tail.handle<engine::Node2D>();
+
+    auto& shadow = emplace_child<engine::Sprite>("shadow", kShadowPicture);
+    shadow.set_texture_size(kShadowSize);
+    shadow.offset = kShadowPictureOffset;
+    shadow.scale = {size_, size_};
+    shadow.z_index = sea::kSharkShadowZ - sea::kSharkZ;  // on the floor, beneath the seaweed's tops
+    shadow.visible = false;
+    shadow_ = shadow.handle<engine::Sprite>();
+
+    // Not all at the same beat.
+    tail_phase_ = engine::rng().uniform(0, 2 * std::numbers::pi);
+    timer_ = engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2);
 }
+
+void Shark::set_home(Vec2 home, bool guard, double guard_radius) {
+    home_ = home;
+    guard_ = guard;
+    guard_radius_ = guard ? std::max(0.0, guard_radius) : 0.0;
+    target_ = home;
+}
+
+const char* Shark::state_name(State s) {
+    switch (s) {
+        case State::rest: return "rest";
+        case State::patrol: return "patrol";
+        case State::home: return "home";
+        case State::chase: return "chase";
+        case State::recoil: return "recoil";
+        case State::bait: return "bait";
+    }
+    return "?";
+}
+
+// ---------------------------------------------------------------- a tick
+
+void Shark::step(const SeaView& view) {
+    if (dead_) return;
+    at_ = global_position();  // where it is for the whole tick: it moves only in the physics step
+    // Only sharks with nothing to do with the diver may go far: a chase or meat keeps one near.
+    const bool busy = is_chasing() || state_ == State::bait;
+    const double far2 = view.far_distance * view.far_distance;
+    const bool far = !busy && (at_ - view.player).length_squared() > far2;
+    if (far != far_) {
+        far_ = far;
+        far_travel_ = 0;
+        if (far)
+            if (engine::Sprite* s = shadow_.get()) s->visible = false;
+    }
+    if (far) {
+        if ((view.tick + view.index) % tune::kFarStride == 0) far_step(view);
+        return;
+    }
+    near_step(view);
+}
+
+void Shark::near_step(const SeaView& view) {
+    if (calm_ > 0) calm_ -= kTick;
+    double speed = 0;  // for the tail's beat
+    if (state_ != State::bait)
+        if (sea::Meat* meat = find_bait(view)) {
+            if (is_chasing()) end_chase(ChaseEnd::meat);
+            state_ = State::bait;
+            bait_ = meat->handle<sea::Meat>();
+        }
+
+    // The chase goes on while the diver is under water, near enough, on the guard's ground and the anger
+    // lasts; false when it ended here.
+    auto chase_goes_on = [&]() {
+        if (view.diver == nullptr) {
+            end_chase(ChaseEnd::lost);
+        } else if (!view.diver->under_water) {
+            end_chase(ChaseEnd::surfaced);
+        } else if (--anger_ <= 0) {
+            end_chase(ChaseEnd::gave_up);
+        } else if (at_.distance_to(view.diver->position) > view.escape_radius) {
+            end_chase(ChaseEnd::escaped);
+        } else if (guard_ && view.diver->position.distance_to(home_) > guard_radius_) {
+            end_chase(ChaseEnd::left_wreck);
+        } else {
+            return true;
+        }
+        return false;
+    };
+
+    switch (state_) {
+        case State::rest:
+            timer_ -= kTick;
+            if (notices(view)) {
+                start_chase();
+            } else if (timer_ <= 0) {
+                patrol(engine::rng().uniform(global.shark_rand_time3, global.shark_rand_time4));
+            }
+            break;
+        case State::patrol:
+            if (notices(view)) {
+                start_chase();
+                break;
+            }
+            timer_ -= kTick;
+            if (at_.distance_to(target_) < tune::kArrived) target_ = patrol_point();
+            speed = global.shark_speed_static;
+            steer(target_, speed, global.shark_angle);
+            if (timer_ <= 0) rest(engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2));
+            break;
+        case State::home:
+            if (notices(view)) {
+                start_chase();
+                break;
+            }
+            speed = global.shark_speed_static;
+            steer(home_, speed, global.shark_angle);
+            if (at_.distance_to(home_) < 3 * tune::kArrived)
+                rest(engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2));
+            break;
+        case State::chase: {
+            if (!chase_goes_on()) break;
+            const Vec2 at = at_;
+            const Vec2 diver = view.diver->position;
+            if (at.distance_to(diver) < tune::kBodyRadius * size_ + tune::kBiteReach) {
+                // A bite: snap away, off to one side, and come back when the swing is over.
+                const double side = engine::rng().uniform(0, 1) < 0.5 ? -1.0 : 1.0;
+                Vec2 away = (at - diver).normalized();
+                if (away == Vec2{}) away = Vec2::from_angle(rotation);
+                target_ = at + away.rotated(side * tune::kRecoilAside) * 800.0;
+                recoil_ = tune::kRecoilTicks;
+                state_ = State::recoil;
+                speed = global.shark_speed_dunamic * tune::kRecoilSpeedShare;
+                steer(target_, speed, tune::kRecoilTurn);
+            } else {
+                speed = global.shark_speed_dunamic;
+                steer(diver, speed, global.shark_angle);
+            }
+            break;
+        }
+        case State::recoil:
+            if (!chase_goes_on()) break;
+            speed = global.shark_speed_dunamic * tune::kRecoilSpeedShare;
+            steer(target_, speed, tune::kRecoilTurn);
+            if (--recoil_ <= 0) state_ = State::chase;
+            break;
+        case State::bait: {
+            sea::Meat* meat = bait_.get();
+            if (meat == nullptr || meat->is_gone()) {
+                bait_.reset();
+                state_ = State::home;
+                calm_ = tune::kCalmSeconds;  // fed: it leaves the diver alone for a while
+                break;
+            }
+            const Vec2 at = meat->global_position();
+            if (at_.distance_to(at) <= tune::kMeatEatDistance) {
+                meat->eat(kTick);
+                speed = 0.4;  // worrying at it
+            } else {
+                speed = global.shark_speed_dunamic;
+            }
+            steer(at, speed, 2 * global.shark_angle);
+            break;
+        }
+    }
+    beat_tail(speed, kTick);
+    place_shadow();
+}
+
+void Shark::far_step(const SeaView&) {
+    const double seconds = tune::kFarStride * kTick;
+    if (calm_ > 0) calm_ -= seconds;
+    switch (state_) {
+        case State::rest:
+            timer_ -= seconds;
+            if (timer_ <= 0) patrol(engine::rng().uniform(global.shark_rand_time3, global.shark_rand_time4));
+            break;
+        case State::patrol:
+            timer_ -= seconds;
+            if (glide(target_, global.shark_speed_static, seconds)) target_ = patrol_point();
+            if (timer_ <= 0) rest(engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2));
+            break;
+        case State::home:
+            if (glide(home_, global.shark_speed_static, seconds))
+                rest(engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2));
+            break;
+        default:  // chases and meat keep a shark near
+            break;
+    }
+}
+
+// ---------------------------------------------------------------- states
+
+void Shark::start_chase() {
+    state_ = State::chase;
+    anger_ = std::max(1, global.shark_engry_time_max);
+    recoil_ = 0;
+}
+
+void Shark::end_chase(ChaseEnd) {
+    if (!is_chasing()) return;
+    state_ = State::home;
+    calm_ = tune::kCalmSeconds;
+    anger_ = 0;
+    // The count the HUD shows drops at once, also for a shark killed between the spawner's ticks.
+    if (global.shark_indication > 0) --global.shark_indication;
+    global.shark_last_base_pos = home_;
+    sea::count_survived_chase();
+}
+
+void Shark::rest(double seconds) {
+    state_ = State::rest;
+    timer_ = seconds;
+}
+
+void Shark::patrol(double seconds) {
+    state_ = State::patrol;
+    timer_ = seconds;
+    target_ = patrol_point();
+}
+
+Vec2 Shark::patrol_point() const {
+    Vec2 p = in_disc(home_, guard_ ? 0.8 * guard_radius_ : tune::kPatrolRange);
+    if (guard_) return p;
+    // Open-sea sharks keep out of the middle of the start's clearing and inside the floor.
+    const double r = p.length();
+    const double inner = 0.6 * tune::kClearingRadius, outer = tune::kSpreadRadius + 150;
+    if (r < inner) p = (r > 0 ? p / r : Vec2{1, 0}) * inner;
+    if (r > outer) p = p / r * outer;
+    return p;
+}
+
+bool Shark::notices(const SeaView& view) const {
+    if (!view.hunting || calm_ > 0 || view.diver == nullptr || !view.diver->under_water) return false;
+    const Vec2 diver = view.diver->position;
+    if (guard_ && diver.distance_to(home_) > guard_radius_) return false;  // not on its ground
+    return (diver - at_).length_squared() <= view.see_radius * view.see_radius;
+}
+
+sea::Meat* Shark::find_bait(const SeaView& view) const {
+    if (view.baits == nullptr) return nullptr;
+    sea::Meat* best = nullptr;
+    double best2 = tune::kMeatReach * tune::kMeatReach;
+    const Vec2 at = at_;
+    for (const auto& h : *view.baits) {
+        sea::Meat* m = h.get();
+        if (m == nullptr || m->is_gone()) continue;
+        const double d2 = (m->global_position() - at).length_squared();
+        if (d2 <= best2) {
+            best = m;
+            best2 = d2;
+        }
+    }
+    return best;
+}
+
+// ---------------------------------------------------------------- moving and looks
+
+void Shark::steer(Vec2 target, double speed, double turn) {
+    global.move_and_rotation(*this, target, speed, turn);
+}
+
+bool Shark::glide(Vec2 target, double speed, double seconds) {
+    // Nobody sees a far shark swim: it lies still (Box2D lets it sleep) until it would have got there,
+    // then it is there, facing the way it came.
+    far_travel_ += speed * 100.0 * seconds;
+    const Vec2 at = global_position();
+    const Vec2 to = target - at;
+    const double d = to.length();
+    if (far_travel_ < d) return false;
+    far_travel_ = 0;
+    if (d > 1e-9) rotation = to.angle();
+    set_global_position(target);
+    return true;
+}
+
+void Shark::beat_tail(double speed, double seconds) {
+    tail_phase_ += seconds * 2 * std::numbers::pi * (tune::kTailBeatRest + tune::kTailBeatPerSpeed * speed);
+    if (tail_phase_ > 2 * std::numbers::pi) tail_phase_ -= 2 * std::numbers::pi;
+    const double s = std::sin(tail_phase_);
+    const double swing = speed > 0 ? tune::kTailSwing : 0.5 * tune::kTailSwing;
+    if (engine::Node2D* tail = tail_.get()) tail->rotation = swing * s;
+    // The body gives a little against the tail.
+    if (engine::Node2D* figure = figure_.get()) figure->rotation = -0.06 * swing * s;
+}
+
+void Shark::place_shadow() {
+    engine::Sprite* s = shadow_.get();
+    if (s == nullptr) return;
+    if (!global.set_shadow) {
+        s->visible = false;
+        return;
+    }
+    global.shadow_process(*s, *this, global.space_sun_pos, {tune::kShadowOffset, tune::kShadowOffset}, false);
+}
+
+// ---------------------------------------------------------------- death
+
+void Shark::kill(Killer by) {
+    if (dead_) return;
+    if (is_chasing()) end_chase(ChaseEnd::died);
+    dead_ = true;
+    if (by == Killer::player) {
+        sea::count_shark_kill();
+        if (auto* sharks = dynamic_cast<sea::Sharks*>(parent())) sharks->play_kill();
+    }
+    engine::Node* world = parent();
+    if (global.set_effect && global.set_blood && world != nullptr) {
+        if (std::unique_ptr<engine::Node> burst = engine::PrefabRegistry::shared().instance(kBloodBurst)) {
+            if (engine::Node2D* b = burst->as_node2d()) {
+                const engine::Node2D* world2d = world->as_node2d();
+                b->position = world2d ? world2d->to_local(global_position()) : global_position();
+            }
+            world->add_child(std::move(burst));
+        }
+    }
+    queue_free();
+}
+
+void Shark::inspect(nlohmann::ordered_json& fields) const {
+    fields["state"] = state_name(state_);
+    fields["home"] = {home_.x, home_.y};
+    fields["guard"] = guard_;
+    fields["size"] = size_;
+    fields["anger"] = anger_;
+    fields["far"] = far_;
+    fields["dead"] = dead_;
+}
+
+namespace sea {
+
+void count_shark_kill() {
+    Profile* p = signed_in();
+    if (p == nullptr) return;
+    p->rec_shark_kill += 1;
+    global.achiv_control(true, "shark_kill", 0);
+}
+
+void count_survived_chase() {
+    Profile* p = signed_in();
+    if (p == nullptr) return;
+    p->rec_dead += 1;
+    global.achiv_control(true, "shark_kill", 0);
+}
+
+}  // namespace sea

@@ -69,11 +69,13 @@ TEST_P(DayLayout, PlacesTheDaysCoinsAndChests) {
     EXPECT_EQ(c.coins_left, coins);
     EXPECT_EQ(c.chests_left, chests);
     long worth = 0;
-    for (const Coin* coin : finds().coins()) {
-        const double d = coin->global_position().length();
+    for (const sea::Finds::CoinState& coin : finds().coins()) {
+        const double d = coin.position.length();
         EXPECT_GE(d, t::kClearing - 1) << "in the start clearing";
         EXPECT_LE(d, t::kFieldRadius + t::kClusterRadius + 1) << "beyond the floor";
-        worth += coin->worth();
+        EXPECT_GE(coin.worth, 1);
+        EXPECT_LE(coin.worth, 9);
+        worth += coin.worth;
     }
     EXPECT_EQ(finds().coins().size(), static_cast<std::size_t>(coins));
     EXPECT_EQ(c.worth_lying, worth);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "finds_fixture.h"
+#include "game/state_dump.h"
 
 namespace findstest {
 namespace {
@@ -15,17 +16,18 @@ TEST_F(FindsTest, CoinsArePickedUpUnderWaterOnlyEvenWhenAlreadyTouched) {
     put_diver(kSpot);
     set_under_water(false);
     tick();
-    engine::Handle<Coin> coin = finds().add_coin(kSpot + Vec2{10, 0}, 7).handle<Coin>();
+    const std::size_t coin = finds().add_coin(kSpot + Vec2{10, 0}, 7);
     const double before = profile().selfscore;
     tick(30);
-    EXPECT_TRUE(coin) << "a surfaced diver picks nothing up";
     EXPECT_EQ(profile().selfscore, before);
-    EXPECT_EQ(coin->position, (kSpot + Vec2{10, 0})) << "nor draws a coin to itself";
+    ASSERT_TRUE(finds().coin(coin)) << "a surfaced diver picks nothing up";
+    EXPECT_EQ(finds().coin(coin)->position, (kSpot + Vec2{10, 0})) << "nor draws a coin to itself";
+    EXPECT_EQ(finds().counts().coin_areas, 0) << "nor meets one";
 
     // Diving where it floats over the coin finds it.
     set_under_water(true);
     tick(3);
-    EXPECT_FALSE(coin);
+    EXPECT_FALSE(finds().coin(coin));
     EXPECT_EQ(profile().selfscore, before + 7);
     const sea::Finds::Counts c = finds().counts();
     EXPECT_EQ(c.coins_left, 0);
@@ -67,25 +69,25 @@ TEST_F(FindsTest, CoinsDriftToADiverUnderWaterWithinItsFindRadius) {
         tick();
         const Vec2 diver = body().global_position();
         const Vec2 at = diver + Vec2{0, -300 * c.distance};
-        Coin& coin = finds().add_coin(at, 3);
-        engine::Handle<Coin> h = coin.handle<Coin>();
+        const std::size_t coin = finds().add_coin(at, 3);
         std::vector<double> gaps{(at - diver).length()};
-        for (int i = 0; i < 8 && h; ++i) {
+        for (int i = 0; i < 8 && finds().coin(coin); ++i) {
             tick();
-            if (h) gaps.push_back((h->global_position() - body().global_position()).length());
+            if (auto s = finds().coin(coin)) gaps.push_back((s->position - body().global_position()).length());
         }
+        const std::optional<sea::Finds::CoinState> s = finds().coin(coin);
+        ASSERT_TRUE(s) << "still there after 8 ticks";
         if (!c.drifts) {
-            ASSERT_TRUE(h);
-            EXPECT_EQ(h->global_position(), at);
-            EXPECT_FALSE(h->glinting());
+            EXPECT_EQ(s->position, at);
+            EXPECT_FALSE(s->drifting);
             EXPECT_EQ(finds().counts().coins_drifting, 0);
-            h->queue_free();
+            put_diver(kSpot + Vec2{1000, 0});  // out of its reach for the next case
             tick();
             continue;
         }
-        ASSERT_TRUE(h) << "still on its way after 8 ticks";
-        EXPECT_TRUE(h->glinting());
-        EXPECT_EQ(finds().counts().coins_drifting, 1);
+        EXPECT_TRUE(s->drifting);
+        ASSERT_NE(s->node, nullptr) << "an area while it drifts";
+        EXPECT_TRUE(s->node->glinting());
         // Closer each tick, and faster each tick.
         for (std::size_t i = 2; i < gaps.size(); ++i) {
             EXPECT_LT(gaps[i], gaps[i - 1]);
@@ -93,7 +95,7 @@ TEST_F(FindsTest, CoinsDriftToADiverUnderWaterWithinItsFindRadius) {
         }
         const double before = profile().selfscore;
         seconds(1);
-        EXPECT_FALSE(h) << "caught up with the diver";
+        EXPECT_FALSE(finds().coin(coin)) << "caught up with the diver";
         EXPECT_EQ(profile().selfscore, before + 3);
     }
 }
@@ -103,49 +105,71 @@ TEST_F(FindsTest, ACoinLetsGoOfADiverThatSurfacesAndRestsWhereItWas) {
     profile().coin_find_radius = 300;
     put_diver(kSpot);
     tick();
-    engine::Handle<Coin> h = finds().add_coin(kSpot + Vec2{0, -280}, 5).handle<Coin>();
+    const std::size_t coin = finds().add_coin(kSpot + Vec2{0, -280}, 5);
     tick(5);
-    ASSERT_TRUE(h);
-    ASSERT_EQ(finds().counts().coins_drifting, 1);
+    ASSERT_TRUE(finds().coin(coin));
+    ASSERT_TRUE(finds().coin(coin)->drifting);
     set_under_water(false);
     tick();
-    ASSERT_TRUE(h);
-    const Vec2 rested = h->global_position();
-    EXPECT_EQ(finds().counts().coins_drifting, 0);
+    ASSERT_TRUE(finds().coin(coin));
+    const Vec2 rested = finds().coin(coin)->position;
+    EXPECT_NE(rested, (kSpot + Vec2{0, -280})) << "it had come some way";
     tick(10);
-    EXPECT_FALSE(h->glinting());
-    EXPECT_EQ(h->global_position(), rested);
-    EXPECT_FALSE(h->live()) << "out of the find layer beside a surfaced diver";
+    const sea::Finds::CoinState s = *finds().coin(coin);
+    EXPECT_FALSE(s.drifting);
+    EXPECT_EQ(s.position, rested);
+    EXPECT_EQ(s.node, nullptr) << "no area beside a surfaced diver";
     // Under water again it comes on from where it rests.
     set_under_water(true);
     seconds(1);
-    EXPECT_FALSE(h);
+    EXPECT_FALSE(finds().coin(coin));
     EXPECT_EQ(finds().counts().coins_picked, 1);
 }
 
-TEST_F(FindsTest, OnlyCoinsNearADiverUnderWaterAreLiveAndNoneTicks) {
+TEST_F(FindsTest, OnlyCoinsNearADiverUnderWaterAreAreas) {
     open(5);
     put_diver(kSpot);
     tick();
     const Vec2 diver = body().global_position();
-    const double reach = sea::Finds::kLiveReach + sea::CoinGrid::kCell * 2;
-    int live = 0;
-    for (const Coin* c : finds().coins()) {
-        if (!c->live()) continue;
-        ++live;
-        EXPECT_LT((c->global_position() - diver).length(), reach) << "a far coin in the find layer";
+    // The cells around the diver and, beyond, coins drifting to it from within its find radius.
+    const double reach = std::max(sea::Finds::kLiveReach + sea::CoinGrid::kCell, profile().coin_find_radius * 1.5);
+    int areas = 0;
+    for (const auto& child : finds().children()) {
+        const auto* c = dynamic_cast<const Coin*>(child.get());
+        if (c == nullptr || c->is_queued_for_deletion()) continue;
+        ++areas;
+        EXPECT_LT((c->global_position() - diver).length(), reach) << "a far coin made an area";
     }
-    EXPECT_LT(live, global.ob_coin_max / 10);
+    EXPECT_EQ(areas, finds().counts().coin_areas);
+    EXPECT_LT(areas, global.ob_coin_max / 10);
     // Resting coins are out of the tick walk: the finds alone tick (and whatever drifts or shines).
-    const sea::Finds::Counts c = finds().counts();
-    if (c.coins_drifting == 0) {
+    if (finds().counts().coins_drifting == 0) {
         EXPECT_EQ(finds().ticking_nodes(), 1u);
     }
 
     set_under_water(false);
     tick();
-    for (const Coin* coin : finds().coins()) EXPECT_FALSE(coin->live());
+    EXPECT_EQ(finds().counts().coin_areas, 0);
     for (const Chest* chest : finds().chests()) EXPECT_FALSE(chest->live());
+}
+
+TEST_F(FindsTest, TheFieldDrawsOnlyTheCoinsNearTheView) {
+    open(9);
+    const engine::Rect view{-2000, -1000, 1280, 720};
+    finds().add_coin({-1500, -700}, 3);
+    finds().add_coin({3000, 3000}, 3);
+    tree_.prepare_frame(view);
+    const engine::Rect near = view.grown(sea::CoinGrid::kCell + Coin::kRadius * 2);
+    int drawn = 0, in_view = 0;
+    finds().for_each_drawn([&](Vec2 at, int) {
+        ++drawn;
+        EXPECT_TRUE(near.contains(at)) << "a far coin drawn at " << at;
+    });
+    for (const sea::Finds::CoinState& c : finds().coins())
+        if (view.contains(c.position) && c.node == nullptr) ++in_view;
+    EXPECT_GE(drawn, in_view);
+    EXPECT_GE(in_view, 1);
+    EXPECT_LT(drawn, global.ob_coin_max / 5);
 }
 
 TEST_F(FindsTest, AChestShowsNearTheDiverAndGivesItsFindsAndCountsForTheLadder) {
@@ -211,6 +235,31 @@ TEST_F(FindsTest, AChestIsNotOpenedAtTheSurface) {
     tick(3);
     EXPECT_FALSE(h);
     EXPECT_EQ(profile().rec_shest, 1);
+}
+
+TEST_F(FindsTest, AStateDumpTellsWhatLiesAndWhatWasFound) {
+    open(3);
+    put_diver(kSpot);
+    tick();
+    finds().add_coin(body().global_position(), 6);
+    tick(3);
+    const sea::Finds::Counts c = finds().counts();
+    ASSERT_GE(c.coins_picked, 1);
+    const auto nodes = state_dump::nodes(*game_);
+    ASSERT_TRUE(nodes.contains("Game/sea/finds"));
+    const auto& f = nodes["Game/sea/finds"]["fields"];
+    EXPECT_EQ(f["coins_left"], global.ob_coin_max + 1 - c.coins_picked);
+    EXPECT_EQ(f["coins_picked"], c.coins_picked);
+    EXPECT_EQ(f["coins_drifting"], c.coins_drifting);
+    EXPECT_EQ(f["coin_areas"], c.coin_areas);
+    EXPECT_EQ(f["worth_lying"], c.worth_lying);
+    EXPECT_EQ(f["chests_left"], global.chest_max);
+    EXPECT_EQ(f["chests_picked"], 0);
+    // Coins that are records only are no nodes of the dump.
+    int coin_nodes = 0;
+    for (const auto& [path, node] : nodes.items())
+        if (node.value("kind", "") == "coin") ++coin_nodes;
+    EXPECT_EQ(coin_nodes, c.coin_areas);
 }
 
 }  // namespace

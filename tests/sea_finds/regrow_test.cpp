@@ -28,10 +28,10 @@ TEST_P(ComingBack, PickedCoinsComeBackOnlyOnTheEndlessDay) {
     EXPECT_EQ(c.coins_coming_back, 0);
     EXPECT_EQ(c.coins_picked, 3) << "none picked again where nobody can see them come";
     long worth = 0;
-    for (const Coin* coin : finds().coins()) {
-        EXPECT_GE((coin->global_position() - body().global_position()).length(), find_tuning::kRegrowAway);
-        EXPECT_LE(coin->global_position().length(), find_tuning::kFieldRadius + 1);
-        worth += coin->worth();
+    for (const sea::Finds::CoinState& coin : finds().coins()) {
+        EXPECT_GE((coin.position - body().global_position()).length(), find_tuning::kRegrowAway);
+        EXPECT_LE(coin.position.length(), find_tuning::kFieldRadius + 1);
+        worth += coin.worth;
     }
     EXPECT_EQ(c.worth_lying, worth);
 }

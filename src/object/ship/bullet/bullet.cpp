@@ -7,6 +7,7 @@
 #include "global/global.h"
 #include "object/burst.h"
 #include "object/particles.h"
+#include "sea/shark.h"
 
 namespace {
 
@@ -123,7 +124,11 @@ void bullet::kill() {
 }
 
 void bullet::_on_A2D_body_entered(engine::CollisionObject& body) {
-    if (body.kind == "diver" || body.kind == "shark") kill();
+    if (body.kind != "diver" && body.kind != "shark") return;
+    // One strike: a harpoon ending in this tick strikes nothing more.
+    if (killed_) return;
+    if (auto* shark = dynamic_cast<Shark*>(&body)) shark->harpoon_hit();
+    kill();
 }
 
 void register_bullet_prefabs() {

@@ -1,0 +1,155 @@
+#include "sea/floor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+#include "engine/canvas.h"
+#include "engine/prefab.h"
+#include "engine/random.h"
+#include "object/grass/grass.h"
+
+namespace sea {
+
+using engine::Vec2;
+
+bool FloorRegion::contains(Vec2 p, double margin) const {
+    if (shape == Shape::square) {
+        if (std::abs(p.x) >= extent - margin || std::abs(p.y) >= extent - margin) return false;
+    } else if (p.length() >= extent - margin) {
+        return false;
+    }
+    if (p.distance_to(clearing_centre) <= clearing + margin) return false;
+    return std::none_of(holes.begin(), holes.end(),
+                        [&](const Hole& h) { return p.distance_to(h.centre) <= h.radius + margin; });
+}
+
+Vec2 FloorRegion::random_point(double margin) const {
+    engine::Random& rng = engine::rng();
+    for (;;) {
+        Vec2 p;
+        if (shape == Shape::square) {
+            p = {rng.uniform(-extent + margin, extent - margin), rng.uniform(-extent + margin, extent - margin)};
+        } else {
+            // Uniform over the disc's area: the square root of a uniform radius fraction.
+            const double r = (extent - margin) * std::sqrt(rng.uniform(0.0, 1.0));
+            p = Vec2::from_angle(rng.uniform(0.0, 2.0 * std::numbers::pi)) * r;
+        }
+        if (contains(p, margin)) return p;
+    }
+}
+
+Vec2 random_spread(double sigma) {
+    // Box-Muller: a normal radius along a uniform direction.
+    const double u = std::max(engine::rng().uniform(0.0, 1.0), 1e-9);
+    const double r = sigma * std::sqrt(-2.0 * std::log(u));
+    return Vec2::from_angle(engine::rng().uniform(0.0, 2.0 * std::numbers::pi)) * r;
+}
+
+// ---------------------------------------------------------------- the lit sand
+
+LitFloor::LitFloor(std::string sand, std::string light, double half_size, int z)
+    : engine::Node2D("floor"), sand_(std::move(sand)), light_(std::move(light)), half_size_(half_size) {
+    z_index = z;
+}
+
+void LitFloor::process(double delta) {
+    drift_ += Vec2{9, 5} * delta;
+    drift_ = {std::fmod(drift_.x, kTile), std::fmod(drift_.y, kTile)};
+}
+
+double LitFloor::wrap(double v) {
+    const double m = std::fmod(v, kTile);
+    return m < 0 ? m + kTile : m;
+}
+
+template <class F>
+void LitFloor::each_tile(const Rect& seen, int extra, F&& f) const {
+    const double first = -half_size_ - kTile / 2;
+    const double end = half_size_ + kTile;  // tiles start before this
+    const double from_x = first + std::max(0.0, std::floor((seen.x - first) / kTile) - extra) * kTile;
+    const double from_y = first + std::max(0.0, std::floor((seen.y - first) / kTile) - extra) * kTile;
+    for (double y = from_y; y < end && y < seen.y + seen.h; y += kTile)
+        for (double x = from_x; x < end && x < seen.x + seen.w; x += kTile) f(Rect{x, y, kTile, kTile});
+}
+
+void LitFloor::draw(engine::Canvas& canvas) const {
+    const engine::Texture* sand = canvas.textures().get(sand_);
+    if (sand == nullptr) return;
+    const engine::Texture* light = canvas.textures().get(light_);
+    // The light's place within a sand tile, in whole pixels.
+    const Vec2 shift{wrap(std::round(drift_.x) - kTile / 2), wrap(std::round(drift_.y) - kTile / 2)};
+    if (!tile_ && !no_target_) {
+        tile_ = canvas.make_target(static_cast<int>(kTile), static_cast<int>(kTile), true);
+        no_target_ = !tile_;
+    }
+    if (tile_ && (!composed_ || shift != composed_shift_)) {
+        composed_ = canvas.draw_into(*tile_, [&] {
+            canvas.draw_texture(*sand, std::nullopt, {0, 0, kTile, kTile});
+            if (light != nullptr) {
+                for (double y : {shift.y - kTile, shift.y})
+                    for (double x : {shift.x - kTile, shift.x})
+                        canvas.draw_texture(*light, std::nullopt, {x, y, kTile, kTile});
+            }
+        });
+        composed_shift_ = shift;
+        if (!composed_) {
+            tile_.reset();
+            no_target_ = true;
+        }
+    }
+    const Rect seen =
+        engine::transformed_bounds(canvas.node_transform().affine_inverse(), canvas.visible_world_rect());
+    if (tile_) {
+        each_tile(seen, 0, [&](Rect r) { canvas.draw_texture(*tile_, std::nullopt, r); });
+        return;
+    }
+    // Nothing to draw into here: the sand, then the net over it.
+    each_tile(seen, 0, [&](Rect r) { canvas.draw_texture(*sand, std::nullopt, r); });
+    if (light != nullptr) {
+        each_tile(seen, 1, [&](Rect r) {
+            canvas.draw_texture(*light, std::nullopt, {r.x + shift.x, r.y + shift.y, r.w, r.h});
+        });
+    }
+}
+
+// ---------------------------------------------------------------- seaweed
+
+std::unique_ptr<engine::Node2D> make_seaweed(const FloorRegion& region, const FloorRegion& centres, int count,
+                                             int meadows) {
+    constexpr double kMargin = 60;
+    register_grass_prefab();
+    auto meadow = std::make_unique<engine::Node2D>("seaweed");
+    std::vector<Vec2> at_centre;
+    for (int i = 0; i < std::max(meadows, 1); ++i) at_centre.push_back(centres.random_point(100));
+    engine::Random& rng = engine::rng();
+    for (int i = 0; i < count; ++i) {
+        Vec2 at;
+        if (i < count / 45) {
+            // A ring of plants around the clearing greets the diver at the start.
+            do {
+                at = region.clearing_centre + Vec2::from_angle(rng.uniform(0.0, 2.0 * std::numbers::pi)) *
+                                                  rng.uniform(region.clearing + kMargin, region.clearing + 360);
+            } while (!region.contains(at, kMargin));
+        } else if (i % 5 == 0) {
+            at = region.random_point(kMargin);
+        } else {
+            const Vec2 centre = at_centre[static_cast<std::size_t>(
+                rng.uniform_int(0, static_cast<int>(at_centre.size()) - 1))];
+            int tries = 0;
+            do {
+                at = centre + random_spread(210);
+            } while (!region.contains(at, kMargin) && ++tries < 50);
+            if (tries >= 50) at = region.random_point(kMargin);
+        }
+        std::unique_ptr<engine::Node> piece = engine::PrefabRegistry::shared().instance(grass::kPrefab);
+        auto* plant = dynamic_cast<grass*>(piece.get());
+        if (!plant) continue;
+        plant->position = at;
+        meadow->add_child(std::move(piece));
+    }
+    return meadow;
+}
+
+}  // namespace sea

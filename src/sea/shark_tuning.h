@@ -1,0 +1,82 @@
+#pragma once
+// The sharks' design constants in one place, so that the balance of the days can be tuned here. The
+// per-day values (how many sharks, how fast, how far they see) come from the store's world values; these
+// are the fixed parts of the sharks' behaviour and of the drops that act on them.
+namespace shark_tuning {
+
+// ---- where they live
+/// No shark has its home this close to the centre, where the dive starts.
+inline constexpr double kClearingRadius = 800;
+/// Homes lie within this distance of the centre (the floor reaches a little farther).
+inline constexpr double kSpreadRadius = 4300;
+/// A patrol point lies within this distance of the shark's home.
+inline constexpr double kPatrolRange = 700;
+/// Sharks sent to guard each wreck (never more than a third of the day's sharks in all).
+inline constexpr int kGuardsPerWreck = 3;
+/// Seconds before a killed shark is replaced by a new one, far from the player.
+inline constexpr double kRespawnSeconds = 45;
+/// A patrol point counts as reached this close.
+inline constexpr double kArrived = 40;
+
+// ---- how they see
+/// The share of the seeing radius a hidden diver takes away (skin 6): 0.5 halves it.
+inline constexpr double kHideShare = 0.5;
+/// A chased diver farther than this many seeing radii has got away.
+inline constexpr double kEscapeFactor = 2.0;
+/// Seconds after a chase ends in which the shark notices no diver (it swims back home first).
+inline constexpr double kCalmSeconds = 5.0;
+
+// ---- the bite
+/// The shark bites, and snaps away, once the diver is this far inside its body's edge and closer (px):
+/// the diver's own area reaches about 40 px, so a bite always touches it, and briefly.
+inline constexpr double kBiteReach = 36;
+/// Ticks it swims away after a bite before it turns to chase again.
+inline constexpr int kRecoilTicks = 80;
+/// Its turn (rad a tick) and its speed (share of the chase speed) while it swims away.
+inline constexpr double kRecoilTurn = 0.3;
+inline constexpr double kRecoilSpeedShare = 1.3;
+/// How far aside from straight away it swims after a bite (rad).
+inline constexpr double kRecoilAside = 0.7;
+
+// ---- far sharks
+/// Farther than this from the player a shark moves on a cheap path, without steering or physics: it
+/// lies still and is placed at each patrol point when it would have reached it.
+inline constexpr double kFarDistance = 1500;
+/// A far shark lies at least this far outside the corner of the view.
+inline constexpr double kFarMargin = 400;
+/// A far shark's timers run every this many ticks.
+inline constexpr int kFarStride = 8;
+
+// ---- look
+/// The figure's size range (one size drawn per shark) and its body radius at size 1.
+inline constexpr double kSizeMin = 0.9;
+inline constexpr double kSizeMax = 1.35;
+inline constexpr double kBodyRadius = 36;
+/// The tail's swing (rad) and its beats a second at rest and per speed unit.
+inline constexpr double kTailSwing = 0.38;
+inline constexpr double kTailBeatRest = 0.6;
+inline constexpr double kTailBeatPerSpeed = 0.9;
+/// The shadow's offset from the shark, away from the sun.
+inline constexpr double kShadowOffset = 45;
+
+// ---- meat
+/// Seconds meat lies in the water, and how far it draws sharks (px).
+inline constexpr double kMeatLife = 15;
+inline constexpr double kMeatReach = 600;
+/// A shark this close eats; seconds of one shark eating before the meat is gone.
+inline constexpr double kMeatEatDistance = 60;
+inline constexpr double kMeatEatSeconds = 3;
+
+// ---- nets
+/// Seconds a net stays, how long it takes to spread, and the radius it catches in (px).
+inline constexpr double kNetLife = 30;
+inline constexpr double kNetOpenSeconds = 0.8;
+inline constexpr double kNetRadius = 95;
+/// A net catches only once it has spread this far (share of its full size).
+inline constexpr double kNetCatchShare = 0.6;
+
+// ---- anchors
+/// Seconds an anchor takes to reach the floor.
+inline constexpr double kAnchorSinkSeconds = 1.5;
+
+}  // namespace shark_tuning

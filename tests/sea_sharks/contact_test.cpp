@@ -1,0 +1,82 @@
+// Sharks against the real diver's area: one enter and one leave notice per contact, also when a shark
+// goes, and bites that are short.
+#include "case_names.h"
+#include "sharks_fixture.h"
+
+namespace sharktest {
+namespace {
+
+struct RemovalCase {
+    const char* name;
+    void (*remove)(Shark&);
+};
+
+class ContactRemoval : public SharksTest, public ::testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(ContactRemoval, ASharkGoneWhileTouchingTheDiverEndsItsContactOnce) {
+    ::diver& d = spawn_diver({1000, 0});
+    tick();
+    Shark& shark = add_shark(d.skelet_diver()->global_position());
+    Shark& other = add_shark(d.skelet_diver()->global_position() + Vec2{20, 0});
+    tick();
+    ASSERT_EQ(d.evil_ob, 2);
+    EXPECT_EQ(profile().bleeding, 1);
+    GetParam().remove(shark);
+    tick();
+    EXPECT_EQ(d.evil_ob, 1) << "one leave for the shark that went";
+    tick(5);
+    EXPECT_EQ(d.evil_ob, 1) << "and no more";
+    other.kill(Shark::Killer::none);
+    tick();
+    EXPECT_EQ(d.evil_ob, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ContactRemoval,
+                         ::testing::Values(RemovalCase{"harpooned", [](Shark& s) { s.harpoon_hit(); }},
+                                           RemovalCase{"removed_by_the_sea", [](Shark& s) { s.kill(Shark::Killer::none); }},
+                                           RemovalCase{"freed", [](Shark& s) { s.queue_free(); }}),
+                         case_names::CaseName{});
+
+TEST_F(SharksTest, ASharkSwimmingThroughTheDiverEntersAndLeavesOnce) {
+    ::diver& d = spawn_diver({1000, 0});
+    tick();
+    const Vec2 at = d.skelet_diver()->global_position();
+    // It patrols straight through the diver toward a point beyond; nobody hunts yet.
+    Shark& shark = add_shark(at - Vec2{300, 0});
+    shark.rotation = 0;
+    shark.set_home(at + Vec2{300, 0});
+    shark.go_home();
+    int enters = 0, leaves = 0, last = 0;
+    for (int i = 0; i < 400; ++i) {
+        tick();
+        if (d.evil_ob > last) ++enters;
+        if (d.evil_ob < last) ++leaves;
+        last = d.evil_ob;
+    }
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(leaves, 1);
+    EXPECT_EQ(d.evil_ob, 0);
+    EXPECT_GT(shark.global_position().x, at.x + 200) << "it went through";
+}
+
+TEST_F(SharksTest, BitesAreShortAndTheSharkComesBack) {
+    ::diver& d = spawn_diver({1000, 0});
+    tick();
+    const Vec2 at = d.skelet_diver()->global_position();
+    add_shark(at + Vec2{350, 0});
+    sharks_->start();
+    int bites = 0, longest = 0, run = 0, last = 0;
+    for (int i = 0; i < 60 * 12; ++i) {
+        tick();
+        if (d.evil_ob > last) ++bites;
+        run = d.evil_ob > 0 ? run + 1 : 0;
+        longest = std::max(longest, run);
+        last = d.evil_ob;
+        profile().heath = 100;  // the diver lives on
+    }
+    EXPECT_GE(bites, 2) << "it comes back after a bite";
+    EXPECT_LE(longest, 15) << "a bite is over in a quarter of a second";
+}
+
+}  // namespace
+}  // namespace sharktest
