@@ -150,6 +150,12 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "\n");
     std::filesystem::remove_all(root);
+    // The dives that were not won, to replay one: deephaul --autoplay --day D --seed S.
+    for (const Run& r : runs)
+        if (r.ending != "win")
+            std::fprintf(stderr, "day %d seed %llu: %s, %.0f coins, %.0f s\n", r.day,
+                         static_cast<unsigned long long>(r.seed), r.ending.empty() ? "failed" : r.ending.c_str(),
+                         r.coins, r.play_time);
 
     std::string table =
         "| day | dives | wins | win rate | deaths | exits | failed | median win time (s) | slowest time band (s) | "

@@ -431,6 +431,22 @@ void Bot::play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick) {
     }
     // Around the sharks close by, at any depth: a shark swimming through the diver bites.
     Vec2 way = (*goal - me).normalized();
+    // Stuck against stones or a wreck: a while off to one side, then the other; a find that stays out
+    // of reach is given up.
+    if (tick >= stuck_tick_ + 60) {
+        if (finger_down_ && me.distance_to(stuck_at_) < 25) {
+            ++stuck_count_;
+            detour_until_ = tick + 45 + 30 * static_cast<std::uint64_t>(stuck_count_ % 3);
+            detour_side_ = stuck_count_ % 2 == 0 ? 1.0 : -1.0;
+            if (stuck_count_ >= 4 && find_goal)
+                std::erase_if(memory_, [&](const Memory& m) { return m.at.distance_to(*goal) < 1; });
+        } else if (me.distance_to(stuck_at_) >= 60) {
+            stuck_count_ = 0;
+        }
+        stuck_at_ = me;
+        stuck_tick_ = tick;
+    }
+    if (tick < detour_until_) way = Vec2{-way.y, way.x} * detour_side_ + way * 0.2;
     for (const Seen& t : s.things) {
         const double d = me.distance_to(t.at);
         if (t.what == Seen::What::shark && d < kSharkSwerve && d > 1)

@@ -135,6 +135,12 @@ class Bot {
     bool healing_ = false;
     bool no_boxes_ = false;
     bool trace_ = false;
+    // Getting unstuck: where the diver was a second ago, and the detour under way.
+    engine::Vec2 stuck_at_;
+    std::uint64_t stuck_tick_ = 0;
+    int stuck_count_ = 0;
+    std::uint64_t detour_until_ = 0;
+    double detour_side_ = 1;
 };
 
 }  // namespace autoplay
