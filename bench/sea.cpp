@@ -3,7 +3,8 @@
 //   BM_SeaTickOverRawBox2D   one tick of that scene against a raw Box2D step of the same bodies,
 //                            taken in turn in the same run ("ratio" is tick over step, medians)
 //   BM_SeaFrameUnderWater    one software-drawn 1280x720 frame under water while swimming: median,
-//                            95th percentile and worst over 15 s
+//                            95th percentile and worst over 15 s; hunted:1 with every shark about
+//   BM_SeaFrameParts         what each part of the world costs a frame (the frame with it hidden)
 //   BM_TenMinuteBotDive      the bot's ten-minute endless-day dive in the real binary, headless: its
 //                            peak memory (from outside the process) and its speed against real time
 #include <SDL2/SDL.h>
@@ -56,7 +57,9 @@ struct SeaScene {
     int tick_ = 0;
     bool finger_ = false;
 
-    SeaScene() {
+    /// `hunted`: every shark of the sea is brought about the diver (the tick's case); otherwise the
+    /// sharks are where the sea put them (a frame's case: a screenful of sharks is no common view).
+    explicit SeaScene(bool hunted = true) {
         const auto data = std::filesystem::temp_directory_path() / "deephaul_bench_sea";
         std::filesystem::create_directories(data);
         ::setenv("DEEPHAUL_DATA_DIR", data.c_str(), 1);
@@ -83,7 +86,7 @@ struct SeaScene {
         if (auto* body = tree.current_scene()->get_node_as<engine::Node2D>("divers/diver/skelet_diver"))
             body->set_global_position({2200, 900});
         for (int i = 0; i < 2 * 60; ++i) step();
-        gather_sharks();
+        if (hunted) gather_sharks();
         for (int i = 0; i < 5 * 60; ++i) step();
     }
 
@@ -154,7 +157,7 @@ void BM_SeaFrameUnderWater(benchmark::State& state) {
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     std::vector<double> ms;
     {
-        SeaScene scene;
+        SeaScene scene(state.range(0) != 0);
         engine::Canvas canvas(renderer);
         canvas.set_transform_cache_enabled(true);
         scene.tree.will_draw_frames();
@@ -175,7 +178,60 @@ void BM_SeaFrameUnderWater(benchmark::State& state) {
     state.counters["p95_ms"] = seabench::quantile(ms, 0.95);
     state.counters["worst_ms"] = seabench::quantile(ms, 1.0);
 }
-BENCHMARK(BM_SeaFrameUnderWater)->UseManualTime()->Iterations(15 * 60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeaFrameUnderWater)
+    ->ArgName("hunted")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(15 * 60)
+    ->Unit(benchmark::kMillisecond);
+
+// Where a frame's time goes: the median frame with each part of the world hidden in turn (the sea's
+// parts, the water layer, the boat, the diver), against the whole frame. A counter "-NAME" is what
+// hiding NAME saves, in ms.
+void BM_SeaFrameParts(benchmark::State& state) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        SeaScene scene(state.range(0) != 0);
+        engine::Canvas canvas(renderer);
+        canvas.set_transform_cache_enabled(true);
+        scene.tree.will_draw_frames();
+        engine::Node* game = scene.tree.current_scene();
+        std::vector<std::pair<std::string, engine::Node2D*>> parts;
+        for (const char* path : {"water", "ship", "divers"})
+            if (auto* n = game->get_node_as<engine::Node2D>(path)) parts.emplace_back(path, n);
+        for (const char* group : {"sea", "sea/scenery"})
+            if (engine::Node* g = game->get_node(group))
+                for (const auto& c : g->children())
+                    if (auto* n = c->as_node2d(); n && n->name() != "scenery") parts.emplace_back(c->name(), n);
+        const auto median_frame = [&] {
+            std::vector<double> ms;
+            for (int i = 0; i < 90; ++i) {
+                scene.step();
+                const auto a = Clock::now();
+                canvas.render_frame(scene.tree.root());
+                SDL_RenderFlush(renderer);
+                ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - a).count());
+            }
+            return seabench::quantile(ms, 0.5);
+        };
+        for (auto _ : state) {
+            const double whole = median_frame();
+            state.counters["whole_ms"] = whole;
+            state.counters["world_drawn"] = canvas.stats().world_drawn;
+            for (auto& [name, node] : parts) {
+                const bool was = node->visible;
+                node->visible = false;
+                state.counters["-" + name] = whole - median_frame();
+                node->visible = was;
+            }
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_SeaFrameParts)->ArgName("hunted")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_TenMinuteBotDive(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / "deephaul_bench_bot_dive";
