@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Takes the README's pictures of the living sea with the autoplay bot, headless, into docs/sea/:
     scripts/sea_bot_pictures.py [BUILD_DIR] [OUT_DIR]
-Each picture comes from a dive the bot plays with --record and DEEPHAUL_BOT_TRACE (a line a second of
+Most pictures come from a dive the bot plays with --record and DEEPHAUL_BOT_TRACE (a line a second of
 what it sees); the moment is chosen from the trace, and the recording is replayed up to it with a
-screenshot line added."""
+screenshot line added. The far sea of day 9, where the bot does not go, is a scripted swim."""
 import os
 import re
 import subprocess
@@ -71,32 +71,45 @@ def first(trace, test, after=0):
 def main():
     os.makedirs(OUT, exist_ok=True)
     with tempfile.TemporaryDirectory() as work:
-        # A chase on day 6; a chest beside the diver on day 3 (chests show only within their find radius).
-        for day, name, test in [
-            (6, "bot_chase.png", lambda i, r: r[3] and r[5] > 0 and 0 <= r[6] < 260),
-            (3, "chest_find.png", lambda i, r: r[3] and r[8] > 0),
+        # A chase under water; a chest beside the diver (chests show only within their find radius).
+        trace_of = [None]
+        for days, name, test in [
+            ((6, 7, 5), "bot_chase.png", lambda i, r: r[3] and r[5] > 0 and 0 <= r[6] < 350),
+            ((3, 9, 4), "chest_find.png", lambda i, r: r[3] and r[8] > 0 and i > 0 and trace_of[0][i - 1][3]),
         ]:
-            for seed in range(1, 13):
-                rec, trace = play(work, day, seed)
-                tick = first(trace, test)
-                if tick is not None:
-                    shoot(work, rec, tick, name)
+            found = False
+            for day in days:
+                for seed in range(1, 7):
+                    rec, trace = play(work, day, seed)
+                    trace_of[0] = trace
+                    tick = first(trace, test)
+                    if tick is not None:
+                        shoot(work, rec, tick, name)
+                        found = True
+                        break
+                if found:
                     break
         rec, trace = play(work, 8, 3)
-        # At the surface for two looks running, so the picture is not taken as the diver goes down.
-        settled = lambda i, r: not r[3] and i + 1 < len(trace) and not trace[i + 1][3]
+        # At the surface (or beneath it) for two looks running, so the picture is not taken as the water
+        # cross-fades.
+        settled = lambda i, r: not r[3] and i > 0 and not trace[i - 1][3]
+        settled_under = lambda i, r: r[3] and i > 0 and trace[i - 1][3]
         shoot(work, rec, first(trace, settled, after=1800), "day8_storm_above.png")
-        shoot(work, rec, first(trace, lambda i, r: r[3], after=1800), "day8_storm_beneath.png")
-        far = lambda r: (r[1] ** 2 + r[2] ** 2) ** 0.5 > 3800
-        for seed in range(1, 9):
-            rec, trace = play(work, 9, seed)
-            above = first(trace, lambda i, r: far(r) and settled(i, r))
-            beneath = first(trace, lambda i, r: far(r) and r[3])
-            if above is not None and beneath is not None:
-                shoot(work, rec, above, "day9_far_above.png")
-                shoot(work, rec, beneath, "day9_far_beneath.png")
-                break
-
+        shoot(work, rec, first(trace, settled_under, after=1800), "day8_storm_beneath.png")
+        # Day 9 far out, where the sea darkens (the bot keeps inside it): a scripted swim at the surface
+        # straight out to 4500 px, a picture, a dive, a picture.
+        script = os.path.join(work, "far.txt")
+        with open(script, "w") as f:
+            f.write("0 set profile.rules 1\n0 set game_first_start false\n"
+                    "200 click GUI/but_panel/diving\n210 press ui_right\n"
+                    f"1110 screenshot {os.path.join(OUT, 'day9_far_above.png')}\n1111 release ui_right\n"
+                    f"1120 click GUI/but_panel/diving\n1200 screenshot {os.path.join(OUT, 'day9_far_beneath.png')}\n"
+                    "1201 quit\n")
+        data = os.path.join(work, "far_data")
+        os.makedirs(data)
+        subprocess.run([GAME, "--headless", "--day", "9", "--seed", "3", "--script", script], env=env(data), check=True,
+                       capture_output=True)
+        print("day9_far_above.png, day9_far_beneath.png: a scripted swim")
 
 if __name__ == "__main__":
     main()
