@@ -55,20 +55,10 @@ double median(std::vector<double> v) {
 pid_t start(const std::string& binary, const Run& run, const std::filesystem::path& dir, bool surfacing) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "data");
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    ::setenv("DEEPHAUL_DATA_DIR", (dir / "data").c_str(), 1);
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!std::freopen((dir / "out.txt").c_str(), "w", stdout) || !std::freopen("/dev/null", "w", stderr)) _exit(126);
-    const std::string day = std::to_string(run.day), seed = std::to_string(run.seed);
-    if (surfacing)
-        execl(binary.c_str(), binary.c_str(), "--headless", "--autoplay", "--autoplay-surfacing", "--day", day.c_str(),
-              "--seed", seed.c_str(), static_cast<char*>(nullptr));
-    else
-        execl(binary.c_str(), binary.c_str(), "--headless", "--autoplay", "--day", day.c_str(), "--seed", seed.c_str(),
-              static_cast<char*>(nullptr));
-    _exit(127);
+    std::vector<std::string> args = {"--headless", "--autoplay", "--day", std::to_string(run.day), "--seed",
+                                     std::to_string(run.seed)};
+    if (surfacing) args.emplace_back("--autoplay-surfacing");
+    return seabench::spawn_game(binary, args, dir / "data", dir / "out.txt");
 }
 
 void read_result(Run& run, const std::filesystem::path& dir) {

@@ -243,16 +243,9 @@ void BM_TenMinuteBotDive(benchmark::State& state) {
         std::filesystem::create_directories(dir / "data");
         const auto out = dir / "out.txt";
         const auto a = Clock::now();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            ::setenv("DEEPHAUL_DATA_DIR", (dir / "data").c_str(), 1);
-            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            if (!std::freopen(out.c_str(), "w", stdout)) _exit(126);
-            execl(binary.c_str(), binary.c_str(), "--headless", "--autoplay", "--day", "9", "--seed", "5",
-                  "--autoplay-ticks", "36000", static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        const pid_t pid = seabench::spawn_game(
+            binary, {"--headless", "--autoplay", "--day", "9", "--seed", "5", "--autoplay-ticks", "36000"}, dir / "data",
+            out);
         int status = 0;
         rusage usage{};
         wait4(pid, &status, 0, &usage);

@@ -2,8 +2,11 @@
 // What the sea's benchmarks share: the game binary beside the bench folder, a raw Box2D world copied
 // from a scene's world as the yardstick of a tick, and percentiles of timings.
 #include <box2d/box2d.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -20,6 +23,23 @@ inline std::string game_binary() {
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     return (self.parent_path().parent_path() / "deephaul").string();
+}
+
+/// Starts a headless run of the game binary with these arguments, in the data folder `data`, its
+/// standard output into the file `out` and its standard error thrown away; the child's id, or -1.
+inline pid_t spawn_game(const std::string& binary, const std::vector<std::string>& args,
+                        const std::filesystem::path& data, const std::filesystem::path& out) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    ::setenv("DEEPHAUL_DATA_DIR", data.c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen("/dev/null", "w", stderr)) _exit(126);
+    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
 }
 
 /// The value below which `q` (0 to 1) of the values lie; 0 for none.
