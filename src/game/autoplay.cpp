@@ -22,6 +22,7 @@
 #include "game/game_over.h"
 #include "global/global.h"
 #include "sea/coin.h"
+#include "sea/meat.h"
 #include "sea/water.h"
 
 namespace autoplay {
@@ -42,6 +43,8 @@ constexpr std::uint64_t kTapPause = 20;
 // level (with the way to the surface free of rests), and down again once it is this full.
 constexpr double kSurfaceAt = 22;
 constexpr double kDiveAt = 90;
+// Following the boat, the diver goes no farther from the centre than this (the dive ends at 5000).
+constexpr double kBoatRadius = 4600;
 // Finds this close together count as one haul.
 constexpr double kGatherRadius = 220;
 // A find this close is worth going under for.
@@ -110,6 +113,9 @@ void scan_world(const engine::Node& n, const engine::Rect& view, std::vector<See
             if (what && inside(view, at)) out.push_back({*what, at, worth_of(*o, *what)});
         }
     }
+    // Meat in the water draws the sharks to it: a place to keep away from.
+    if (const auto* m = dynamic_cast<const sea::Meat*>(&n); m && m->is_visible_in_tree() && inside(view, m->global_position()))
+        out.push_back({Seen::What::meat, m->global_position(), 0});
     for (const auto& child : n.children()) {
         if (dynamic_cast<const engine::ScreenLayer*>(child.get())) continue;
         scan_world(*child, view, out);
@@ -279,7 +285,7 @@ std::optional<Vec2> Bot::pick_target(const Sight& s) const {
         if (m.at.length() > kSafeRadius) continue;
         // A find beside a shark in view waits for the shark to go.
         const bool guarded = std::any_of(s.things.begin(), s.things.end(), [&](const Seen& t) {
-            return t.what == Seen::What::shark && t.at.distance_to(m.at) < kSharkClear;
+            return (t.what == Seen::What::shark || t.what == Seen::What::meat) && t.at.distance_to(m.at) < kSharkClear;
         });
         if (guarded) continue;
         // Finds lying together are gathered in one dive: coins drift to a diver close by.
@@ -376,7 +382,9 @@ void Bot::play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick) {
     } else {
         goal = explore_point(s);
     }
-    if (goal && goal->length() > kSafeRadius) *goal = goal->normalized() * kSafeRadius;
+    // The boat may sail nearer the edge than the finds lie; the diver waits for it short of the end.
+    const double limit = (delivering_ || leaving_ || healing_) && !hunted && !find_goal ? kBoatRadius : kSafeRadius;
+    if (goal && goal->length() > limit) *goal = goal->normalized() * limit;
 
     // Leaving the endless day: at the boat with nothing in hand and no shark about.
     if (leaving_ && s.carried == 0 && to_boat < 300 && s.shark_alarm == 0 && tick >= last_tap_tick_ + kTapPause) {
@@ -446,10 +454,11 @@ void Bot::play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick) {
         stuck_at_ = me;
         stuck_tick_ = tick;
     }
-    if (tick < detour_until_) way = Vec2{-way.y, way.x} * detour_side_ + way * 0.2;
+    if (tick < detour_until_)
+        way = stuck_count_ % 3 == 0 ? -way : Vec2{-way.y, way.x} * detour_side_ + way * 0.2;
     for (const Seen& t : s.things) {
         const double d = me.distance_to(t.at);
-        if (t.what == Seen::What::shark && d < kSharkSwerve && d > 1)
+        if ((t.what == Seen::What::shark || t.what == Seen::What::meat) && d < kSharkSwerve && d > 1)
             way += (me - t.at).normalized() * (1.6 * (kSharkSwerve - d) / kSharkSwerve);
     }
     steer(tree, way.length() > 1e-6 ? way.normalized() : (*goal - me).normalized());

@@ -47,7 +47,7 @@ std::string report_line(const Report& report);
 
 /// Something the view shows.
 struct Seen {
-    enum class What { coin, chest, shark, boat };
+    enum class What { coin, chest, shark, boat, meat };
     What what = What::coin;
     engine::Vec2 at;
     /// What a find looks worth: a coin by its metal, a chest more than a handful of coins.

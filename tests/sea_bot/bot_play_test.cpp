@@ -136,8 +136,9 @@ TEST_P(BotSharkTest, WithTheWayUpShutItThrowsMeatAndSwimsAway) {
     ASSERT_FALSE(autoplay::look(tree_, false).dive_button);
     const Vec2 start = global.self_data->position;
     const double thrown = global.self_data->rec_use_meat;
-    hunted_for(90);
-    EXPECT_LT(global.self_data->position.x, start.x - 60) << "away from the shark";
+    hunted_for(120);
+    const Vec2 shark_was = start + Vec2{250, 0};
+    EXPECT_GT(global.self_data->position.distance_to(shark_was), 250 + 40) << "away from where the shark was";
     EXPECT_EQ(global.self_data->rec_use_meat, thrown + 1) << "one piece while the shark stays close";
     EXPECT_TRUE(global.self_data->under_water);
 }
