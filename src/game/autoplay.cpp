@@ -22,6 +22,8 @@
 #include "game/game_over.h"
 #include "global/global.h"
 #include "sea/coin.h"
+#include "sea/find_tuning.h"
+#include "sea/finds.h"
 #include "sea/meat.h"
 #include "sea/water.h"
 
@@ -86,14 +88,17 @@ bool inside(const engine::Rect& r, Vec2 p, double margin = 0) {
 }
 
 // A coin's metal tells its worth roughly; a chest holds a dozen coins and more.
+double worth_of_metal(int worth) {
+    if (worth <= find_tuning::kCopperMax) return 2;
+    if (worth <= find_tuning::kSilverMax) return 5;
+    return 8;
+}
+
 double worth_of(const engine::CollisionObject& o, Seen::What what) {
     if (what == Seen::What::chest) return 18;
     if (what != Seen::What::coin) return 0;
     const auto* coin = dynamic_cast<const Coin*>(&o);
-    const std::string_view metal = coin ? coin->texture() : "";
-    if (metal == Coin::kGold) return 8;
-    if (metal == Coin::kSilver) return 5;
-    return 2;
+    return worth_of_metal(coin ? coin->worth() : 1);
 }
 
 // Looks through the world for what the view shows; the HUD and its screen layer are not the world.
@@ -112,6 +117,12 @@ void scan_world(const engine::Node& n, const engine::Rect& view, std::vector<See
                 what = Seen::What::boat;
             if (what && inside(view, at)) out.push_back({*what, at, worth_of(*o, *what)});
         }
+    }
+    // The coins the sea's field draws (every coin but those near a diver under water, which are areas).
+    if (const auto* finds = dynamic_cast<const sea::Finds*>(&n)) {
+        finds->for_each_drawn([&](engine::Vec2 at, int worth) {
+            if (inside(view, at)) out.push_back({Seen::What::coin, at, worth_of_metal(worth)});
+        });
     }
     // Meat in the water draws the sharks to it: a place to keep away from.
     if (const auto* m = dynamic_cast<const sea::Meat*>(&n); m && m->is_visible_in_tree() && inside(view, m->global_position()))

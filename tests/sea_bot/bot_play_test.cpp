@@ -8,6 +8,7 @@
 #include "engine/physics.h"
 #include "global/collision_layers.h"
 #include "sea/coin.h"
+#include "sea/finds.h"
 
 namespace bottest {
 namespace {
@@ -70,6 +71,11 @@ TEST_F(BotTest, ItSeesOnlyWhatTheViewShows) {
     place<Coin>(near, 3, "near");
     place<Coin>(side, 3, "beyond the view's side");
     place<Coin>(below, 3, "beyond its bottom");
+    // A coin the sea's field draws, far enough from the diver to be no area of its own.
+    auto* finds = game_->get_node_as<sea::Finds>("sea/finds");
+    ASSERT_NE(finds, nullptr);
+    const Vec2 drawn = me + Vec2{-500, -250};
+    finds->add_coin(drawn, 9);
     tree_.tick();
     const autoplay::Sight s = autoplay::look(tree_, true);
     ASSERT_EQ(s.screen, autoplay::Sight::Screen::play);
@@ -79,6 +85,9 @@ TEST_F(BotTest, ItSeesOnlyWhatTheViewShows) {
         });
     };
     EXPECT_TRUE(seen_at(near));
+    EXPECT_TRUE(seen_at(drawn)) << "a coin of the field";
+    for (const autoplay::Seen& t : s.things)
+        if (t.at.distance_to(drawn) < 1) EXPECT_EQ(t.worth, 8) << "gold, by its metal";
     EXPECT_FALSE(seen_at(side));
     EXPECT_FALSE(seen_at(below));
     for (const autoplay::Seen& t : s.things) EXPECT_TRUE(inside_view(s, t.at)) << t.at.x << " " << t.at.y;
