@@ -87,7 +87,9 @@ TEST_F(BotTest, ItSeesOnlyWhatTheViewShows) {
     EXPECT_TRUE(seen_at(near));
     EXPECT_TRUE(seen_at(drawn)) << "a coin of the field";
     for (const autoplay::Seen& t : s.things)
-        if (t.at.distance_to(drawn) < 1) EXPECT_EQ(t.worth, 8) << "gold, by its metal";
+        if (t.at.distance_to(drawn) < 1) {
+            EXPECT_EQ(t.worth, 8) << "gold, by its metal";
+        }
     EXPECT_FALSE(seen_at(side));
     EXPECT_FALSE(seen_at(below));
     for (const autoplay::Seen& t : s.things) EXPECT_TRUE(inside_view(s, t.at)) << t.at.x << " " << t.at.y;
