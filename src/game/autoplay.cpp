@@ -244,6 +244,13 @@ void Bot::act(engine::SceneTree& tree, std::uint64_t tick) {
     if (done_) return;
     tick_ = tick;
     report_.ticks = tick;
+    if (tick >= options_.max_ticks) {
+        report_.ending = "exit";
+        done_ = true;
+        return;
+    }
+    // Paused (the pause menu, a window that lost its focus): hands off, the menu is the player's.
+    if (tree.paused()) return;
     const bool scan = tick % kScanEvery == 0;
     Sight s = look(tree, scan);
     if (!scan) s.things = last_.things;
@@ -270,10 +277,6 @@ void Bot::act(engine::SceneTree& tree, std::uint64_t tick) {
             break;
     }
     last_ = std::move(s);
-    if (tick >= options_.max_ticks) {
-        report_.ending = "exit";
-        done_ = true;
-    }
 }
 
 void Bot::note_result() {

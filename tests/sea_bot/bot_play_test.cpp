@@ -170,6 +170,21 @@ TEST_P(BotSharkTest, WithTheWayUpOpenTheSurfacerGoesUpAndTheDiverThrowsMeat) {
 INSTANTIATE_TEST_SUITE_P(Styles, BotSharkTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "surfacer" : "diver"; });
 
+TEST_F(BotTest, WhilePausedItKeepsItsHandsOffTheControls) {
+    open(1);
+    run_to_play();
+    int events = 0;
+    tree_.input_observer = [&](const engine::InputEvent&) { ++events; };
+    run(120);
+    EXPECT_GT(events, 0) << "it plays";
+    events = 0;
+    tree_.set_paused(true);
+    run(120);
+    tree_.set_paused(false);
+    tree_.input_observer = nullptr;
+    EXPECT_EQ(events, 0) << "the pause menu is the player's";
+}
+
 TEST_F(BotTest, TheTickCapEndsAStuckDiveAsAnExit) {
     max_ticks_ = 600;
     open(2);
