@@ -117,6 +117,9 @@ struct SeaScene {
 
 void BM_SeaTickOverRawBox2D(benchmark::State& state) {
     SeaScene scene;
+    // As in the game, whose frames are drawn (and timed on their own below): work that only shows on
+    // screen, such as the seaweed's sway, waits for the frames.
+    scene.tree.will_draw_frames();
     seabench::RawWorld raw(scene.tree.physics().world());
     std::vector<double> tick_us, raw_us, hunting;
     int n = 0;
