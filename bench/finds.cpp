@@ -20,6 +20,7 @@
 #include "game/game.h"
 #include "game/game_setup.h"
 #include "global/global.h"
+#include "sea/finds.h"
 
 namespace {
 
@@ -69,7 +70,11 @@ struct FindsScene {
 void BM_FindsPlayTick(benchmark::State& state) {
     FindsScene scene(static_cast<int>(state.range(0)));
     for (auto _ : state) scene.step();
-    state.counters["coins_picked"] = global.self_data ? global.self_data->selfscore : 0;
+    if (auto* finds = scene.tree.current_scene()->get_node_as<sea::Finds>("sea/finds")) {
+        const sea::Finds::Counts c = finds->counts();
+        state.counters["coins_picked"] = c.coins_picked;
+        state.counters["coin_areas"] = c.coin_areas;
+    }
 }
 BENCHMARK(BM_FindsPlayTick)->Arg(0)->Arg(500)->Unit(benchmark::kMicrosecond);
 

@@ -3,12 +3,13 @@
 //     engine's own work: walking, sorting, culling, choosing copies);
 //   - the engine with its ready-made scaled copies against the same engine without them;
 //   - a 15 s swim along a fixed route, a frame after every tick, the camera moving all the while:
-//     the median, 95th percentile and worst frame;
+//     the median, 95th percentile and worst frame (once, and each frame's best of five swims);
 //   - memory over a 10-minute swim (run it alone for a true peak: --benchmark_filter=Memory).
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -173,6 +174,29 @@ void BM_SandboxSwim15s(benchmark::State& state) {
     state.counters["worst_ms"] = bench::percentile(all, 1.0);
 }
 BENCHMARK(BM_SandboxSwim15s)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// The same swim taken five times, each frame's best time kept: the swim is the same every time, so
+// the best of five is that frame's own cost with little of what a busy machine adds to it. "p95_ms" is
+// the 95th percentile of those best times.
+void BM_SandboxSwim15sBestOf5(benchmark::State& state) {
+    std::vector<double> best;
+    for (auto _ : state) {
+        const auto t0 = clock_type::now();
+        for (int run = 0; run < 5; ++run) {
+            bench::Sandbox sandbox{false};
+            bench::SoftwareScreen screen;
+            const std::vector<double> frames = swim(sandbox, screen, 15 * 60);
+            if (best.empty()) best = frames;
+            for (std::size_t i = 0; i < frames.size() && i < best.size(); ++i)
+                best[i] = std::min(best[i], frames[i]);
+        }
+        state.SetIterationTime(std::chrono::duration<double>(clock_type::now() - t0).count());
+    }
+    state.counters["median_ms"] = bench::median(best);
+    state.counters["p95_ms"] = bench::percentile(best, 0.95);
+    state.counters["worst_ms"] = bench::percentile(best, 1.0);
+}
+BENCHMARK(BM_SandboxSwim15sBestOf5)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // Ten minutes of swimming, a frame after every tick: the process's peak memory and what the copy cache
 // holds at the end.

@@ -31,7 +31,7 @@ shot 9 "0 set profile.rules 1
 1000 screenshot SHOT/surface_day9.png
 1001 quit"
 
-# Day 9 under water some 2000 px out: the deep colour, shafts of light and drifting specks.
+# Day 9 under water some 2000 px out: the deep colour, shafts of light and drifting motes.
 shot 9 "0 set profile.rules 1
 0 set game_first_start false
 0 set debag_dont_kill true

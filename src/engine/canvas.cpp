@@ -81,6 +81,9 @@ struct ClassFacts {
 ClassFacts facts_of(const Node2D& n) {
     static std::vector<std::pair<const std::type_info*, ClassFacts>> known;
     const std::type_info& type = typeid(n);
+    // The same class nearly always has the same type_info object; comparing names is the slow fallback.
+    for (const auto& [t, f] : known)
+        if (t == &type) return f;
     for (const auto& [t, f] : known)
         if (*t == type) return f;
     ClassFacts f;
@@ -131,6 +134,18 @@ std::unique_ptr<Texture> Canvas::make_target(int w, int h, bool opaque) const {
 }
 
 bool Canvas::draw_into(Texture& target, const std::function<void()>& paint) {
+    return paint_target(target, nullptr, paint);
+}
+
+bool Canvas::draw_into_rows(Texture& target, int top, int rows, const std::function<void()>& paint) {
+    const int from = std::clamp(top, 0, target.height());
+    const int to = std::clamp(top + std::max(rows, 0), from, target.height());
+    if (from == to) return renderer_ != nullptr && target.sdl() != nullptr;
+    const SDL_Rect band{0, from, target.width(), to - from};
+    return paint_target(target, &band, paint);
+}
+
+bool Canvas::paint_target(Texture& target, const SDL_Rect* rows, const std::function<void()>& paint) {
     if (renderer_ == nullptr || target.sdl() == nullptr) return false;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     if (SDL_SetRenderTarget(renderer_, target.sdl()) != 0) return false;
@@ -141,12 +156,20 @@ bool Canvas::draw_into(Texture& target, const std::function<void()>& paint) {
     const bool world = world_layer_;
     const Transform2D view = view_;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
+    if (rows != nullptr) {
+        // A clear covers the whole target whatever the clip; a fill without blending keeps to the band.
+        SDL_RenderSetClipRect(renderer_, rows);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, rows);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
     set_transform(Transform2D{}, false);
     // Copies into a texture are not part of the frame's record: replaying them would draw on the output.
     std::vector<DrawCommand>* record = std::exchange(record_, nullptr);
     if (paint) paint();
     record_ = record;
+    if (rows != nullptr) SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
     SDL_SetRenderTarget(renderer_, previous);
     view_ = view;
@@ -382,10 +405,23 @@ void Canvas::visit(const Node& node, const Transform2D& parent, int parent_z, bo
 }
 
 void Canvas::draw_items(std::vector<Item>& items, bool world) {
+    if (world) {
+        // What the view does not meet is dropped before sorting: most of a big world is out of sight,
+        // and sorting it would cost more than drawing what is left. Plain sprites, the bulk of a scene,
+        // are bounded from the transform the walk already has.
+        const Rect seen = visible_world_rect();
+        const auto gone = std::remove_if(items.begin(), items.end(), [&](const Item& item) {
+            const auto bounds = typeid(*item.node) == typeid(Sprite)
+                                    ? static_cast<const Sprite*>(item.node)->bounds_under(item.transform)
+                                    : item.node->draw_bounds();
+            return bounds && !bounds->intersects(seen);
+        });
+        stats_.culled += static_cast<int>(items.end() - gone);
+        items.erase(gone, items.end());
+    }
     // Tree order breaks ties, so an in-place sort gives the stable order without a scratch buffer.
     std::sort(items.begin(), items.end(),
               [](const Item& a, const Item& b) { return a.z != b.z ? a.z < b.z : a.order < b.order; });
-    const Rect seen = world ? visible_world_rect() : Rect{};
     std::optional<Rect> clipping;  // the clip rectangle set on the renderer right now
     for (const Item& item : items) {
         if (!world && item.clip) {
@@ -410,14 +446,6 @@ void Canvas::draw_items(std::vector<Item>& items, bool world) {
             clipping = item.clip;
         }
         if (world) {
-            // Plain sprites, the bulk of a scene, are bounded from the transform the walk already has.
-            const auto bounds = typeid(*item.node) == typeid(Sprite)
-                                    ? static_cast<const Sprite*>(item.node)->bounds_under(item.transform)
-                                    : item.node->draw_bounds();
-            if (bounds && !bounds->intersects(seen)) {
-                ++stats_.culled;
-                continue;
-            }
             ++stats_.world_drawn;
         } else {
             ++stats_.screen_drawn;
@@ -474,6 +502,53 @@ void Canvas::draw_frame(Node& root, bool clear_first) {
     set_transform(Transform2D{}, true);
     frame_camera_ = nullptr;
     frame_world_tint_ = nullptr;
+}
+
+BandedTarget::BandedTarget(int w, int h, bool opaque, int bands)
+    : w_(w), h_(h), opaque_(opaque), bands_(std::max(bands, 1)) {}
+
+const Texture* BandedTarget::show(Canvas& canvas, std::uint64_t version, const Paint& paint, bool at_once) {
+    if (failed_) return nullptr;
+    const auto fail = [&]() -> const Texture* {
+        failed_ = true;
+        shown_texture_.reset();
+        next_texture_.reset();
+        shown_.reset();
+        next_version_.reset();
+        return nullptr;
+    };
+    if (!shown_texture_) {
+        shown_texture_ = canvas.make_target(w_, h_, opaque_);
+        if (!shown_texture_) return fail();
+    }
+    if (!shown_ || (at_once && version != *shown_)) {
+        // Nothing to show yet, or no time to lose: this one is painted whole.
+        if (!canvas.draw_into(*shown_texture_, [&] { paint(version); })) return fail();
+        shown_ = version;
+        next_version_.reset();
+        return shown_texture_.get();
+    }
+    if (!next_version_ && version != *shown_) {
+        next_version_ = version;
+        next_band_ = 0;
+    }
+    if (next_version_) {
+        if (!next_texture_) {
+            next_texture_ = canvas.make_target(w_, h_, opaque_);
+            if (!next_texture_) return fail();
+        }
+        const std::uint64_t painting = *next_version_;
+        // Bands of whole rows, the last one taking what is left.
+        const int rows = (h_ + bands_ - 1) / bands_;
+        const int top = next_band_ * rows;
+        if (!canvas.draw_into_rows(*next_texture_, top, rows, [&] { paint(painting); })) return fail();
+        if (++next_band_ >= bands_ || top + rows >= h_) {
+            std::swap(shown_texture_, next_texture_);
+            shown_ = painting;
+            next_version_.reset();
+        }
+    }
+    return shown_texture_.get();
 }
 
 }  // namespace engine

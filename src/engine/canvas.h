@@ -149,8 +149,12 @@ class Canvas {
     /// outside the world layer; the previous target and transform come back afterwards. False when the
     /// renderer refused the target.
     bool draw_into(Texture& target, const std::function<void()>& paint);
+    /// The same for the rows [top, top + rows) of `target` only: they are cleared and the drawing is
+    /// clipped to them; the rest of the target keeps its pixels.
+    bool draw_into_rows(Texture& target, int top, int rows, const std::function<void()>& paint);
 
   private:
+    bool paint_target(Texture& target, const SDL_Rect* rows, const std::function<void()>& paint);
     struct Item {
         const Node2D* node;
         Transform2D transform;
@@ -196,6 +200,44 @@ class Canvas {
     Vec2 frame_camera_center_{0, 0};
     std::uint32_t order_ = 0;
     const WorldTint* frame_world_tint_ = nullptr;
+};
+
+/// A picture kept in a texture and made anew a band of rows per frame, so that remaking it never costs
+/// one frame the whole picture: the last finished picture is shown while the next one is painted into a
+/// second texture, which takes its place once whole. Pictures are told apart by a version number.
+class BandedTarget {
+  public:
+    /// Draws the picture of a version into the target in its own pixels (the canvas clips it to the
+    /// band being painted).
+    using Paint = std::function<void(std::uint64_t version)>;
+
+    /// A w x h picture painted in `bands` bands (at least 1).
+    BandedTarget(int w, int h, bool opaque, int bands);
+
+    /// The picture to show this frame, wanting `version`. The first picture is painted whole at once;
+    /// after that a version other than the shown one is painted a band per call, and a version wanted
+    /// while another is half painted waits until that one is finished. Null when the renderer cannot
+    /// draw into textures (failed() then stays true: draw the picture directly instead). `at_once`
+    /// paints the wanted version whole now, dropping any half-painted one (for a picture that has fallen
+    /// too far behind, as when frames are drawn seldom).
+    const Texture* show(Canvas& canvas, std::uint64_t version, const Paint& paint, bool at_once = false);
+    /// The version of the picture show() returns.
+    std::optional<std::uint64_t> shown() const { return shown_; }
+    /// Whether a picture is half painted.
+    bool painting() const { return next_version_.has_value(); }
+    bool failed() const { return failed_; }
+    int bands() const { return bands_; }
+
+  private:
+    int w_, h_;
+    bool opaque_;
+    int bands_;
+    bool failed_ = false;
+    std::unique_ptr<Texture> shown_texture_;
+    std::unique_ptr<Texture> next_texture_;
+    std::optional<std::uint64_t> shown_;
+    std::optional<std::uint64_t> next_version_;
+    int next_band_ = 0;
 };
 
 }  // namespace engine

@@ -94,8 +94,12 @@ void Clouds::process(double delta) { place(delta); }
 void Clouds::place(double delta) {
     const Rect box = view_neighbourhood(*this, margin_);
     const float seen = static_cast<float>(1.0 - under_water_mix(water_));
+    // Unseen (under water) they only drift on; their pictures were hidden when the fade ended.
+    const bool unseen = seen <= 0 && hidden_;
+    hidden_ = seen <= 0;
     for (Cloud& c : clouds_) {
         c.at = wrap_into_box(c.at + velocity_ * (c.pace * delta), box);
+        if (unseen) continue;
         engine::Sprite* picture = c.picture.get();
         if (picture == nullptr) continue;
         picture->position = c.at;

@@ -58,6 +58,7 @@ class Clouds : public engine::Node2D {
     engine::Vec2 velocity_{};
     engine::Handle<WaterLayer> water_;
     double margin_ = 0;
+    bool hidden_ = false;  // the pictures are hidden already
 };
 
 }  // namespace sea

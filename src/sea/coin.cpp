@@ -1,7 +1,6 @@
 #include "sea/coin.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 

@@ -9,8 +9,9 @@
 #include "engine/signal.h"
 #include "sea/pickup.h"
 
-/// A coin worth 1 to 9, an area tagged "coin". Its metal and size show its worth. It draws itself (one
-/// node a coin) and does no work of its own on a tick; while it drifts to the diver a glint sparkles on it.
+/// A coin worth 1 to 9, an area tagged "coin". Its metal and size show its worth. In a dive the finds
+/// make a coin a node only near a diver under water (elsewhere their field draws it); it draws itself and
+/// does no work of its own on a tick; while it drifts to the diver a glint sparkles on it.
 class Coin : public Pickup {
   public:
     static constexpr const char* kCopper = "sea/coin_copper.png";

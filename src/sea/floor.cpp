@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 
 #include "engine/canvas.h"
 #include "engine/prefab.h"
 #include "engine/random.h"
+#include "engine/scene_tree.h"
 #include "object/grass/grass.h"
 
 namespace sea {
@@ -55,13 +57,17 @@ LitFloor::LitFloor(std::string sand, std::string light, double half_size, int z)
 }
 
 void LitFloor::process(double delta) {
-    drift_ += Vec2{9, 5} * delta;
+    drift_ += kDrift * delta;
     drift_ = {std::fmod(drift_.x, kTile), std::fmod(drift_.y, kTile)};
 }
 
 double LitFloor::wrap(double v) {
     const double m = std::fmod(v, kTile);
     return m < 0 ? m + kTile : m;
+}
+
+Vec2 LitFloor::shift_of(Vec2 drift) {
+    return {wrap(std::round(drift.x) - kTile / 2), wrap(std::round(drift.y) - kTile / 2)};
 }
 
 template <class F>
@@ -74,42 +80,53 @@ void LitFloor::each_tile(const Rect& seen, int extra, F&& f) const {
         for (double x = from_x; x < end && x < seen.x + seen.w; x += kTile) f(Rect{x, y, kTile, kTile});
 }
 
+namespace {
+
+// A place of the light as a tile's version number, and back.
+std::uint64_t pack(Vec2 shift) {
+    return static_cast<std::uint64_t>(shift.x) << 32 | static_cast<std::uint64_t>(shift.y);
+}
+Vec2 unpack(std::uint64_t v) {
+    return {static_cast<double>(v >> 32), static_cast<double>(v & 0xffffffffu)};
+}
+// How far apart two places of the light are, in pixels along the farther axis, across the tile's seam.
+double apart(Vec2 a, Vec2 b) {
+    const double dx = std::abs(a.x - b.x), dy = std::abs(a.y - b.y);
+    return std::max(std::min(dx, LitFloor::kTile - dx), std::min(dy, LitFloor::kTile - dy));
+}
+
+}  // namespace
+
 void LitFloor::draw(engine::Canvas& canvas) const {
     const engine::Texture* sand = canvas.textures().get(sand_);
     if (sand == nullptr) return;
     const engine::Texture* light = canvas.textures().get(light_);
-    // The light's place within a sand tile, in whole pixels.
-    const Vec2 shift{wrap(std::round(drift_.x) - kTile / 2), wrap(std::round(drift_.y) - kTile / 2)};
-    if (!tile_ && !no_target_) {
-        tile_ = canvas.make_target(static_cast<int>(kTile), static_cast<int>(kTile), true);
-        no_target_ = !tile_;
-    }
-    if (tile_ && (!composed_ || shift != composed_shift_)) {
-        composed_ = canvas.draw_into(*tile_, [&] {
-            canvas.draw_texture(*sand, std::nullopt, {0, 0, kTile, kTile});
-            if (light != nullptr) {
-                for (double y : {shift.y - kTile, shift.y})
-                    for (double x : {shift.x - kTile, shift.x})
-                        canvas.draw_texture(*light, std::nullopt, {x, y, kTile, kTile});
-            }
-        });
-        composed_shift_ = shift;
-        if (!composed_) {
-            tile_.reset();
-            no_target_ = true;
-        }
-    }
     const Rect seen =
         engine::transformed_bounds(canvas.node_transform().affine_inverse(), canvas.visible_world_rect());
-    if (tile_) {
-        each_tile(seen, 0, [&](Rect r) { canvas.draw_texture(*tile_, std::nullopt, r); });
+    // A tile begun now is painted for where the light will be once it is whole. The first tile, and one
+    // fallen behind because frames are drawn seldom (a headless run's pictures), is painted whole for
+    // where the light is now.
+    const Vec2 now = shift_of(drift_);
+    const Vec2 ahead = shift_of(drift_ + kDrift * ((kBands - 1) * engine::kTickSeconds));
+    const std::optional<std::uint64_t> shown = tile_.shown();
+    const bool at_once = !shown || apart(unpack(*shown), now) > 2;
+    const auto paint = [&](std::uint64_t v) {
+        const Vec2 shift = unpack(v);
+        canvas.draw_texture(*sand, std::nullopt, {0, 0, kTile, kTile});
+        if (light == nullptr) return;
+        for (double y : {shift.y - kTile, shift.y})
+            for (double x : {shift.x - kTile, shift.x})
+                canvas.draw_texture(*light, std::nullopt, {x, y, kTile, kTile});
+    };
+    if (const engine::Texture* tile = tile_.show(canvas, pack(at_once ? now : ahead), paint, at_once)) {
+        each_tile(seen, 0, [&](Rect r) { canvas.draw_texture(*tile, std::nullopt, r); });
         return;
     }
     // Nothing to draw into here: the sand, then the net over it.
     each_tile(seen, 0, [&](Rect r) { canvas.draw_texture(*sand, std::nullopt, r); });
     if (light != nullptr) {
         each_tile(seen, 1, [&](Rect r) {
-            canvas.draw_texture(*light, std::nullopt, {r.x + shift.x, r.y + shift.y, r.w, r.h});
+            canvas.draw_texture(*light, std::nullopt, {r.x + now.x, r.y + now.y, r.w, r.h});
         });
     }
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/canvas.h"
 #include "engine/node2d.h"
 #include "engine/rect.h"
 #include "engine/texture_cache.h"
@@ -38,12 +39,15 @@ engine::Vec2 random_spread(double sigma);
 
 /// The sand with sunlight focused by the waves on it: a seamless net of light drifting slowly over the
 /// seamless sand, over a square of half side `half_size` around the origin. Both repeat every tile, so
-/// one tile of sand with the light at its present offset, made again only when the light has moved a
-/// whole pixel, covers the floor with one plain copy per tile instead of the sand and a blended net
-/// over every pixel of the view.
+/// one tile of sand with the light at its present offset covers the floor with one plain copy per tile
+/// instead of the sand and a blended net over every pixel of the view. The tile is made again when the
+/// light has moved a whole pixel, a band of rows per frame for where the light will be once it is
+/// whole, so that no frame pays for a whole tile.
 class LitFloor : public engine::Node2D {
   public:
     static constexpr double kTile = 512.0;
+    static constexpr engine::Vec2 kDrift{9, 5};  // pixels a second
+    static constexpr int kBands = 6;              // the light moves under a pixel while a tile is painted
 
     LitFloor(std::string sand, std::string light, double half_size, int z);
 
@@ -55,6 +59,8 @@ class LitFloor : public engine::Node2D {
   private:
     using Rect = engine::Rect;
     static double wrap(double v);
+    // The light's place within a sand tile, in whole pixels.
+    static engine::Vec2 shift_of(engine::Vec2 drift);
     // Calls f for each sand tile (and `extra` more up and left, for the shifted net) that meets `seen`.
     template <class F>
     void each_tile(const Rect& seen, int extra, F&& f) const;
@@ -63,10 +69,7 @@ class LitFloor : public engine::Node2D {
     std::string light_;
     double half_size_;
     engine::Vec2 drift_{};
-    mutable std::unique_ptr<engine::Texture> tile_;
-    mutable bool no_target_ = false;
-    mutable bool composed_ = false;
-    mutable engine::Vec2 composed_shift_{};
+    mutable engine::BandedTarget tile_{static_cast<int>(kTile), static_cast<int>(kTile), true, kBands};
 };
 
 /// Seaweed in meadows: most pieces gather around `meadows` centres drawn in `centres`, one in five

@@ -16,7 +16,7 @@ using engine::Rect;
 using engine::Vec2;
 
 constexpr Color kSurfaceTint = Color::from_rgba8(176, 232, 240, 64);
-constexpr Color kDepthTint = Color::from_rgba8(16, 92, 158, 140);
+constexpr Color kDepthTint = Color::from_rgba8(8, 78, 150, 140);
 constexpr Color kSunlight = Color::from_rgba8(226, 250, 255);
 constexpr int kTile = 256;
 
@@ -36,14 +36,12 @@ struct Glint {
     Vec2 drift;
     double pulse;
 };
-constexpr std::array<Glint, 5> kGlints{{
+constexpr std::array<Glint, 3> kGlints{{
     {{120, 90}, {14, 6}, 0.9},
-    {{840, 260}, {-10, 9}, 1.3},
-    {{420, 610}, {12, -5}, 0.7},
-    {{1200, 720}, {-8, -7}, 1.1},
-    {{1480, 140}, {9, 11}, 0.8},
+    {{840, 420}, {-10, 9}, 1.3},
+    {{1380, 160}, {9, 11}, 0.8},
 }};
-constexpr Vec2 kGlintSize{384, 256};
+constexpr Vec2 kGlintSize{288, 192};
 constexpr Vec2 kGlintCell{1700, 1000};
 
 // Shafts of light, spread over the view's width: where, how wide, how their brightness sways. Each is
@@ -55,7 +53,7 @@ struct Ray {
     double width;
     double phase;
 };
-constexpr std::array<Ray, 4> kRays{{{0.08, 200, 0.0}, {0.36, 130, 1.7}, {0.58, 240, 3.1}, {0.84, 160, 4.4}}};
+constexpr std::array<Ray, 3> kRays{{{0.12, 170, 0.0}, {0.47, 110, 1.7}, {0.78, 200, 3.1}}};
 constexpr int kRayRows = 10;
 constexpr std::array<float, 5> kRayBands{0.2f, 0.55f, 1.0f, 0.55f, 0.2f};
 
@@ -136,7 +134,7 @@ void WaterLayer::draw_surface(engine::Canvas& canvas, const Rect& seen, double w
     }
 }
 
-// Shafts of sunlight slanting down from the surface, and specks drifting in the water.
+// Shafts of sunlight slanting down from the surface, and motes drifting in the water.
 void WaterLayer::draw_depths(engine::Canvas& canvas, const Rect& seen, double weight) const {
     for (const Ray& r : kRays) {
         const double a = weight * (0.16 + 0.07 * std::sin(time_ * 0.45 + r.phase));
@@ -149,6 +147,7 @@ void WaterLayer::draw_depths(engine::Canvas& canvas, const Rect& seen, double we
         for (int k = 0; k < kRayRows; ++k) {
             const double y = seen.y + k * row_h;
             const auto fade = static_cast<float>(a * (1.0 - 0.8 * k / kRayRows));
+            if (fade * kRayBands.front() < 0.01f) break;
             const double band = std::round(r.width / kRayBands.size());
             Color c = kSunlight;
             for (std::size_t b = 0; b < kRayBands.size(); ++b) {

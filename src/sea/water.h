@@ -4,7 +4,7 @@
 // the dive scene's root, drawn between what lies under water and what stays above it.
 //
 // Above water it lays a bright, slowly glinting tint over the floor; under water a deeper colour with
-// shafts of sunlight and drifting specks. The two cross-fade for kFade seconds. It costs one
+// shafts of sunlight and drifting motes. The two cross-fade for kFade seconds. It costs one
 // translucent fill over the view and a few small pictures a frame, and nothing per pixel on the CPU.
 #include <memory>
 #include <string>
@@ -42,7 +42,7 @@ class WaterLayer : public engine::Node2D {
 
     std::string view_ = "above_water";
     double mix_ = 0.0;
-    double time_ = 0.0;  // drives the glints, rays and specks; stands still with effects off
+    double time_ = 0.0;  // drives the glints, rays and motes; stands still with effects off
     // The tiles of the water's colour and of the sunlight, and the colours they were painted in.
     mutable std::unique_ptr<engine::Texture> water_tile_;
     mutable std::unique_ptr<engine::Texture> light_tile_;

@@ -52,6 +52,9 @@ void Waves::process(double delta) { place(delta); }
 void Waves::place(double delta) {
     const Rect box = view_neighbourhood(*this, kMargin);
     const double seen = 1.0 - under_water_mix(water_);
+    // Unseen (under water) they only run on; their pictures were hidden when the fade ended.
+    const bool unseen = seen <= 0 && hidden_;
+    hidden_ = seen <= 0;
     for (Crest& c : crests_) {
         c.age += delta;
         c.at += velocity_ * delta;
@@ -60,6 +63,7 @@ void Waves::place(double delta) {
         } else {
             c.at = wrap_into_box(c.at, box);
         }
+        if (unseen) continue;
         engine::Sprite* picture = c.picture.get();
         if (picture == nullptr) continue;
         picture->position = c.at;

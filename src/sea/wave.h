@@ -40,6 +40,7 @@ class Waves : public engine::Node2D {
     std::vector<Crest> crests_;
     engine::Vec2 velocity_{};
     engine::Handle<WaterLayer> water_;
+    bool hidden_ = false;  // the pictures are hidden already
 };
 
 }  // namespace sea

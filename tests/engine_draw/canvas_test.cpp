@@ -386,6 +386,12 @@ Sprite& blue(Node& n) {
     s.region = Rect{10, 0, 10, 10};
     return s;
 }
+// A picture far out of view, its size known so it is culled in the first frame.
+void unseen(Node& n, int z) {
+    auto& s = add_sprite(n, "white.png", {100 + 1000.0 * (z + 2), 50});
+    s.set_texture_size({10, 10});
+    s.z_index = z;
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, DrawOrder,
                          ::testing::Values(OrderCase{"same_z_later_on_top",
@@ -412,6 +418,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrawOrder,
                                                          p.z_index = 5;
                                                          red(p).z_index = -3;  // 2 in all
                                                          blue(r).z_index = 1;
+                                                     },
+                                                     kRed},
+                                           OrderCase{"culled_pictures_leave_the_order_alone",
+                                                     [](Node& r) {
+                                                         for (int z : {2, -1, 1, 0}) unseen(r, z);
+                                                         red(r).z_index = 1;
+                                                         for (int z : {1, 0, 2}) unseen(r, z);
+                                                         blue(r);
+                                                         for (int z : {-1, 1}) unseen(r, z);
                                                      },
                                                      kRed},
                                            OrderCase{"screen_layer_above_any_world_z",
