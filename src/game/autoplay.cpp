@@ -390,7 +390,7 @@ void Bot::play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick) {
         goal = *boat_;
         // Already beside it without a hand-over: come in again from a little way off.
         if (to_boat < 90 && s.carried > 0) goal = *boat_ + (me - *boat_).normalized() * 350;
-    } else if (std::optional<Vec2> t = pick_target(s)) {
+    } else if (std::optional<Vec2> t = tick % kScanEvery == 0 ? (target_ = pick_target(s)) : target_) {
         goal = *t;
         find_goal = true;
     } else {

@@ -116,6 +116,7 @@ class Bot {
     Sight last_;
     std::vector<Memory> memory_;
     std::optional<engine::Vec2> boat_;
+    std::optional<engine::Vec2> target_;  // the find chosen at the last look
     // Steering: the finger that is down, where it went down and where it points now.
     bool finger_down_ = false;
     engine::Vec2 finger_home_;
