@@ -189,9 +189,10 @@ BENCHMARK(BM_SeaFrameUnderWater)
     ->Iterations(15 * 60)
     ->Unit(benchmark::kMillisecond);
 
-// Where a frame's time goes: the median frame with each part of the world hidden in turn (the sea's
-// parts, the water layer, the boat, the diver), against the whole frame. A counter "-NAME" is what
-// hiding NAME saves, in ms.
+// Where a frame's time goes: the frame with each part of the world hidden in turn (the sea's parts, the
+// water layer, the boat, the diver), against the whole frame. A counter "-NAME" is what hiding NAME
+// saves, in ms. The scene stands still meanwhile, so every figure is of the very same frame: the least of
+// 40 drawings of it, which a busy machine disturbs least.
 void BM_SeaFrameParts(benchmark::State& state) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
@@ -208,25 +209,24 @@ void BM_SeaFrameParts(benchmark::State& state) {
             if (engine::Node* g = game->get_node(group))
                 for (const auto& c : g->children())
                     if (auto* n = c->as_node2d(); n && n->name() != "scenery") parts.emplace_back(c->name(), n);
-        const auto median_frame = [&] {
+        const auto low_frame = [&] {
             std::vector<double> ms;
-            for (int i = 0; i < 90; ++i) {
-                scene.step();
+            for (int i = 0; i < 40; ++i) {
                 const auto a = Clock::now();
                 canvas.render_frame(scene.tree.root());
                 SDL_RenderFlush(renderer);
                 ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - a).count());
             }
-            return seabench::quantile(ms, 0.5);
+            return seabench::quantile(ms, 0);
         };
         for (auto _ : state) {
-            const double whole = median_frame();
+            const double whole = low_frame();
             state.counters["whole_ms"] = whole;
             state.counters["world_drawn"] = canvas.stats().world_drawn;
             for (auto& [name, node] : parts) {
                 const bool was = node->visible;
                 node->visible = false;
-                state.counters["-" + name] = whole - median_frame();
+                state.counters["-" + name] = whole - low_frame();
                 node->visible = was;
             }
         }
@@ -234,7 +234,7 @@ void BM_SeaFrameParts(benchmark::State& state) {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }
-BENCHMARK(BM_SeaFrameParts)->ArgName("hunted")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeaFrameParts)->ArgName("hunted")->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_TenMinuteBotDive(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / "deephaul_bench_bot_dive";
