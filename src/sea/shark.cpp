@@ -97,6 +97,7 @@ const char* Shark::state_name(State s) {
         case State::chase: return "chase";
         case State::recoil: return "recoil";
         case State::bait: return "bait";
+        case State::lurk: return "lurk";
     }
     return "?";
 }
@@ -107,7 +108,7 @@ void Shark::step(const SeaView& view) {
     if (dead_) return;
     at_ = global_position();  // where it is for the whole tick: it moves only in the physics step
     // Only sharks with nothing to do with the diver may go far: a chase or meat keeps one near.
-    const bool busy = is_chasing() || state_ == State::bait;
+    const bool busy = is_chasing() || state_ == State::bait || state_ == State::lurk;
     const double far2 = view.far_distance * view.far_distance;
     const bool far = !busy && (at_ - view.player).length_squared() > far2;
     if (far != far_) {
@@ -134,32 +135,13 @@ void Shark::near_step(const SeaView& view) {
             bait_ = meat->handle<sea::Meat>();
         }
 
-    // The chase goes on while the diver is under water, near enough, on the guard's ground and the anger
-    // lasts; false when it ended here.
-    auto chase_goes_on = [&]() {
-        if (view.diver == nullptr) {
-            end_chase(ChaseEnd::lost);
-        } else if (!view.diver->under_water) {
-            end_chase(ChaseEnd::surfaced);
-        } else if (--anger_ <= 0) {
-            end_chase(ChaseEnd::gave_up);
-        } else if (at_.distance_to(view.diver->position) > view.escape_radius) {
-            end_chase(ChaseEnd::escaped);
-        } else if (guard_ && view.diver->position.distance_to(home_) > guard_radius_) {
-            end_chase(ChaseEnd::left_wreck);
-        } else {
-            return true;
-        }
-        return false;
-    };
-
     switch (state_) {
         case State::rest:
             timer_ -= kTick;
             if (notices(view)) {
                 start_chase();
             } else if (timer_ <= 0) {
-                patrol(engine::rng().uniform(global.shark_rand_time3, global.shark_rand_time4));
+                patrol(engine::rng().uniform(global.shark_rand_time3, global.shark_rand_time4), &view);
             }
             break;
         case State::patrol:
@@ -170,7 +152,7 @@ void Shark::near_step(const SeaView& view) {
             timer_ -= kTick;
             // A point reached, or one it cannot get to for a stone or a hull in the way: the next one.
             if (at_.distance_to(target_) < tune::kArrived || held_up(global.shark_speed_static))
-                target_ = patrol_point();
+                target_ = patrol_point(&view);
             speed = global.shark_speed_static;
             steer(target_, speed, global.shark_angle);
             if (timer_ <= 0) rest(engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2));
@@ -186,7 +168,7 @@ void Shark::near_step(const SeaView& view) {
                 rest(engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2));
             break;
         case State::chase: {
-            if (!chase_goes_on()) break;
+            if (!chase_goes_on(view)) break;
             const Vec2 at = at_;
             const Vec2 diver = view.diver->position;
             if (at.distance_to(diver) < tune::kBodyRadius * size_ + tune::kBiteReach) {
@@ -206,11 +188,41 @@ void Shark::near_step(const SeaView& view) {
             break;
         }
         case State::recoil:
-            if (!chase_goes_on()) break;
+            if (!chase_goes_on(view)) break;
             speed = global.shark_speed_dunamic * tune::kRecoilSpeedShare;
             steer(target_, speed, tune::kRecoilTurn);
             if (--recoil_ <= 0) state_ = State::chase;
             break;
+        case State::lurk: {
+            const sea::DiverView* d = view.diver;
+            if (d == nullptr || (guard_ && d->position.distance_to(home_) > guard_radius_)) {
+                state_ = State::home;
+                break;
+            }
+            if (d->under_water) {
+                // Down again: straight back into the chase if it is near, else it lost the diver.
+                const double reach = std::max(view.see_radius, 1.5 * tune::kLurkRadius);
+                if (view.hunting && at_.distance_to(d->position) <= reach) {
+                    start_chase();
+                } else {
+                    state_ = State::home;
+                }
+                break;
+            }
+            lurk_spot_ = d->position;
+            lurk_ -= kTick;
+            if (lurk_ <= 0) {
+                state_ = State::home;
+                break;
+            }
+            // Round and round beneath the diver, a little ahead of where it is on the circle.
+            const Vec2 off = at_ - lurk_spot_;
+            const double a = off.length_squared() > 1e-9 ? off.angle() : rotation;
+            speed = global.shark_speed_static;
+            steer(lurk_spot_ + Vec2::from_angle(a + tune::kLurkLead) * tune::kLurkRadius, speed,
+                  2 * global.shark_angle);
+            break;
+        }
         case State::bait: {
             sea::Meat* meat = bait_.get();
             if (meat == nullptr || meat->is_gone()) {
@@ -235,18 +247,18 @@ void Shark::near_step(const SeaView& view) {
     place_shadow();
 }
 
-void Shark::far_step(const SeaView&) {
+void Shark::far_step(const SeaView& view) {
     eating_ = false;
     const double seconds = tune::kFarStride * kTick;
     if (calm_ > 0) calm_ -= seconds;
     switch (state_) {
         case State::rest:
             timer_ -= seconds;
-            if (timer_ <= 0) patrol(engine::rng().uniform(global.shark_rand_time3, global.shark_rand_time4));
+            if (timer_ <= 0) patrol(engine::rng().uniform(global.shark_rand_time3, global.shark_rand_time4), &view);
             break;
         case State::patrol:
             timer_ -= seconds;
-            if (glide(target_, global.shark_speed_static, seconds)) target_ = patrol_point();
+            if (glide(target_, global.shark_speed_static, seconds)) target_ = patrol_point(&view);
             if (timer_ <= 0) rest(engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2));
             break;
         case State::home:
@@ -259,6 +271,38 @@ void Shark::far_step(const SeaView&) {
 }
 
 // ---------------------------------------------------------------- states
+
+bool Shark::chase_goes_on(const SeaView& view) {
+    // The chase goes on while the diver is under water, near enough, on the guard's ground and the anger
+    // lasts.
+    if (view.diver == nullptr) {
+        end_chase(ChaseEnd::lost);
+    } else if (!view.diver->under_water) {
+        end_chase(ChaseEnd::surfaced);
+        lurk(view.diver->position);
+    } else if (--anger_ <= 0) {
+        end_chase(ChaseEnd::gave_up);
+    } else if (at_.distance_to(view.diver->position) > view.escape_radius) {
+        end_chase(ChaseEnd::escaped);
+    } else if (guard_ && view.diver->position.distance_to(home_) > guard_radius_) {
+        end_chase(ChaseEnd::left_wreck);
+    } else {
+        return true;
+    }
+    return false;
+}
+
+void Shark::lurk(Vec2 spot) {
+    state_ = State::lurk;
+    lurk_ = tune::kLurkSeconds;
+    lurk_spot_ = spot;
+    calm_ = 0;  // it is waiting for the diver, not calming down
+}
+
+double Shark::drift_share() {
+    const double t = (global.shark_max - tune::kDriftSharksNone) / (tune::kDriftSharksFull - tune::kDriftSharksNone);
+    return std::clamp(t, 0.0, 1.0) * tune::kDriftShareFull;
+}
 
 void Shark::start_chase() {
     state_ = State::chase;
@@ -282,10 +326,10 @@ void Shark::rest(double seconds) {
     timer_ = seconds;
 }
 
-void Shark::patrol(double seconds) {
+void Shark::patrol(double seconds, const SeaView* view) {
     state_ = State::patrol;
     timer_ = seconds;
-    target_ = patrol_point();
+    target_ = patrol_point(view);
 }
 
 bool Shark::held_up(double speed) {
@@ -301,12 +345,26 @@ bool Shark::held_up(double speed) {
     return false;
 }
 
-Vec2 Shark::patrol_point() const {
+Vec2 Shark::patrol_point(const SeaView* view) const {
     // A guard circles its wreck, clear of the hull.
     if (guard_)
         return home_ + Vec2::from_angle(engine::rng().uniform(0, 2 * std::numbers::pi)) *
                            (guard_radius_ * engine::rng().uniform(tune::kGuardRingMin, tune::kGuardRingMax));
     Vec2 p = in_disc(home_, tune::kPatrolRange);
+    // On busy days an open-sea shark near a diver under water often swims over to where the diver works.
+    // A far shark stops short, at the edge of the near ground on its way, so that nobody sees it appear.
+    const sea::DiverView* d = view ? view->diver : nullptr;
+    if (d != nullptr && d->under_water && view->hunting) {
+        const double share = drift_share();
+        if (share > 0 && at_.distance_to(d->position) <= tune::kDriftRange && engine::rng().uniform(0, 1) < share) {
+            p = in_disc(d->position, tune::kDriftScatter);
+            if (far_) {
+                const Vec2 from = view->player, way = at_ - from;
+                const double len = way.length(), edge = view->far_distance - 0.5 * tune::kFarMargin;
+                if (len > edge) p = from + way / len * edge;
+            }
+        }
+    }
     // Open-sea sharks keep out of the middle of the start's clearing and inside the floor.
     const double r = p.length();
     const double inner = 0.6 * tune::kClearingRadius, outer = tune::kSpreadRadius + 150;

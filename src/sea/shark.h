@@ -3,7 +3,9 @@
 // and patrols about its home (a wreck it guards, or a point of the open sea), notices a diver under
 // water within its seeing radius, chases it until it gives up, bites and snaps away, goes for meat, and
 // dies in a net or by a harpoon. The spawner "sharks" drives it once a tick with what the sea looks like
-// (sea/sharks.h); a shark has no tick of its own.
+// (sea/sharks.h); a shark has no tick of its own. One that loses its diver at the surface circles beneath
+// it for a while and takes up the chase at once if the diver dives again; open-sea sharks near a diver
+// under water drift toward it, the more so on days with many sharks.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,7 +24,7 @@ class Meat;
 
 class Shark : public engine::Body, public engine::Inspectable {
   public:
-    enum class State { rest, patrol, home, chase, recoil, bait };
+    enum class State { rest, patrol, home, chase, recoil, bait, lurk };
     /// Why a chase ended; each one is a chase the diver survived.
     enum class ChaseEnd { gave_up, escaped, surfaced, left_wreck, meat, died, lost };
     /// Who killed it: the player's side (harpoons, nets) or nobody (the sea removing it).
@@ -33,7 +35,7 @@ class Shark : public engine::Body, public engine::Inspectable {
         const sea::DiverView* diver = nullptr;  // null while no diver is in play
         engine::Vec2 player{};                  // the point the view follows
         bool hunting = false;                   // play-time life has begun
-        double see_radius = 0;                  // how near a diver must be to be noticed (hiding applied)
+        double see_radius = 0;                  // how near a diver must be to be noticed (hiding and blood applied)
         double escape_radius = 0;               // a chased diver beyond this got away
         double far_distance = 1500;             // beyond this from the player a shark takes the far path
         std::uint64_t tick = 0;
@@ -62,6 +64,12 @@ class Shark : public engine::Body, public engine::Inspectable {
     bool is_far() const { return far_; }
     /// Ticks of anger left in the chase under way.
     int anger() const { return anger_; }
+    /// Circling beneath a diver who went up while it chased.
+    bool is_lurking() const { return state_ == State::lurk; }
+
+    /// The share of an open-sea shark's patrol points drawn toward a diver under water within its drift
+    /// range, from the day's number of sharks.
+    static double drift_share();
 
     /// One tick of life, given by the spawner.
     void step(const SeaView& view);
@@ -88,8 +96,10 @@ class Shark : public engine::Body, public engine::Inspectable {
   private:
     void end_chase(ChaseEnd why);
     void rest(double seconds);
-    void patrol(double seconds);
-    engine::Vec2 patrol_point() const;
+    void patrol(double seconds, const SeaView* view);
+    /// The next patrol point; near a diver under water (if `view` shows one) it may lie by the diver.
+    engine::Vec2 patrol_point(const SeaView* view) const;
+    void lurk(engine::Vec2 spot);
     /// True once it has been held up (by a stone or a hull) long enough to give up the way it goes.
     bool held_up(double speed);
     bool notices(const SeaView& view) const;
@@ -103,6 +113,8 @@ class Shark : public engine::Body, public engine::Inspectable {
     void place_shadow();
     void near_step(const SeaView& view);
     void far_step(const SeaView& view);
+    // The chase goes on while the diver is under water; false when it ended in this tick.
+    bool chase_goes_on(const SeaView& view);
 
     double size_ = 1.0;
     engine::Vec2 home_{};
@@ -111,6 +123,8 @@ class Shark : public engine::Body, public engine::Inspectable {
     State state_ = State::rest;
     double timer_ = 0;        // seconds left of a rest or a patrol
     double calm_ = 0;         // seconds before it notices a diver again
+    double lurk_ = 0;         // seconds left of circling beneath a surfaced diver
+    engine::Vec2 lurk_spot_{};  // where the diver is at the surface
     int anger_ = 0;           // ticks left of a chase
     int recoil_ = 0;          // ticks left of swimming away after a bite
     engine::Vec2 target_{};   // patrol point, or where it swims away to

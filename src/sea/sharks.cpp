@@ -94,9 +94,10 @@ std::vector<Shark*> Sharks::sharks() const {
     return out;
 }
 
-double Sharks::see_radius(bool hidden) {
+double Sharks::see_radius(bool hidden, bool bleeding) {
     const double lo = global.shark_find_radius_min, hi = std::max(lo, double(global.shark_find_radius_max));
-    const double r = std::clamp(double(global.shark_find_radius), lo, hi);
+    double r = std::clamp(double(global.shark_find_radius), lo, hi);
+    if (bleeding) r = std::max(r, std::min(r * tune::kBloodFactor, hi));
     return hidden ? r * (1.0 - tune::kHideShare) : r;
 }
 
@@ -121,8 +122,10 @@ void Sharks::process(double delta) {
     }
     view.hunting = hunting_;
     const bool hidden = diver && (diver->hidden || global.player_add_hide.value_or(0) == 1);
-    view.see_radius = see_radius(hidden);
-    view.escape_radius = tune::kEscapeFactor * see_radius(false);
+    // A diver in play bleeds in its profile until it is bandaged.
+    const bool bleeding = diver && global.self_data && global.self_data->bleeding >= 1;
+    view.see_radius = see_radius(hidden, bleeding);
+    view.escape_radius = tune::kEscapeFactor * see_radius(false, bleeding);
     // Far sharks must lie well out of the view, however far the camera shows.
     double zoom = 1;
     if (global.debag_zoom_max > 0) {
@@ -172,13 +175,15 @@ void Sharks::exit_tree() { global.shark_indication = 0; }
 
 void Sharks::inspect(nlohmann::ordered_json& fields) const {
     const std::vector<Shark*> all = sharks();
-    int far = 0, guards = 0;
+    int far = 0, guards = 0, lurking = 0;
     for (const Shark* s : all) {
         far += s->is_far();
         guards += s->is_guard();
+        lurking += s->is_lurking();
     }
     fields["count"] = all.size();
     fields["chasing"] = chasing_;
+    fields["lurking"] = lurking;
     fields["hunting"] = hunting_;
     fields["guards"] = guards;
     fields["far"] = far;

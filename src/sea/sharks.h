@@ -2,7 +2,8 @@
 // "sharks": the day's sharks. It spreads `shark_max` of them over the sea, out of the start's clearing,
 // some guarding the wrecks, and drives them once a tick with one look at the diver; they hunt only once
 // the sea's play-time life has begun. It keeps `shark_indication` at the number of sharks chasing the
-// diver (and `shark_i` at the number of living sharks), and lists the meat in the water that draws
+// diver (and `shark_i` at the number of living sharks; sharks circling beneath a surfaced diver do not
+// count), and lists the meat in the water that draws
 // them.
 #include <cstdint>
 #include <functional>
@@ -58,8 +59,9 @@ class Sharks : public engine::Node2D, public engine::Inspectable {
     std::size_t count() const { return sharks().size(); }
     /// Sharks chasing the diver after the last tick.
     int chasing() const { return chasing_; }
-    /// How near a diver must be to be noticed now, with hiding applied.
-    static double see_radius(bool hidden);
+    /// How near a diver must be to be noticed now, with hiding applied; blood in the water carries
+    /// farther.
+    static double see_radius(bool hidden, bool bleeding = false);
 
     void ready() override;
     void process(double delta) override;

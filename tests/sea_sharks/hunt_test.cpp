@@ -88,7 +88,8 @@ TEST_P(ChaseEnd, EveryEndIsAChaseSurvived) {
     }
     const int took = tick_until([&] { return !shark.is_chasing(); }, c.limit + 1);
     EXPECT_LE(took, c.limit);
-    EXPECT_EQ(shark.state(), Shark::State::home);
+    // A shark that lost its diver at the surface circles beneath it; every other one swims home.
+    EXPECT_EQ(shark.state(), c.then == ChaseEndCase::surfaces ? Shark::State::lurk : Shark::State::home);
     EXPECT_EQ(global.shark_indication, 0);
     EXPECT_EQ(profile().rec_dead, 1);
     EXPECT_EQ(global.shark_last_base_pos, (Vec2{2000, 0}));
