@@ -14,7 +14,7 @@ inline constexpr double kPatrolRange = 700;
 /// Sharks sent to guard each wreck (never more than a third of the day's sharks in all).
 inline constexpr int kGuardsPerWreck = 3;
 /// Seconds before a killed shark is replaced by a new one, far from the player.
-inline constexpr double kRespawnSeconds = 20;
+inline constexpr double kRespawnSeconds = 12;
 /// A guard's patrol points lie between these shares of its wreck's radius from the wreck's middle.
 inline constexpr double kGuardRingMin = 0.65;
 inline constexpr double kGuardRingMax = 0.9;
@@ -36,7 +36,7 @@ inline constexpr double kBloodFactor = 2.0;
 // ---- lurking
 /// Seconds a shark that lost its diver at the surface circles beneath it, ready to take up the chase
 /// at once when the diver dives again.
-inline constexpr double kLurkSeconds = 10.0;
+inline constexpr double kLurkSeconds = 15.0;
 /// The radius it circles at about the diver at the surface (px): clear of the diver's area.
 inline constexpr double kLurkRadius = 230;
 /// How far round the circle it aims ahead of itself (rad).
@@ -44,14 +44,14 @@ inline constexpr double kLurkLead = 0.6;
 
 // ---- drifting toward the diver
 /// An open-sea shark this close to a diver under water picks some of its patrol points near the diver.
-inline constexpr double kDriftRange = 3500;
+inline constexpr double kDriftRange = 4500;
 /// Such a point lies within this distance of the diver.
-inline constexpr double kDriftScatter = 650;
+inline constexpr double kDriftScatter = 500;
 /// The share of patrol points drawn toward the diver grows with the day's sharks: none at this many
 /// sharks or fewer, the full share at the second number or more.
-inline constexpr double kDriftSharksNone = 10;
+inline constexpr double kDriftSharksNone = 6;
 inline constexpr double kDriftSharksFull = 30;
-inline constexpr double kDriftShareFull = 0.85;
+inline constexpr double kDriftShareFull = 0.8;
 
 // ---- the bite
 /// The shark bites, and snaps away, once the diver is this far inside its body's edge and closer (px):
