@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     }
     // A scripted run, or one naming a player or a day, is a session: by default it opens that player's
     // dive directly; with --screen it starts on the front screens and the script signs in.
-    if (script || !cl.player.empty() || cl.day) {
+    if (script || !cl.player.empty() || cl.day || cl.autoplay) {
         SessionOptions session;
         session.player = cl.player;
         session.day = cl.day;
@@ -152,6 +152,9 @@ int main(int argc, char** argv) {
         session.record = cl.record;
         session.ticks = cl.app.ticks;
         session.screenshot = cl.app.screenshot;
+        session.autoplay = cl.autoplay;
+        session.autoplay_ticks = cl.autoplay_ticks;
+        session.autoplay_surfacing = cl.autoplay_surfacing;
         if (!cl.screen.empty()) session.front_screen = cl.screen == "start" ? front::first_screen() : "front/" + cl.screen;
         return finish(run_session(app, session));
     }

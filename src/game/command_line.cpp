@@ -147,6 +147,23 @@ const Option kOptions[] = {
          cl.dump_state = std::filesystem::path(std::string(v));
          return {};
      }},
+    {"--autoplay", "", "the bot plays the dive (of --day, as --player) by the screen and the player's inputs, and prints one JSON line of how it went",
+     [](CommandLine& cl, std::string_view) -> std::string {
+         cl.autoplay = true;
+         return {};
+     }},
+    {"--autoplay-ticks", "N", "the bot gives up after N ticks (default 108000, half an hour); the dive then counts as an exit",
+     [](CommandLine& cl, std::string_view v) -> std::string {
+         std::uint64_t n = 0;
+         if (!parse_count(v, n) || n == 0) return "--autoplay-ticks wants a whole number of ticks above 0, not \"" + std::string(v) + "\"";
+         cl.autoplay_ticks = n;
+         return {};
+     }},
+    {"--autoplay-surfacing", "", "the bot goes under only to pick up finds and surfaces whenever a shark hunts it",
+     [](CommandLine& cl, std::string_view) -> std::string {
+         cl.autoplay_surfacing = true;
+         return {};
+     }},
     {"--record", "PATH", "write the session's start and every input as a script that replays it",
      [](CommandLine& cl, std::string_view v) -> std::string {
          if (v.empty()) return "--record needs a file path";
@@ -199,6 +216,11 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         }
         cl.error = o->apply(cl, value);
     }
+    if (cl.error.empty() && cl.autoplay && !cl.script.empty()) cl.error = "--autoplay plays by itself: it takes no --script";
+    if (cl.error.empty() && cl.autoplay && (!cl.screen.empty() || !cl.scene.empty()))
+        cl.error = "--autoplay plays a dive: it takes no --screen, --sandbox or --actors";
+    if (cl.error.empty() && (cl.autoplay_ticks || cl.autoplay_surfacing) && !cl.autoplay)
+        cl.error = "--autoplay-ticks and --autoplay-surfacing go with --autoplay";
     return cl;
 }
 

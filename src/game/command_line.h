@@ -31,6 +31,9 @@ struct CommandLine {
     std::filesystem::path script;       // --script FILE
     std::filesystem::path dump_state;   // --dump-state PATH
     std::filesystem::path record;       // --record PATH
+    bool autoplay = false;                        // --autoplay: the bot plays the dive
+    std::optional<std::uint64_t> autoplay_ticks;  // --autoplay-ticks N
+    bool autoplay_surfacing = false;              // --autoplay-surfacing
     std::string error;  // non-empty: the line could not be understood
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/screen.h"
 #include "engine/storage.h"
 #include "engine/widgets.h"
+#include "game/autoplay.h"
 #include "game/game.h"
 #include "game/state_dump.h"
 #include "game/store_fields.h"
@@ -105,6 +107,7 @@ class Session {
     bool quit_ = false;
     bool recording_ = false;
     Recorder recorder_;
+    std::unique_ptr<autoplay::Bot> bot_;
 };
 
 int Session::run() {
@@ -141,6 +144,16 @@ void Session::start() {
                                         : std::clamp(static_cast<int>(global.self_data->day), 0, global.sp_day_max);
         global.sp_day_change = day;
         global.day_change(day);
+    }
+    if (options_.autoplay) {
+        autoplay::Options bot;
+        bot.day = day;
+        bot.seed = seed;
+        bot.max_ticks = options_.autoplay_ticks.value_or(autoplay::kDefaultMaxTicks);
+        bot.escape_by_surfacing = options_.autoplay_surfacing;
+        bot_ = std::make_unique<autoplay::Bot>(bot);
+        // The bot plays as a player who has come this far: the day's items are unlocked.
+        if (!front && global.self_data) global.self_data->day = std::max<double>(global.self_data->day, day);
     }
     recording_ = !options_.record.empty();
     if (recording_) {
@@ -265,12 +278,14 @@ void Session::click(const script::Command& c) {
 
 bool Session::over() const {
     if (quit_ || app_.quit_requested()) return true;
+    if (bot_ && bot_->done()) return true;
     if (options_.ticks) return t_ >= *options_.ticks;
     // A script without a tick count ends after its last line.
     return script_ && next_ >= script_->commands.size() && t_ >= script_->last_tick();
 }
 
 void Session::step() {
+    if (bot_) bot_->act(app_.tree(), t_);
     app_.tree().tick();
     ++t_;
     apply_due();
@@ -327,6 +342,12 @@ void Session::finish() {
     }
     if (!options_.screenshot.empty() && !app_.save_screenshot(options_.screenshot))
         throw RunFault{1, "could not write the screenshot " + options_.screenshot.string()};
+    if (bot_) {
+        autoplay::Report report = bot_->report();
+        report.ticks = t_;
+        std::printf("%s\n", autoplay::report_line(report).c_str());
+        std::fflush(stdout);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+#pragma once
+// What the sea's benchmarks share: the game binary beside the bench folder, a raw Box2D world copied
+// from a scene's world as the yardstick of a tick, and percentiles of timings.
+#include <box2d/box2d.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/scene_tree.h"
+
+namespace seabench {
+
+/// The game binary: DEEPHAUL_BINARY when set, else the one the build put beside the bench folder.
+inline std::string game_binary() {
+    if (const char* env = std::getenv("DEEPHAUL_BINARY"); env && *env) return env;
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (self.parent_path().parent_path() / "deephaul").string();
+}
+
+/// Starts a headless run of the game binary with these arguments, in the data folder `data`, its
+/// standard output into the file `out` and its standard error thrown away; the child's id, or -1.
+inline pid_t spawn_game(const std::string& binary, const std::vector<std::string>& args,
+                        const std::filesystem::path& data, const std::filesystem::path& out) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    ::setenv("DEEPHAUL_DATA_DIR", data.c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen("/dev/null", "w", stderr)) _exit(126);
+    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+}
+
+/// The value below which `q` (0 to 1) of the values lie; 0 for none.
+inline double quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+}
+
+/// Every body and fixture of a scene's world copied into a world of its own. Before each step every
+/// moving copy takes the velocity the game gave its original, so the raw world does the same physics
+/// work as the game's step and nothing else.
+class RawWorld {
+  public:
+    explicit RawWorld(b2World& source) : world_(b2Vec2(0, 0)), source_(source) { copy(); }
+
+    /// Copies the scene's world again (its bodies come and go during play).
+    void copy() {
+        for (b2Body* b = world_.GetBodyList(); b != nullptr;) {
+            b2Body* next = b->GetNext();
+            world_.DestroyBody(b);
+            b = next;
+        }
+        movers_.clear();
+        fixtures_ = 0;
+        for (b2Body* b = source_.GetBodyList(); b != nullptr; b = b->GetNext()) {
+            b2BodyDef def;
+            def.type = b->GetType();
+            def.position = b->GetPosition();
+            def.angle = b->GetAngle();
+            def.linearVelocity = b->GetLinearVelocity();
+            def.fixedRotation = b->IsFixedRotation();
+            def.awake = b->IsAwake();
+            def.allowSleep = b->IsSleepingAllowed();
+            b2Body* copy = world_.CreateBody(&def);
+            for (const b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+                b2FixtureDef fd;
+                fd.shape = f->GetShape();
+                fd.density = f->GetDensity();
+                fd.friction = f->GetFriction();
+                fd.isSensor = f->IsSensor();
+                fd.filter = f->GetFilterData();
+                copy->CreateFixture(&fd);
+                ++fixtures_;
+            }
+            if (b->GetType() != b2_staticBody) movers_.emplace_back(b, copy);
+        }
+    }
+
+    /// One step of the copy, with this tick's velocities of the originals.
+    void step() {
+        for (const auto& [original, copy] : movers_) {
+            const b2Vec2 v = original->GetLinearVelocity();
+            if (v.x != 0 || v.y != 0 || copy->IsAwake()) copy->SetLinearVelocity(v);
+        }
+        world_.Step(static_cast<float>(engine::kTickSeconds), 8, 3);
+    }
+
+    int bodies() const { return world_.GetBodyCount(); }
+    int fixtures() const { return fixtures_; }
+
+  private:
+    b2World world_;
+    b2World& source_;
+    std::vector<std::pair<b2Body*, b2Body*>> movers_;
+    int fixtures_ = 0;
+};
+
+}  // namespace seabench
