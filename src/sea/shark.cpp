@@ -354,7 +354,7 @@ Vec2 Shark::patrol_point(const SeaView* view) const {
     // On busy days an open-sea shark near a diver under water often swims over to where the diver works.
     // A far shark stops short, at the edge of the near ground on its way, so that nobody sees it appear.
     const sea::DiverView* d = view ? view->diver : nullptr;
-    if (d != nullptr && d->under_water && view->hunting) {
+    if (d != nullptr && d->under_water && view->hunting && view->hunted_seconds >= tune::kDriftAfterSeconds) {
         const double share = drift_share();
         if (share > 0 && at_.distance_to(d->position) <= tune::kDriftRange && engine::rng().uniform(0, 1) < share) {
             p = in_disc(d->position, tune::kDriftScatter);

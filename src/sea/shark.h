@@ -35,6 +35,7 @@ class Shark : public engine::Body, public engine::Inspectable {
         const sea::DiverView* diver = nullptr;  // null while no diver is in play
         engine::Vec2 player{};                  // the point the view follows
         bool hunting = false;                   // play-time life has begun
+        double hunted_seconds = 0;              // how long ago it began
         double see_radius = 0;                  // how near a diver must be to be noticed (hiding and blood applied)
         double escape_radius = 0;               // a chased diver beyond this got away
         double far_distance = 1500;             // beyond this from the player a shark takes the far path

@@ -45,6 +45,8 @@ inline constexpr double kLurkLead = 0.6;
 // ---- drifting toward the diver
 /// An open-sea shark this close to a diver under water picks some of its patrol points near the diver.
 inline constexpr double kDriftRange = 4500;
+/// Seconds of play-time life before the sharks begin to drift: the first minutes of a dive are quiet.
+inline constexpr double kDriftAfterSeconds = 20;
 /// Such a point lies within this distance of the diver.
 inline constexpr double kDriftScatter = 500;
 /// The share of patrol points drawn toward the diver grows with the day's sharks: none at this many

@@ -121,6 +121,8 @@ void Sharks::process(double delta) {
         view.player = global.self_data->position;
     }
     view.hunting = hunting_;
+    if (hunting_) hunted_ += delta;
+    view.hunted_seconds = hunted_;
     const bool hidden = diver && (diver->hidden || global.player_add_hide.value_or(0) == 1);
     // A diver in play bleeds in its profile until it is bandaged.
     const bool bleeding = diver && global.self_data && global.self_data->bleeding >= 1;

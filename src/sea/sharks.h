@@ -78,6 +78,7 @@ class Sharks : public engine::Node2D, public engine::Inspectable {
     int chasing_ = 0;
     std::uint64_t ticks_ = 0;
     double respawn_ = 0;  // seconds until a lost shark is replaced
+    double hunted_ = 0;   // seconds since play-time life began
 };
 
 /// The sharks of the scene `node` stands in (found from its ancestors: a "sharks" beside them or under

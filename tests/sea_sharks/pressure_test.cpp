@@ -148,6 +148,11 @@ TEST_P(Drift, OnBusyDaysOpenSeaSharksSwimOverToTheDiver) {
     const Vec2 diver{3500, 0};
     place_diver(diver, c.under_water);
     sharks_->start();
+    // The first seconds of play-time life are quiet everywhere.
+    for (int i = 0; i < int(tune::kDriftAfterSeconds * 60) - 60; ++i) {
+        tick();
+        ASSERT_GT(shark.global_position().distance_to(diver), 600);
+    }
     double nearest = std::numeric_limits<double>::max();
     for (int i = 0; i < 60 * 120 && !shark.is_chasing(); ++i) {
         tick();
@@ -178,10 +183,10 @@ TEST(DriftShare, GrowsWithTheDaysSharks) {
         EXPECT_LE(share, tune::kDriftShareFull);
         last = share;
     }
-    global.day_change(0);
+    global.shark_max = int(tune::kDriftSharksNone);
     EXPECT_EQ(Shark::drift_share(), 0.0);
-    global.day_change(8);
-    EXPECT_GT(Shark::drift_share(), 0.5 * tune::kDriftShareFull);
+    global.shark_max = int(tune::kDriftSharksFull) + 5;
+    EXPECT_EQ(Shark::drift_share(), tune::kDriftShareFull);
     global = Global{};
 }
 
