@@ -67,6 +67,7 @@ class BotTest : public ::testing::Test {
         global.load_first_game();
         global.sp_day_change = day;
         global.day_change(day);
+        if (no_sharks_) global.shark_max = 0;  // only the test's own sharks about
         tree_.change_scene_to_prefab(Game::kPrefab);
         tree_.tick();
         game_ = dynamic_cast<Game*>(tree_.current_scene());
@@ -112,6 +113,7 @@ class BotTest : public ::testing::Test {
     std::uint64_t t_ = 0;
     std::uint64_t max_ticks_ = autoplay::kDefaultMaxTicks;
     bool surfacing_ = false;
+    bool no_sharks_ = false;
     std::filesystem::path data_dir_;
 };
 
