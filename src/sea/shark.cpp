@@ -125,6 +125,7 @@ void Shark::step(const SeaView& view) {
 
 void Shark::near_step(const SeaView& view) {
     if (calm_ > 0) calm_ -= kTick;
+    eating_ = false;
     double speed = 0;  // for the tail's beat
     if (state_ != State::bait)
         if (sea::Meat* meat = find_bait(view)) {
@@ -167,7 +168,9 @@ void Shark::near_step(const SeaView& view) {
                 break;
             }
             timer_ -= kTick;
-            if (at_.distance_to(target_) < tune::kArrived) target_ = patrol_point();
+            // A point reached, or one it cannot get to for a stone or a hull in the way: the next one.
+            if (at_.distance_to(target_) < tune::kArrived || held_up(global.shark_speed_static))
+                target_ = patrol_point();
             speed = global.shark_speed_static;
             steer(target_, speed, global.shark_angle);
             if (timer_ <= 0) rest(engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2));
@@ -179,7 +182,7 @@ void Shark::near_step(const SeaView& view) {
             }
             speed = global.shark_speed_static;
             steer(home_, speed, global.shark_angle);
-            if (at_.distance_to(home_) < 3 * tune::kArrived)
+            if (at_.distance_to(home_) < 3 * tune::kArrived || held_up(speed))
                 rest(engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2));
             break;
         case State::chase: {
@@ -216,14 +219,15 @@ void Shark::near_step(const SeaView& view) {
                 calm_ = tune::kCalmSeconds;  // fed: it leaves the diver alone for a while
                 break;
             }
+            // It eats from the side away from the diver, so that meat dropped before the diver does not
+            // bring the sharks onto it.
             const Vec2 at = meat->global_position();
-            if (at_.distance_to(at) <= tune::kMeatEatDistance) {
-                meat->eat(kTick);
-                speed = 0.4;  // worrying at it
-            } else {
-                speed = global.shark_speed_dunamic;
-            }
-            steer(at, speed, 2 * global.shark_angle);
+            Vec2 side = view.diver ? (at - view.diver->position).normalized() : Vec2{};
+            const Vec2 spot = at + side * tune::kMeatEatSide;
+            eating_ = at_.distance_to(spot) <= tune::kMeatEatDistance;
+            if (eating_) meat->eat(kTick);
+            speed = eating_ ? 0.4 : global.shark_speed_dunamic;  // worrying at it, or on its way
+            steer(spot, speed, 2 * global.shark_angle);
             break;
         }
     }
@@ -232,6 +236,7 @@ void Shark::near_step(const SeaView& view) {
 }
 
 void Shark::far_step(const SeaView&) {
+    eating_ = false;
     const double seconds = tune::kFarStride * kTick;
     if (calm_ > 0) calm_ -= seconds;
     switch (state_) {
@@ -283,9 +288,25 @@ void Shark::patrol(double seconds) {
     target_ = patrol_point();
 }
 
+bool Shark::held_up(double speed) {
+    // Slower than a third of its speed for a while: something solid is in the way.
+    if (velocity().length() < 100.0 * speed / 3.0) {
+        if (++held_ >= tune::kHeldUpTicks) {
+            held_ = 0;
+            return true;
+        }
+    } else {
+        held_ = 0;
+    }
+    return false;
+}
+
 Vec2 Shark::patrol_point() const {
-    Vec2 p = in_disc(home_, guard_ ? 0.8 * guard_radius_ : tune::kPatrolRange);
-    if (guard_) return p;
+    // A guard circles its wreck, clear of the hull.
+    if (guard_)
+        return home_ + Vec2::from_angle(engine::rng().uniform(0, 2 * std::numbers::pi)) *
+                           (guard_radius_ * engine::rng().uniform(tune::kGuardRingMin, tune::kGuardRingMax));
+    Vec2 p = in_disc(home_, tune::kPatrolRange);
     // Open-sea sharks keep out of the middle of the start's clearing and inside the floor.
     const double r = p.length();
     const double inner = 0.6 * tune::kClearingRadius, outer = tune::kSpreadRadius + 150;

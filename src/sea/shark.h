@@ -56,6 +56,8 @@ class Shark : public engine::Body, public engine::Inspectable {
     /// Chasing the diver now (swimming away after a bite counts: it comes back).
     bool is_chasing() const { return state_ == State::chase || state_ == State::recoil; }
     bool is_dead() const { return dead_; }
+    /// At meat and eating it in the last tick.
+    bool is_eating() const { return eating_; }
     /// Moving on the cheap path of far sharks in the last tick.
     bool is_far() const { return far_; }
     /// Ticks of anger left in the chase under way.
@@ -88,6 +90,8 @@ class Shark : public engine::Body, public engine::Inspectable {
     void rest(double seconds);
     void patrol(double seconds);
     engine::Vec2 patrol_point() const;
+    /// True once it has been held up (by a stone or a hull) long enough to give up the way it goes.
+    bool held_up(double speed);
     bool notices(const SeaView& view) const;
     /// The nearest meat within reach, if any.
     sea::Meat* find_bait(const SeaView& view) const;
@@ -114,6 +118,8 @@ class Shark : public engine::Body, public engine::Inspectable {
     double tail_phase_ = 0;
     bool dead_ = false;
     bool far_ = false;
+    int held_ = 0;  // ticks it has been held up
+    bool eating_ = false;
     engine::Vec2 at_{};  // its world position at the start of the tick
     double far_travel_ = 0;  // px swum on the far path toward the present target
     engine::Handle<engine::Node2D> figure_;

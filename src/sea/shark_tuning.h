@@ -15,6 +15,11 @@ inline constexpr double kPatrolRange = 700;
 inline constexpr int kGuardsPerWreck = 3;
 /// Seconds before a killed shark is replaced by a new one, far from the player.
 inline constexpr double kRespawnSeconds = 45;
+/// A guard's patrol points lie between these shares of its wreck's radius from the wreck's middle.
+inline constexpr double kGuardRingMin = 0.65;
+inline constexpr double kGuardRingMax = 0.9;
+/// Ticks a patrolling shark may be held up by something solid before it picks another point.
+inline constexpr int kHeldUpTicks = 45;
 /// A patrol point counts as reached this close.
 inline constexpr double kArrived = 40;
 
@@ -63,8 +68,10 @@ inline constexpr double kShadowOffset = 45;
 /// Seconds meat lies in the water, and how far it draws sharks (px).
 inline constexpr double kMeatLife = 15;
 inline constexpr double kMeatReach = 600;
-/// A shark this close eats; seconds of one shark eating before the meat is gone.
-inline constexpr double kMeatEatDistance = 60;
+/// A shark eats from a spot this far beyond the meat, on the side away from the diver, once it is
+/// within the distance below of that spot; seconds of one shark eating before the meat is gone.
+inline constexpr double kMeatEatSide = 60;
+inline constexpr double kMeatEatDistance = 40;
 inline constexpr double kMeatEatSeconds = 3;
 
 // ---- nets

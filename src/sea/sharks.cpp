@@ -20,7 +20,7 @@ namespace tune = shark_tuning;
 
 // The scenery tells where its wrecks lie once it knows; until then there are none to guard.
 template <class S>
-std::vector<Vec2> wrecks_of(const S& scenery) {
+std::vector<Vec2> wrecks_of(S& scenery) {
     if constexpr (requires { scenery.wrecks(); }) {
         return scenery.wrecks();
     } else {
@@ -53,7 +53,7 @@ void Sharks::play_kill() {
 std::vector<Vec2> Sharks::wrecks() const {
     if (wrecks_) return *wrecks_;
     if (engine::Node* up = parent())
-        if (const auto* scenery = dynamic_cast<const Scenery*>(up->find_child("scenery"))) return wrecks_of(*scenery);
+        if (auto* scenery = dynamic_cast<Scenery*>(up->find_child("scenery"))) return wrecks_of(*scenery);
     return {};
 }
 
@@ -74,8 +74,10 @@ void Sharks::populate() {
     for (int i = 0; i < n; ++i) {
         if (i < guards) {
             const Vec2 wreck = wrecks[std::size_t(i) % wrecks.size()];
+            // Around the wreck, clear of its hull.
             const Vec2 at = wreck + Vec2::from_angle(engine::rng().uniform(0, 2 * std::numbers::pi)) *
-                                        engine::rng().uniform(0.2, 0.7) * guard_radius;
+                                        engine::rng().uniform(tune::kGuardRingMin, tune::kGuardRingMax) *
+                                        guard_radius;
             add_shark(at, draw_size()).set_home(wreck, true, guard_radius);
         } else {
             add_shark(in_ring(tune::kClearingRadius, tune::kSpreadRadius), draw_size());

@@ -2,6 +2,7 @@
 // A dive scene of the actors run headless without a renderer: the store of a signed-in player, a scene
 // root holding the HUD `GUI` and the diver spawner `divers` (and the boat when asked), the game's key
 // bindings, the actors' prefabs and small stand-ins for the sea's drop prefabs.
+#include "test_dirs.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -42,14 +43,7 @@ inline void register_drop_stand_ins() {
 class ActorsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        data_dir_ = std::filesystem::path(DEEPHAUL_TEST_TMP) / "actors" / (name + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data_dir_);
-        std::filesystem::create_directories(data_dir_);
-        ::setenv("DEEPHAUL_DATA_DIR", data_dir_.c_str(), 1);
+        data_dir_ = use_fresh_data_dir("actors");
         ::setenv("DEEPHAUL_DEVICE_ID", "actors-test-device", 1);
 
         global = Global{};

@@ -1,6 +1,7 @@
 #pragma once
 // The dive scene run headless without a renderer, with a small stand-in for the boat (a "ship" whose
 // hull KB2D sails the intro and outro courses) and the real diver or none.
+#include "test_dirs.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -71,14 +72,7 @@ struct Notices {
 class DiveTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        data_dir_ = std::filesystem::path(DEEPHAUL_TEST_TMP) / "dive" / (name + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data_dir_);
-        std::filesystem::create_directories(data_dir_);
-        ::setenv("DEEPHAUL_DATA_DIR", data_dir_.c_str(), 1);
+        data_dir_ = use_fresh_data_dir("dive");
         ::setenv("DEEPHAUL_DEVICE_ID", "dive-tests", 1);
         ::setenv("DEEPHAUL_SEED", "7", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // a device that plays nothing, but plays

@@ -1,5 +1,6 @@
 #pragma once
 // Runs the built game headless with a data folder of its own, a script and a state dump.
+#include "test_dirs.h"
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,12 +23,7 @@ struct Result {
 class RunTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = std::filesystem::path(DEEPHAUL_TEST_TMP) / "dive_run" / (name + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
+        dir_ = fresh_test_dir("dive_run");
         std::filesystem::create_directories(dir_ / "data");
     }
     void TearDown() override {

@@ -1,6 +1,7 @@
 #pragma once
 // A signed-in player with a fresh first-game profile, a data directory and device of its own, and no
 // scene tree listening for screen switches.
+#include "test_dirs.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,17 +18,8 @@
 class ProgressionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        data_dir_ = std::filesystem::path(DEEPHAUL_TEST_TMP) / "progression" /
-                    (name + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data_dir_);
-        std::filesystem::create_directories(data_dir_);
-        ::setenv("DEEPHAUL_DATA_DIR", data_dir_.c_str(), 1);
-        ::setenv("DEEPHAUL_DEVICE_ID", ("device-" + name).c_str(), 1);
+        data_dir_ = use_fresh_data_dir("progression");
+        ::setenv("DEEPHAUL_DEVICE_ID", ("device-" + data_dir_.filename().string()).c_str(), 1);
 
         global = Global{};
         global.player_name = "Marin";

@@ -1,6 +1,7 @@
 #pragma once
 // The dive scene with the real sea, boat and diver, run headless without a renderer, opened straight
 // into play (no intro) with no sharks about, so that the finds can be watched on their own.
+#include "test_dirs.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -29,14 +30,7 @@ using engine::Vec2;
 class FindsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        data_dir_ = std::filesystem::path(DEEPHAUL_TEST_TMP) / "finds" / (name + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data_dir_);
-        std::filesystem::create_directories(data_dir_);
-        ::setenv("DEEPHAUL_DATA_DIR", data_dir_.c_str(), 1);
+        data_dir_ = use_fresh_data_dir("finds");
         ::setenv("DEEPHAUL_DEVICE_ID", "finds-tests", 1);
         ::setenv("DEEPHAUL_SEED", "11", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -1,5 +1,6 @@
 // The sea's scenery in a built dive scene, headless: each day's population, where things lie, the
 // water layer's two looks, the shadows setting, clouds kept about the view, and solid stones and wrecks.
+#include "test_dirs.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -34,14 +35,7 @@ using engine::Vec2;
 class SceneryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        data_dir_ = std::filesystem::path(DEEPHAUL_TEST_TMP) / "sea_scenery" / (name + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data_dir_);
-        std::filesystem::create_directories(data_dir_);
-        ::setenv("DEEPHAUL_DATA_DIR", data_dir_.c_str(), 1);
+        data_dir_ = use_fresh_data_dir("sea_scenery");
         ::setenv("DEEPHAUL_DEVICE_ID", "scenery-tests", 1);
         global = Global{};
         global.player_name = "Marin";

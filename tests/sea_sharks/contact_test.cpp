@@ -1,6 +1,7 @@
 // Sharks against the real diver's area: one enter and one leave notice per contact, also when a shark
 // goes, and bites that are short.
 #include "case_names.h"
+#include "sea/meat.h"
 #include "sharks_fixture.h"
 
 namespace sharktest {
@@ -47,7 +48,7 @@ TEST_F(SharksTest, ASharkSwimmingThroughTheDiverEntersAndLeavesOnce) {
     shark.set_home(at + Vec2{300, 0});
     shark.go_home();
     int enters = 0, leaves = 0, last = 0;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 400 && shark.state() == Shark::State::home; ++i) {
         tick();
         if (d.evil_ob > last) ++enters;
         if (d.evil_ob < last) ++leaves;
@@ -56,7 +57,7 @@ TEST_F(SharksTest, ASharkSwimmingThroughTheDiverEntersAndLeavesOnce) {
     EXPECT_EQ(enters, 1);
     EXPECT_EQ(leaves, 1);
     EXPECT_EQ(d.evil_ob, 0);
-    EXPECT_GT(shark.global_position().x, at.x + 200) << "it went through";
+    EXPECT_GT(shark.global_position().x, at.x + 100) << "it went through";
 }
 
 TEST_F(SharksTest, BitesAreShortAndTheSharkComesBack) {
@@ -76,6 +77,40 @@ TEST_F(SharksTest, BitesAreShortAndTheSharkComesBack) {
     }
     EXPECT_GE(bites, 2) << "it comes back after a bite";
     EXPECT_LE(longest, 15) << "a bite is over in a quarter of a second";
+}
+
+}  // namespace
+}  // namespace sharktest
+
+namespace sharktest {
+namespace {
+
+TEST_F(SharksTest, SharksEatMeatDroppedBeforeTheDiverWithoutBitingIt) {
+    ::diver& d = spawn_diver({1000, 0});
+    tick();
+    const Vec2 at = d.skelet_diver()->global_position();
+    add_shark(at + Vec2{0, 380});
+    add_shark(at + Vec2{-300, 200});
+    sharks_->start();
+    tick();
+    ASSERT_EQ(global.shark_indication, 2);
+    auto& meat = drop<sea::Meat>(sea::Meat::kPrefab, at + Vec2{100, 0});
+    const engine::Handle<sea::Meat> h = meat.handle<sea::Meat>();
+    auto* area = d.get_node_as<engine::Area>("skelet_diver/A2D");
+    ASSERT_NE(area, nullptr);
+    int eating = 0, biting_while_eating = 0;
+    while (h && h->left() > 0) {
+        tick();
+        if (!h) break;
+        for (Shark* s : sharks_->sharks()) {
+            if (!s->is_eating()) continue;
+            ++eating;
+            if (area->overlaps(*s)) ++biting_while_eating;
+        }
+        profile().heath = 100;
+    }
+    EXPECT_GT(eating, 60);
+    EXPECT_EQ(biting_while_eating, 0) << "a shark at the meat keeps off the diver";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/prefab.h"
+#include "engine/random.h"
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
 #include "global/body_helpers.h"
@@ -40,6 +41,7 @@ class SharksTest : public ::testing::Test {
         ::setenv("DEEPHAUL_DATA_DIR", data_dir_.c_str(), 1);
         ::setenv("DEEPHAUL_DEVICE_ID", "sharks-test-device", 1);
         ::setenv("DEEPHAUL_SEED", "11", 1);
+        engine::rng().seed(11);  // the same sea whatever ran before in this process
 
         global = Global{};
         global.player_name = "Marin";

@@ -3,6 +3,7 @@
 #include "engine/random.h"
 #include "game/game.h"
 #include "game/game_setup.h"
+#include "global/collision_layers.h"
 #include "sea/shark_tuning.h"
 #include "sharks_fixture.h"
 
@@ -126,6 +127,29 @@ TEST_F(SharksTest, InTheDiveSceneSharksHuntOnlyAfterStartGame) {
     tree_.change_scene(std::make_unique<engine::Node>("empty"));
     tick();
     EXPECT_EQ(global.shark_indication, 0) << "no sharks, no count";
+}
+
+}  // namespace
+}  // namespace sharktest
+
+namespace sharktest {
+namespace {
+
+TEST_F(SharksTest, ASharkHeldUpByAStoneGoesAnotherWay) {
+    // A wall of stone between the shark and its home.
+    auto& stone = root_->emplace_child<engine::StaticBody>("stone");
+    stone.add_box({40, 3000});
+    stone.position = {2300, 0};
+    stone.set_collision_layer(layers::bit(layers::kFloor));
+    stone.set_collision_mask(layers::bit(layers::kShark));
+    Shark& shark = add_shark({2200, 0});
+    shark.rotation = 0;
+    shark.set_home({2600, 0});
+    shark.go_home();
+    place_diver({2000, 500});  // near: the shark steers (nobody hunts yet)
+    const int took = tick_until([&] { return shark.state() != Shark::State::home; }, 600);
+    EXPECT_LT(took, 200) << "it does not press against the stone for long";
+    EXPECT_LT(shark.global_position().x, 2300) << "it never went through";
 }
 
 }  // namespace
