@@ -22,6 +22,7 @@
 #include "game/game_setup.h"
 #include "global/global.h"
 #include "global/scene_request.h"
+#include "test_dirs.h"
 
 namespace bottest {
 
@@ -30,14 +31,7 @@ using engine::Vec2;
 class BotTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        data_dir_ = std::filesystem::path(DEEPHAUL_TEST_TMP) / "sea_bot" / (name + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data_dir_);
-        std::filesystem::create_directories(data_dir_);
-        ::setenv("DEEPHAUL_DATA_DIR", data_dir_.c_str(), 1);
+        data_dir_ = use_fresh_data_dir("sea_bot");
         ::setenv("DEEPHAUL_DEVICE_ID", "sea-bot-tests", 1);
         engine::set_visible_screen_size({1280, 720});
         engine::set_ui_scale(0);
