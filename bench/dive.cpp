@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "raw_world.h"
 #include "engine/canvas.h"
 #include "engine/input.h"
 #include "engine/physics.h"
@@ -107,35 +108,7 @@ struct DiveScene {
     }
 };
 
-// The same bodies, shapes and velocities as the scene's world, in a world of their own, stepped as
-// the engine steps its world.
-struct RawWorld {
-    b2World world{b2Vec2(0, 0)};
-
-    explicit RawWorld(b2World& from) {
-        for (b2Body* b = from.GetBodyList(); b != nullptr; b = b->GetNext()) {
-            b2BodyDef def;
-            def.type = b->GetType();
-            def.position = b->GetPosition();
-            def.angle = b->GetAngle();
-            def.linearVelocity = b->GetLinearVelocity();
-            def.fixedRotation = b->IsFixedRotation();
-            def.awake = b->IsAwake();
-            def.allowSleep = b->IsSleepingAllowed();
-            b2Body* copy = world.CreateBody(&def);
-            for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-                b2FixtureDef fd;
-                fd.shape = f->GetShape();
-                fd.isSensor = f->IsSensor();
-                fd.filter = f->GetFilterData();
-                fd.density = f->GetDensity();
-                fd.friction = f->GetFriction();
-                copy->CreateFixture(&fd);
-            }
-        }
-    }
-    void step() { world.Step(float(engine::kTickSeconds), 8, 3); }
-};
+using bench::RawWorld;
 
 void BM_DivePlayTick(benchmark::State& state) {
     DiveScene scene;
@@ -150,7 +123,7 @@ void BM_RawBox2DStepOfTheSameBodies(benchmark::State& state) {
     DiveScene scene;
     RawWorld raw(scene.tree.physics().world());
     for (auto _ : state) raw.step();
-    state.counters["bodies"] = double(raw.world.GetBodyCount());
+    state.counters["bodies"] = double(raw.bodies());
 }
 BENCHMARK(BM_RawBox2DStepOfTheSameBodies)->Unit(benchmark::kMicrosecond);
 
