@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "raw_world.h"
+#include "sea_bench.h"
 #include "engine/canvas.h"
 #include "engine/input.h"
 #include "engine/physics.h"
@@ -31,26 +33,14 @@
 #include "game/game.h"
 #include "game/game_setup.h"
 #include "global/global.h"
-#include "sea/coin.h"
-#include "sea/shark.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kSharks = 30;
-constexpr int kCoins = 500;
 
 // Ten minutes of play in ticks.
 constexpr int kTenMinutes = 600 * 60;
-
-// The game binary: DEEPHAUL_BINARY when set, else the one the build put beside the bench folder.
-std::string game_binary() {
-    if (const char* env = std::getenv("DEEPHAUL_BINARY"); env && *env) return env;
-    std::error_code ec;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (self.parent_path().parent_path() / "deephaul").string();
-}
 
 // The day-9 dive in play, 20 s in: the boat wanders and shoots, the diver swims a wide circle.
 struct DiveScene {
@@ -74,25 +64,11 @@ struct DiveScene {
         global.debag_dont_kill = true;  // a dive that goes on: no death, no end at the edge
         register_game_prefabs();
         install_default_bindings();
+        tree.will_draw_frames();  // as the game's app does: what only shows on screen waits for frames
         tree.change_scene_to_prefab(Game::kPrefab);
         tree.tick();
-        if (!engine::PrefabRegistry::shared().has("sea/sea")) populate();
         // The diver swims a wide circle: held arrows, turned every few seconds.
         for (int i = 0; i < 20 * 60; ++i) step(i);
-    }
-
-    // Without the sea's own population: its minimal sharks and coins, spread over the sea.
-    void populate() {
-        engine::Node* game = tree.current_scene();
-        auto& sea = game->emplace_child<engine::Node2D>("sea");
-        for (int i = 0; i < kSharks; ++i) {
-            auto& s = sea.emplace_child<Shark>();
-            s.position = engine::Vec2::from_angle(i * 0.7) * (300.0 + 100.0 * i);
-        }
-        for (int i = 0; i < kCoins; ++i) {
-            auto& c = sea.emplace_child<Coin>(1 + i % 9);
-            c.position = engine::Vec2::from_angle(i * 2.39996) * (200.0 + 7.0 * i);
-        }
     }
 
     int held_ = 0;
@@ -107,35 +83,7 @@ struct DiveScene {
     }
 };
 
-// The same bodies, shapes and velocities as the scene's world, in a world of their own, stepped as
-// the engine steps its world.
-struct RawWorld {
-    b2World world{b2Vec2(0, 0)};
-
-    explicit RawWorld(b2World& from) {
-        for (b2Body* b = from.GetBodyList(); b != nullptr; b = b->GetNext()) {
-            b2BodyDef def;
-            def.type = b->GetType();
-            def.position = b->GetPosition();
-            def.angle = b->GetAngle();
-            def.linearVelocity = b->GetLinearVelocity();
-            def.fixedRotation = b->IsFixedRotation();
-            def.awake = b->IsAwake();
-            def.allowSleep = b->IsSleepingAllowed();
-            b2Body* copy = world.CreateBody(&def);
-            for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-                b2FixtureDef fd;
-                fd.shape = f->GetShape();
-                fd.isSensor = f->IsSensor();
-                fd.filter = f->GetFilterData();
-                fd.density = f->GetDensity();
-                fd.friction = f->GetFriction();
-                copy->CreateFixture(&fd);
-            }
-        }
-    }
-    void step() { world.Step(float(engine::kTickSeconds), 8, 3); }
-};
+using bench::RawWorld;
 
 void BM_DivePlayTick(benchmark::State& state) {
     DiveScene scene;
@@ -150,7 +98,7 @@ void BM_RawBox2DStepOfTheSameBodies(benchmark::State& state) {
     DiveScene scene;
     RawWorld raw(scene.tree.physics().world());
     for (auto _ : state) raw.step();
-    state.counters["bodies"] = double(raw.world.GetBodyCount());
+    state.counters["bodies"] = double(raw.bodies());
 }
 BENCHMARK(BM_RawBox2DStepOfTheSameBodies)->Unit(benchmark::kMicrosecond);
 
@@ -229,7 +177,7 @@ void BM_TenMinuteHeadlessDive(benchmark::State& state) {
         }
         out << kTenMinutes << " quit\n";
     }
-    const std::string binary = game_binary();
+    const std::string binary = seabench::game_binary();
     double wall = 0;
     long peak_kib = 0;
     for (auto _ : state) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "raw_world.h"
 #include "engine/app.h"
 #include "engine/physics.h"
 #include "engine/scene_tree.h"
@@ -104,43 +105,7 @@ struct Sea {
     }
 };
 
-// A raw Box2D world holding a copy of every body and fixture of a tree's world, stepped the same way:
-// before each step every moving copy takes the velocity the game gave its original.
-class RawWorld {
-  public:
-    explicit RawWorld(b2World& source) : world_(b2Vec2(0, 0)) {
-        for (b2Body* b = source.GetBodyList(); b != nullptr; b = b->GetNext()) {
-            b2BodyDef def;
-            def.type = b->GetType();
-            def.position = b->GetPosition();
-            def.angle = b->GetAngle();
-            def.fixedRotation = b->IsFixedRotation();
-            def.awake = b->IsAwake();
-            b2Body* copy = world_.CreateBody(&def);
-            for (const b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-                b2FixtureDef fd;
-                fd.shape = f->GetShape();
-                fd.density = f->GetDensity();
-                fd.friction = f->GetFriction();
-                fd.isSensor = f->IsSensor();
-                fd.filter = f->GetFilterData();
-                copy->CreateFixture(&fd);
-            }
-            if (b->GetType() == b2_dynamicBody) movers_.push_back({b, copy});
-        }
-    }
-    void step() {
-        for (const auto& [original, copy] : movers_) {
-            const b2Vec2 v = original->GetLinearVelocity();
-            if (v.x != 0 || v.y != 0 || copy->IsAwake()) copy->SetLinearVelocity(v);
-        }
-        world_.Step(float(engine::kTickSeconds), 8, 3);
-    }
-
-  private:
-    b2World world_;
-    std::vector<std::pair<b2Body*, b2Body*>> movers_;
-};
+using bench::RawWorld;
 
 // Doubling the idle population (stones, coins, seaweed pictures) should cost the game next to nothing
 // beyond what it costs Box2D itself: compare /1 with /2, for the tick and for a raw Box2D step of the

@@ -22,6 +22,7 @@
 #include "game/game_setup.h"
 #include "global/global.h"
 #include "global/scene_request.h"
+#include "test_dirs.h"
 
 namespace bottest {
 
@@ -30,14 +31,7 @@ using engine::Vec2;
 class BotTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        data_dir_ = std::filesystem::path(DEEPHAUL_TEST_TMP) / "sea_bot" / (name + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data_dir_);
-        std::filesystem::create_directories(data_dir_);
-        ::setenv("DEEPHAUL_DATA_DIR", data_dir_.c_str(), 1);
+        data_dir_ = use_fresh_data_dir("sea_bot");
         ::setenv("DEEPHAUL_DEVICE_ID", "sea-bot-tests", 1);
         engine::set_visible_screen_size({1280, 720});
         engine::set_ui_scale(0);
@@ -67,6 +61,7 @@ class BotTest : public ::testing::Test {
         global.load_first_game();
         global.sp_day_change = day;
         global.day_change(day);
+        if (no_sharks_) global.shark_max = 0;  // only the test's own sharks about
         tree_.change_scene_to_prefab(Game::kPrefab);
         tree_.tick();
         game_ = dynamic_cast<Game*>(tree_.current_scene());
@@ -112,6 +107,7 @@ class BotTest : public ::testing::Test {
     std::uint64_t t_ = 0;
     std::uint64_t max_ticks_ = autoplay::kDefaultMaxTicks;
     bool surfacing_ = false;
+    bool no_sharks_ = false;
     std::filesystem::path data_dir_;
 };
 
