@@ -47,17 +47,7 @@ struct DiveScene {
     engine::SceneTree tree;
 
     DiveScene() {
-        const auto data = std::filesystem::temp_directory_path() / "deephaul_bench_dive";
-        std::filesystem::create_directories(data);
-        ::setenv("DEEPHAUL_DATA_DIR", data.c_str(), 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        engine::set_sound_clock(engine::SoundClock::Game);
-        engine::rng().set_session_seed(11);
-        global = Global{};
-        global.player_name = "bench";
-        global.player_mail = "bench@localhost";
-        global.load_first_game();
-        global.self_data->rules = 1;
+        seabench::sign_in_bench_player("deephaul_bench_dive");
         global.sp_day_change = 9;
         global.day_change(9);
         global.game_first_start = false;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "sea_bench.h"
 #include "engine/canvas.h"
 #include "engine/input.h"
 #include "engine/random.h"
@@ -30,17 +31,7 @@ struct FindsScene {
     int i = 0;
 
     explicit FindsScene(int coins) {
-        const auto data = std::filesystem::temp_directory_path() / "deephaul_bench_finds";
-        std::filesystem::create_directories(data);
-        ::setenv("DEEPHAUL_DATA_DIR", data.c_str(), 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        engine::set_sound_clock(engine::SoundClock::Game);
-        engine::rng().set_session_seed(11);
-        global = Global{};
-        global.player_name = "bench";
-        global.player_mail = "bench@localhost";
-        global.load_first_game();
-        global.self_data->rules = 1;
+        seabench::sign_in_bench_player("deephaul_bench_finds");
         global.sp_day_change = 9;
         global.day_change(9);
         global.shark_max = 0;

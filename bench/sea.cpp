@@ -60,18 +60,8 @@ struct SeaScene {
     /// `hunted`: every shark of the sea is brought about the diver (the tick's case); otherwise the
     /// sharks are where the sea put them (a frame's case: a screenful of sharks is no common view).
     explicit SeaScene(bool hunted = true) {
-        const auto data = std::filesystem::temp_directory_path() / "deephaul_bench_sea";
-        std::filesystem::create_directories(data);
-        ::setenv("DEEPHAUL_DATA_DIR", data.c_str(), 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         engine::set_visible_screen_size({1280, 720});
-        engine::set_sound_clock(engine::SoundClock::Game);
-        engine::rng().set_session_seed(11);
-        global = Global{};
-        global.player_name = "bench";
-        global.player_mail = "bench@localhost";
-        global.load_first_game();
-        global.self_data->rules = 1;
+        seabench::sign_in_bench_player("deephaul_bench_sea");
         global.self_data->day = 9;
         global.sp_day_change = 9;
         global.day_change(9);  // 30 sharks, 500 coins, 3 chests, 2 wrecks, 25 clouds, 120 waves, 200 seaweed

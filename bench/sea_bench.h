@@ -13,7 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/random.h"
 #include "engine/scene_tree.h"
+#include "engine/sound.h"
+#include "global/global.h"
 #include "raw_world.h"
 
 namespace seabench {
@@ -51,5 +54,22 @@ inline double quantile(std::vector<double> v, double q) {
 }
 
 using bench::RawWorld;
+
+/// A benchmark's signed-in first-game player, in a data folder of its own under the system's temporary
+/// folder, with the game's sound clock and a fixed session seed; the rules panel already seen.
+inline void sign_in_bench_player(const char* data_name) {
+    const auto data = std::filesystem::temp_directory_path() / data_name;
+    std::filesystem::create_directories(data);
+    ::setenv("DEEPHAUL_DATA_DIR", data.c_str(), 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::set_sound_clock(engine::SoundClock::Game);
+    engine::rng().set_session_seed(11);
+    global = Global{};
+    global.player_name = "bench";
+    global.player_mail = "bench@localhost";
+    global.load_first_game();
+    global.self_data->rules = 1;
+}
+
 
 }  // namespace seabench
