@@ -101,6 +101,7 @@ void Node::attach(std::unique_ptr<Node> child) {
     }
     Node& c = *child;
     c.parent_ = this;
+    c.parent_2d_ = as_node2d();
     add_counts(c.ticking_, c.listening_);
     children_.push_back(std::move(child));
     if (tree_) {
@@ -118,6 +119,7 @@ std::unique_ptr<Node> Node::take_child(Node& child) {
     children_.erase(it);
     add_counts(-static_cast<std::int64_t>(owned->ticking_), -static_cast<std::int64_t>(owned->listening_));
     owned->parent_ = nullptr;
+    owned->parent_2d_ = nullptr;
     return owned;
 }
 

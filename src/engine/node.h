@@ -152,6 +152,7 @@ class Node {
 
   private:
     friend class SceneTree;
+    friend class Node2D;
     /// Nothing to do on a tick: reached only for a class without its own process(), which this marks so
     /// that the walk leaves the node out from now on.
     virtual void process(double /*delta*/) {
@@ -179,6 +180,9 @@ class Node {
     std::string name_;
     NodeId id_;
     Node* parent_ = nullptr;  // non-owning: the parent owns this node
+    // The parent as a Node2D (null when it is none), kept with parent_: transforms ask for it up the
+    // whole chain many times a tick.
+    Node2D* parent_2d_ = nullptr;
     SceneTree* tree_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::string> groups_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace engine {
 
@@ -63,13 +64,33 @@ Vec2 Transform2D::scale() const {
     return {x.length(), (det < 0 ? -1.0 : 1.0) * y.length()};
 }
 
-Node2D* Node2D::parent_2d() const {
-    return parent() ? parent()->as_node2d() : nullptr;
+namespace {
+
+// The chain from a node up to the top of its Node2D parents, the node first; none when deeper than
+// kDeepest (a chain that deep takes the plain recursive way).
+constexpr int kDeepest = 32;
+int chain_of(const Node2D* node, const Node2D* (&chain)[kDeepest]) {
+    int n = 0;
+    for (const Node2D* a = node; a != nullptr; a = a->parent_2d()) {
+        if (n == kDeepest) return 0;
+        chain[n++] = a;
+    }
+    return n;
 }
+
+}  // namespace
 
 Transform2D Node2D::global_transform() const {
     const Node2D* p = parent_2d();
-    return p ? p->global_transform() * transform() : transform();
+    if (!p) return transform();
+    // Worked from the top of the chain down, each parent's transform made once; the products are
+    // taken in the same order as parent-times-child up the chain, so the figures are the same.
+    const Node2D* chain[kDeepest];
+    const int n = chain_of(this, chain);
+    if (n == 0) return p->global_transform() * transform();
+    Transform2D t = chain[n - 1]->transform();
+    for (int i = n - 2; i >= 0; --i) t = t * chain[i]->transform();
+    return t;
 }
 
 Vec2 Node2D::global_position() const {
@@ -82,20 +103,17 @@ void Node2D::set_global_position(Vec2 g) {
     position = p ? p->global_transform().affine_inverse().xform(g) : g;
 }
 
-double Node2D::global_rotation() const {
+Node2D::GlobalPlace Node2D::global_place() const {
     const Node2D* p = parent_2d();
-    if (!p) return rotation;
+    if (!p) return {transform(), rotation};
     // Sum of turns while the parent's scales stay positive; the matrix tells the truth when a mirror is
-    // involved. Worked from the top of the chain down, so each parent's transform is made once.
-    constexpr int kDeepest = 32;
+    // involved.
     const Node2D* chain[kDeepest];
-    int n = 0;
-    for (const Node2D* a = this; a != nullptr; a = a->parent_2d()) {
-        if (n == kDeepest) {
-            const Vec2 ps = p->global_scale();  // a chain this deep: the plain recursive way
-            return ps.x > 0 && ps.y > 0 ? p->global_rotation() + rotation : global_transform().rotation();
-        }
-        chain[n++] = a;
+    const int n = chain_of(this, chain);
+    if (n == 0) {
+        const Vec2 ps = p->global_scale();
+        const Transform2D t = p->global_transform() * transform();
+        return {t, ps.x > 0 && ps.y > 0 ? p->global_rotation() + rotation : t.rotation()};
     }
     const Node2D* top = chain[n - 1];
     Transform2D t = top->transform();
@@ -109,8 +127,33 @@ double Node2D::global_rotation() const {
         r = plain ? r + k->rotation : t.rotation();
         plain = t.x.x * t.y.y - t.y.x * t.x.y > 0;
     }
-    return r;
+    return {t, r};
 }
+
+double Node2D::global_rotation() const {
+    return parent_2d() ? global_place().rotation : rotation;
+}
+
+namespace {
+
+// The local turn of a node under a parent placed at `parent` with the global scale `ps` whose image
+// points along the global turn r; nothing when the parent is scaled to nothing.
+std::optional<double> local_turn(const Node2D::GlobalPlace& parent, Vec2 ps, double own_scale_x, double r) {
+    if (ps.x > 0 && ps.y > 0) return r - parent.rotation;  // exact and unwrapped, as global_rotation adds them up
+    // Under a mirror a turn runs the other way: find the local heading whose image points along r.
+    const Vec2 local = parent.transform.affine_inverse().basis_xform(Vec2::from_angle(r));
+    if (local.x == 0.0 && local.y == 0.0) return std::nullopt;  // a parent scaled to nothing has no way back
+    double a = std::atan2(local.y, local.x);
+    if (own_scale_x < 0) a += std::numbers::pi;  // the node's own mirror turns its x axis round
+    return a;
+}
+
+// A parent's global scale as global_scale() tells it, from its place.
+Vec2 scale_of(const Node2D& parent, const Node2D::GlobalPlace& place) {
+    return parent.parent_2d() ? place.transform.scale() : parent.scale;
+}
+
+}  // namespace
 
 void Node2D::set_global_rotation(double r) {
     const Node2D* p = parent_2d();
@@ -118,17 +161,20 @@ void Node2D::set_global_rotation(double r) {
         rotation = r;
         return;
     }
-    const Vec2 ps = p->global_scale();
-    if (ps.x > 0 && ps.y > 0) {
-        rotation = r - p->global_rotation();  // exact and unwrapped, as global_rotation adds them up
+    const GlobalPlace place = p->global_place();
+    if (const auto a = local_turn(place, scale_of(*p, place), scale.x, r)) rotation = *a;
+}
+
+void Node2D::set_global_place(Vec2 g, double r) {
+    const Node2D* p = parent_2d();
+    if (!p) {
+        position = g;
+        rotation = r;
         return;
     }
-    // Under a mirror a turn runs the other way: find the local heading whose image points along r.
-    const Vec2 local = p->global_transform().affine_inverse().basis_xform(Vec2::from_angle(r));
-    if (local.x == 0.0 && local.y == 0.0) return;  // a parent scaled to nothing has no way back
-    double a = std::atan2(local.y, local.x);
-    if (scale.x < 0) a += std::numbers::pi;  // the node's own mirror turns its x axis round
-    rotation = a;
+    const GlobalPlace place = p->global_place();
+    position = place.transform.affine_inverse().xform(g);
+    if (const auto a = local_turn(place, scale_of(*p, place), scale.x, r)) rotation = *a;
 }
 
 Vec2 Node2D::global_scale() const {

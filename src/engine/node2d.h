@@ -41,7 +41,7 @@ class Node2D : public Node {
 
     Node2D* as_node2d() override { return this; }
     /// The Node2D this one's transform is relative to, or null.
-    Node2D* parent_2d() const;
+    Node2D* parent_2d() const { return parent_2d_; }
 
     /// This node's own transform; its turn's sine and cosine are kept until the rotation changes, as
     /// the physics, the shadows and the drawing all ask for it in one tick.
@@ -51,6 +51,15 @@ class Node2D : public Node {
     void set_global_position(Vec2 p);
     double global_rotation() const;
     void set_global_rotation(double r);
+    /// The global transform and the global rotation (as global_rotation() tells it) from one walk up
+    /// the chain.
+    struct GlobalPlace {
+        Transform2D transform;
+        double rotation = 0.0;
+    };
+    GlobalPlace global_place() const;
+    /// set_global_position(p) and then set_global_rotation(r), with the parent's place found once.
+    void set_global_place(Vec2 p, double r);
     Vec2 global_scale() const;
     /// A point from this node's space to the world, and back.
     Vec2 to_global(Vec2 local) const;

@@ -49,12 +49,26 @@ void Global::move_and_rotation(engine::Body& base_object, Vec2 target, double sp
     base_object.move_for_tick(Vec2{std::cos(h), std::sin(h)} * (speedvel * 100.0));
 }
 
+namespace {
+
+// Lays a shadow beside an object placed at `place`, away from the sun point.
+void lay_shadow(engine::Node2D& shadow, const engine::Node2D& obj, const engine::Node2D::GlobalPlace& place,
+                Vec2 sun, Vec2 offsetval, bool scl) {
+    const Vec2 at = place.transform.origin;
+    const Vec2 toward_sun = (sun - at).normalized();  // (0, 0) when the object sits on the sun point
+    shadow.set_global_place(at - Vec2{offsetval.x * toward_sun.x, offsetval.y * toward_sun.y}, place.rotation);
+    if (scl) shadow.scale = obj.scale;
+}
+
+}  // namespace
+
 void Global::shadow_process(engine::Node2D& shadow, const engine::Node2D& obj, Vec2 sun, Vec2 offsetval,
                             bool scl) {
     const double reach = game_screen_view + game_screen_view_add;
-    if (obj.global_position().distance_to(view_point()) < reach) {
+    const auto place = obj.global_place();
+    if (place.transform.origin.distance_to(view_point()) < reach) {
         shadow.visible = true;
-        shadow_process_position(shadow, obj, sun, offsetval, scl);
+        lay_shadow(shadow, obj, place, sun, offsetval, scl);
     } else {
         shadow.visible = false;
     }
@@ -62,11 +76,7 @@ void Global::shadow_process(engine::Node2D& shadow, const engine::Node2D& obj, V
 
 void Global::shadow_process_position(engine::Node2D& shadow, const engine::Node2D& obj, Vec2 sun,
                                      Vec2 offsetval, bool scl) {
-    const Vec2 at = obj.global_position();
-    const Vec2 toward_sun = (sun - at).normalized();  // (0, 0) when the object sits on the sun point
-    shadow.set_global_position(at - Vec2{offsetval.x * toward_sun.x, offsetval.y * toward_sun.y});
-    shadow.set_global_rotation(obj.global_rotation());
-    if (scl) shadow.scale = obj.scale;
+    lay_shadow(shadow, obj, obj.global_place(), sun, offsetval, scl);
 }
 
 void Global::start_vibrate(double time) {

@@ -104,6 +104,66 @@ TEST(Node2DTransforms, SetGlobalRotationUnderAMirroredParentPointsWhereAsked) {
     }
 }
 
+// Shadows and followers place a node with one look up the chain: the result must be exactly what the
+// two separate calls give, mirrors and all.
+TEST(Node2DTransforms, SetGlobalPlaceEqualsPositionThenRotation) {
+    struct Case {
+        const char* what;
+        Vec2 parent_scale;
+        double parent_rot;
+        Vec2 child_scale;
+    };
+    const std::vector<Case> cases = {
+        {"plain", {1, 1}, 0.8, {1, 1}},
+        {"stretched", {2, 0.5}, -0.3, {1, 1}},
+        {"mirrored", {-1, 1}, 1.1, {1, 1}},
+        {"mirrored child", {1, -1}, 0.2, {-1, 1}},
+    };
+    for (const auto& c : cases) {
+        Node2D root("root");
+        root.position = {40, -20};
+        root.rotation = 0.4;
+        auto& parent = root.emplace_child<Node2D>("p");
+        parent.position = {7, 3};
+        parent.rotation = c.parent_rot;
+        parent.scale = c.parent_scale;
+        auto& a = parent.emplace_child<Node2D>("a");
+        auto& b = parent.emplace_child<Node2D>("b");
+        a.scale = b.scale = c.child_scale;
+        a.set_global_position({120, 35});
+        a.set_global_rotation(2.2);
+        b.set_global_place({120, 35}, 2.2);
+        EXPECT_EQ(a.position.x, b.position.x) << c.what;
+        EXPECT_EQ(a.position.y, b.position.y) << c.what;
+        EXPECT_EQ(a.rotation, b.rotation) << c.what;
+        const auto place = b.global_place();
+        expect_near(place.transform.origin, b.global_position(), c.what);
+        EXPECT_EQ(place.rotation, b.global_rotation()) << c.what;
+    }
+}
+
+// The parent a transform is relative to follows the node when it is taken out and put elsewhere.
+TEST(Node2DTransforms, MovedNodeFollowsItsNewParent) {
+    Node2D first("first");
+    first.position = {100, 0};
+    Node second("second");
+    Node2D third("third");
+    third.position = {0, 50};
+    auto& child = first.emplace_child<Node2D>("c");
+    child.position = {1, 1};
+    expect_near(child.global_position(), {101, 1}, "under the first parent");
+    std::unique_ptr<Node> taken = first.take_child(child);
+    ASSERT_TRUE(taken);
+    auto* moved = static_cast<Node2D*>(taken.get());
+    EXPECT_EQ(moved->parent_2d(), nullptr);
+    expect_near(moved->global_position(), {1, 1}, "taken out");
+    second.add_child(std::move(taken));
+    EXPECT_EQ(moved->parent_2d(), nullptr) << "a plain parent starts a fresh space";
+    third.add_child(second.take_child(*moved));
+    EXPECT_EQ(moved->parent_2d(), &third);
+    expect_near(moved->global_position(), {1, 51}, "under the third parent");
+}
+
 TEST(Node2DTransforms, PlainNodeInBetweenStartsAFreshSpace) {
     // Widgets under a screen layer (a plain node) must not inherit the world's transform.
     Node2D world("world");
