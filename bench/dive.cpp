@@ -92,27 +92,36 @@ void BM_RawBox2DStepOfTheSameBodies(benchmark::State& state) {
 }
 BENCHMARK(BM_RawBox2DStepOfTheSameBodies)->Unit(benchmark::kMicrosecond);
 
-// Both in one run, turn about, so the ratio is measured on the same machine state.
+// Both in one run, turn about tick by tick, so the ratio is measured on the same machine state and the
+// yardstick follows every tick's motion (medians of single ticks and steps).
 void BM_DiveTickOverRawStep(benchmark::State& state) {
     DiveScene scene;
     RawWorld raw(scene.tree.physics().world());
-    double tick_s = 0, raw_s = 0;
+    std::vector<double> tick_us, raw_us;
     int i = 0;
     for (auto _ : state) {
         const auto a = Clock::now();
-        for (int k = 0; k < 10; ++k) scene.step(i++);
+        scene.step(i++);
         const auto b = Clock::now();
-        for (int k = 0; k < 10; ++k) raw.step();
+        raw.step();
         const auto c = Clock::now();
-        tick_s += std::chrono::duration<double>(b - a).count();
-        raw_s += std::chrono::duration<double>(c - b).count();
-        state.SetIterationTime(std::chrono::duration<double>(c - a).count());
+        tick_us.push_back(std::chrono::duration<double, std::micro>(b - a).count());
+        raw_us.push_back(std::chrono::duration<double, std::micro>(c - b).count());
+        state.SetIterationTime(std::chrono::duration<double>(b - a).count());
+        // Harpoons and drops come and go: the yardstick copies the world again now and then.
+        if (i % 600 == 0) {
+            state.PauseTiming();
+            raw.copy();
+            state.ResumeTiming();
+        }
     }
-    state.counters["tick_us"] = tick_s / (10.0 * double(state.iterations())) * 1e6;
-    state.counters["raw_us"] = raw_s / (10.0 * double(state.iterations())) * 1e6;
-    state.counters["ratio"] = raw_s > 0 ? tick_s / raw_s : 0;
+    const double t = seabench::quantile(tick_us, 0.5), r = seabench::quantile(raw_us, 0.5);
+    state.counters["tick_us"] = t;
+    state.counters["tick_p95_us"] = seabench::quantile(tick_us, 0.95);
+    state.counters["raw_us"] = r;
+    state.counters["ratio"] = r > 0 ? t / r : 0;
 }
-BENCHMARK(BM_DiveTickOverRawStep)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiveTickOverRawStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 // A busy play view while swimming, software-drawn at 1280x720: the 95th percentile over 15 s.
 void BM_DiveFrameWhileSwimming(benchmark::State& state) {

@@ -3,6 +3,7 @@
 // Box2D world of its own and stepped as the engine steps its world.
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -11,8 +12,10 @@
 namespace bench {
 
 /// Every body and fixture of a scene's world copied into a world of its own. Before each step every
-/// moving copy takes the velocity the game gave its original, so the raw world does the same physics
-/// work as the game's step and nothing else.
+/// copy is moved as the game moved its original since the last step: it takes the velocity the game
+/// gave the original, and where the game placed the original (a body that follows its node, such as
+/// the diver's areas or the boat's ray, is set where the node went), the copy is placed there too. So
+/// the raw world does the same physics work as the game's step and nothing else.
 class RawWorld {
   public:
     explicit RawWorld(b2World& source) : world_(b2Vec2(0, 0)), source_(source) { copy(); }
@@ -46,17 +49,29 @@ class RawWorld {
                 copy->CreateFixture(&fd);
                 ++fixtures_;
             }
-            if (b->GetType() != b2_staticBody) movers_.emplace_back(b, copy);
+            movers_.push_back({b, copy, b->GetPosition(), b->GetAngle()});
         }
     }
 
-    /// One step of the copy, with this tick's velocities of the originals.
+    /// One step of the copy, with this tick's velocities and placements of the originals.
     void step() {
-        for (const auto& [original, copy] : movers_) {
-            const b2Vec2 v = original->GetLinearVelocity();
-            if (v.x != 0 || v.y != 0 || copy->IsAwake()) copy->SetLinearVelocity(v);
+        constexpr float dt = static_cast<float>(engine::kTickSeconds);
+        for (Mover& m : movers_) {
+            const b2Vec2 v = m.original->GetLinearVelocity();
+            const b2Vec2 at = m.original->GetPosition();
+            const float angle = m.original->GetAngle();
+            // What the original went beyond its own velocity since the last look, the game placed it.
+            const b2Vec2 placed = at - m.seen - dt * v;
+            if (placed.LengthSquared() > 1e-8f || std::abs(angle - m.seen_angle) > 1e-6f) {
+                m.copy->SetTransform(at - dt * v, angle);
+                if (m.copy->GetType() != b2_staticBody) m.copy->SetAwake(true);
+            }
+            m.seen = at;
+            m.seen_angle = angle;
+            if (m.copy->GetType() == b2_staticBody) continue;
+            if (v.x != 0 || v.y != 0 || m.copy->IsAwake()) m.copy->SetLinearVelocity(v);
         }
-        world_.Step(static_cast<float>(engine::kTickSeconds), 8, 3);
+        world_.Step(dt, 8, 3);
     }
 
     int bodies() const { return world_.GetBodyCount(); }
@@ -65,7 +80,13 @@ class RawWorld {
   private:
     b2World world_;
     b2World& source_;
-    std::vector<std::pair<b2Body*, b2Body*>> movers_;
+    struct Mover {
+        b2Body* original;
+        b2Body* copy;
+        b2Vec2 seen;  // where the original was at the last look
+        float seen_angle;
+    };
+    std::vector<Mover> movers_;
     int fixtures_ = 0;
 };
 

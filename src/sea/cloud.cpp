@@ -31,8 +31,11 @@ Rect view_neighbourhood(const engine::Node& node, double margin) {
 Vec2 wrap_into_box(Vec2 p, const Rect& box) {
     auto wrap = [](double v, double lo, double span) {
         if (span <= 0) return v;
+        // Nearly always already inside (things drift a little a tick): no division for those.
+        if (v >= lo && v < lo + span) return v;
         const double m = std::fmod(v - lo, span);
-        return lo + (m < 0 ? m + span : m);
+        const double w = lo + (m < 0 ? m + span : m);
+        return w < lo + span ? w : lo;  // a tiny negative m rounds up to the far edge
     };
     return {wrap(p.x, box.x, box.w), wrap(p.y, box.y, box.h)};
 }

@@ -316,3 +316,30 @@ TEST_F(SceneryTest, SwimmersAndSharksSlideAlongStonesAndWrecks) {
 }
 
 }  // namespace
+
+// Drifting things come back in at the far side of the box about the view: always inside it, never on
+// its far edge, and untouched while inside.
+TEST(WrapIntoBox, BringsAnyPointInsideTheBox) {
+    const engine::Rect box{-100, 50, 400, 200};
+    struct Case {
+        engine::Vec2 p, expected;
+    };
+    const std::vector<Case> cases = {
+        {{0, 100}, {0, 100}},            // inside: as it is
+        {{-100, 50}, {-100, 50}},        // on the near edges: inside
+        {{300, 250}, {-100, 50}},        // on the far edges: the near ones
+        {{310, 260}, {-90, 60}},         // just past the far edges
+        {{-110, 40}, {290, 240}},        // just before the near edges
+        {{1500, -750}, {-100 + 1600 % 400, 50}},  // many boxes away
+        {{-100 - 1e-13, 50 - 1e-13}, {-100 - 1e-13 + 400, 50 - 1e-13 + 200}},
+    };
+    for (const auto& c : cases) {
+        const engine::Vec2 w = sea::wrap_into_box(c.p, box);
+        EXPECT_GE(w.x, box.x) << c.p.x;
+        EXPECT_LT(w.x, box.x + box.w) << c.p.x;
+        EXPECT_GE(w.y, box.y) << c.p.y;
+        EXPECT_LT(w.y, box.y + box.h) << c.p.y;
+        EXPECT_NEAR(w.x, c.expected.x, 1e-9) << c.p.x;
+        EXPECT_NEAR(w.y, c.expected.y, 1e-9) << c.p.y;
+    }
+}
