@@ -105,7 +105,7 @@ void Node2D::set_global_position(Vec2 g) {
 
 Node2D::GlobalPlace Node2D::global_place() const {
     const Node2D* p = parent_2d();
-    if (!p) return {transform(), rotation};
+    if (!p) return {transform(), rotation, scale.x > 0 && scale.y > 0};
     // Sum of turns while the parent's scales stay positive; the matrix tells the truth when a mirror is
     // involved.
     const Node2D* chain[kDeepest];
@@ -113,7 +113,8 @@ Node2D::GlobalPlace Node2D::global_place() const {
     if (n == 0) {
         const Vec2 ps = p->global_scale();
         const Transform2D t = p->global_transform() * transform();
-        return {t, ps.x > 0 && ps.y > 0 ? p->global_rotation() + rotation : t.rotation()};
+        return {t, ps.x > 0 && ps.y > 0 ? p->global_rotation() + rotation : t.rotation(),
+                t.x.x * t.y.y - t.y.x * t.x.y > 0};
     }
     const Node2D* top = chain[n - 1];
     Transform2D t = top->transform();
@@ -127,7 +128,21 @@ Node2D::GlobalPlace Node2D::global_place() const {
         r = plain ? r + k->rotation : t.rotation();
         plain = t.x.x * t.y.y - t.y.x * t.x.y > 0;
     }
-    return {t, r};
+    return {t, r, plain};
+}
+
+Node2D::GlobalPlace Node2D::place_under(const GlobalPlace& parent) const {
+    const Transform2D t = parent.transform * transform();
+    return {t, parent.plain ? parent.rotation + rotation : t.rotation(), t.x.x * t.y.y - t.y.x * t.x.y > 0};
+}
+
+Node2D::GlobalPlace PlaceMemo::of(const Node2D& node) {
+    for (const auto& [n, place] : known_)
+        if (n == &node) return place;
+    const Node2D* p = node.parent_2d();
+    const Node2D::GlobalPlace place = p ? node.place_under(of(*p)) : node.global_place();
+    known_.emplace_back(&node, place);
+    return place;
 }
 
 double Node2D::global_rotation() const {
@@ -172,9 +187,18 @@ void Node2D::set_global_place(Vec2 g, double r) {
         rotation = r;
         return;
     }
-    const GlobalPlace place = p->global_place();
-    position = place.transform.affine_inverse().xform(g);
-    if (const auto a = local_turn(place, scale_of(*p, place), scale.x, r)) rotation = *a;
+    set_global_place(g, r, p->global_place());
+}
+
+void Node2D::set_global_place(Vec2 g, double r, const GlobalPlace& parent) {
+    const Node2D* p = parent_2d();
+    if (!p) {
+        position = g;
+        rotation = r;
+        return;
+    }
+    position = parent.transform.affine_inverse().xform(g);
+    if (const auto a = local_turn(parent, scale_of(*p, parent), scale.x, r)) rotation = *a;
 }
 
 Vec2 Node2D::global_scale() const {

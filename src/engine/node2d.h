@@ -2,6 +2,8 @@
 // Node2D: a node with a place in the 2D world (position, rotation, scale, draw order, visibility).
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/node.h"
 #include "engine/rect.h"
@@ -56,10 +58,15 @@ class Node2D : public Node {
     struct GlobalPlace {
         Transform2D transform;
         double rotation = 0.0;
+        bool plain = true;  // no mirror on the way: the turns of what hangs below simply add up
     };
     GlobalPlace global_place() const;
+    /// This node's place when its parent is placed at `parent` (what global_place() would tell).
+    GlobalPlace place_under(const GlobalPlace& parent) const;
     /// set_global_position(p) and then set_global_rotation(r), with the parent's place found once.
     void set_global_place(Vec2 p, double r);
+    /// The same with the parent's place already known (`parent` must be parent_2d()'s place).
+    void set_global_place(Vec2 p, double r, const GlobalPlace& parent);
     Vec2 global_scale() const;
     /// A point from this node's space to the world, and back.
     Vec2 to_global(Vec2 local) const;
@@ -87,6 +94,16 @@ class Node2D : public Node {
         double sin = 0.0;
     };
     mutable Turn turn_;
+};
+
+/// The global places of nodes that share parents (the parts of a jointed figure), each parent worked
+/// out once. Holds while none of the nodes it has seen moves; made afresh for each use.
+class PlaceMemo {
+  public:
+    Node2D::GlobalPlace of(const Node2D& node);
+
+  private:
+    std::vector<std::pair<const Node2D*, Node2D::GlobalPlace>> known_;
 };
 
 }  // namespace engine

@@ -84,10 +84,12 @@ class Placer {
         if (p == nullptr) return {node.position, node.rotation};
         if (p != parent_) {
             parent_ = p;
-            transform_ = p->global_transform();
-            const Vec2 ps = p->global_scale();
+            // One walk up the parent's chain for its transform and turn.
+            const Node2D::GlobalPlace place = p->global_place();
+            transform_ = place.transform;
+            const Vec2 ps = p->parent_2d() ? place.transform.scale() : p->scale;
             plain_ = ps.x > 0 && ps.y > 0;
-            if (plain_) rotation_ = p->global_rotation();
+            rotation_ = place.rotation;
         }
         const double r = plain_ ? rotation_ + node.rotation : (transform_ * node.transform()).rotation();
         return {transform_.xform(node.position), r};
@@ -656,8 +658,16 @@ bool PhysicsWorld::sync_from_box2d() {
         }
         awake = true;
         const Vec2 p = from_b2(b->GetPosition());
-        body->set_global_position(p);
-        body->synced_position_ = body->global_position();
+        // The body's new place in its parent's space, and where that puts it in the world, from one
+        // look at the parent.
+        if (const Node2D* parent = body->parent_2d()) {
+            const Transform2D pt = parent->global_transform();
+            body->position = pt.affine_inverse().xform(p);
+            body->synced_position_ = pt.xform(body->position);
+        } else {
+            body->position = p;
+            body->synced_position_ = p;
+        }
         if (body->world_slot_ < placed_.size()) remember(placed_[body->world_slot_]);
         body->last_velocity_ = from_b2(b->GetLinearVelocity());
     }

@@ -51,12 +51,17 @@ void Global::move_and_rotation(engine::Body& base_object, Vec2 target, double sp
 
 namespace {
 
-// Lays a shadow beside an object placed at `place`, away from the sun point.
+// Lays a shadow beside an object placed at `place`, away from the sun point; the shadow's parent is
+// placed at `parent` when that is known.
 void lay_shadow(engine::Node2D& shadow, const engine::Node2D& obj, const engine::Node2D::GlobalPlace& place,
-                Vec2 sun, Vec2 offsetval, bool scl) {
+                Vec2 sun, Vec2 offsetval, bool scl, const engine::Node2D::GlobalPlace* parent = nullptr) {
     const Vec2 at = place.transform.origin;
     const Vec2 toward_sun = (sun - at).normalized();  // (0, 0) when the object sits on the sun point
-    shadow.set_global_place(at - Vec2{offsetval.x * toward_sun.x, offsetval.y * toward_sun.y}, place.rotation);
+    const Vec2 to = at - Vec2{offsetval.x * toward_sun.x, offsetval.y * toward_sun.y};
+    if (parent)
+        shadow.set_global_place(to, place.rotation, *parent);
+    else
+        shadow.set_global_place(to, place.rotation);
     if (scl) shadow.scale = obj.scale;
 }
 
@@ -69,6 +74,23 @@ void Global::shadow_process(engine::Node2D& shadow, const engine::Node2D& obj, V
     if (place.transform.origin.distance_to(view_point()) < reach) {
         shadow.visible = true;
         lay_shadow(shadow, obj, place, sun, offsetval, scl);
+    } else {
+        shadow.visible = false;
+    }
+}
+
+void Global::shadow_process(engine::Node2D& shadow, const engine::Node2D& obj, Vec2 sun, Vec2 offsetval,
+                            bool scl, engine::PlaceMemo& memo) {
+    const double reach = game_screen_view + game_screen_view_add;
+    const auto place = memo.of(obj);
+    if (place.transform.origin.distance_to(view_point()) < reach) {
+        shadow.visible = true;
+        if (const engine::Node2D* parent = shadow.parent_2d()) {
+            const auto parent_place = memo.of(*parent);
+            lay_shadow(shadow, obj, place, sun, offsetval, scl, &parent_place);
+        } else {
+            lay_shadow(shadow, obj, place, sun, offsetval, scl);
+        }
     } else {
         shadow.visible = false;
     }

@@ -15,6 +15,7 @@ using engine::Vec2;
 namespace engine {
 class Body;
 class Node2D;
+class PlaceMemo;
 }  // namespace engine
 
 // The text of a catalogue key in the current locale; the key itself when the catalogue lacks it.
@@ -183,6 +184,9 @@ struct Global {
     void move_and_rotation(engine::Body& base_object, Vec2 target, double speedvel, double speedang);
     void shadow_process(engine::Node2D& shadow, const engine::Node2D& obj, Vec2 sun, Vec2 offsetval,
                         bool scl);
+    /// The same for the parts of one figure: `memo` keeps the places of the parents they share.
+    void shadow_process(engine::Node2D& shadow, const engine::Node2D& obj, Vec2 sun, Vec2 offsetval,
+                        bool scl, engine::PlaceMemo& memo);
     void shadow_process_position(engine::Node2D& shadow, const engine::Node2D& obj, Vec2 sun, Vec2 offsetval,
                                  bool scl);
     void start_vibrate(double time = 250);

@@ -199,3 +199,35 @@ TEST(Node2DVisibility, HiddenParentHidesTheSubtree) {
 }
 
 }  // namespace
+
+// A jointed figure's parts are placed through a memo of their shared joints: every part must get the
+// very place it would get on its own, mirrored halves included.
+TEST(Node2DTransforms, PlaceMemoGivesEachPartItsOwnPlace) {
+    Node2D figure("figure");
+    figure.position = {300, 120};
+    figure.rotation = 0.7;
+    auto& body = figure.emplace_child<Node2D>("body");
+    body.rotation = -0.2;
+    auto& left = body.emplace_child<Node2D>("left");
+    left.position = {-12, 4};
+    left.rotation = 0.5;
+    auto& right = body.emplace_child<Node2D>("right");  // the left half seen in a mirror
+    right.position = {12, 4};
+    right.scale = {-1, 1};
+    auto& left_hand = left.emplace_child<Node2D>("hand");
+    left_hand.position = {0, 20};
+    left_hand.rotation = 1.1;
+    auto& right_hand = right.emplace_child<Node2D>("hand");
+    right_hand.position = {0, 20};
+    right_hand.rotation = 1.1;
+    engine::PlaceMemo memo;
+    for (const Node2D* part : {&right_hand, &left_hand, &body, &right, &figure}) {
+        const auto want = part->global_place();
+        const auto got = memo.of(*part);
+        EXPECT_EQ(got.transform.origin.x, want.transform.origin.x) << part->name();
+        EXPECT_EQ(got.transform.origin.y, want.transform.origin.y) << part->name();
+        EXPECT_EQ(got.transform.x.x, want.transform.x.x) << part->name();
+        EXPECT_EQ(got.rotation, want.rotation) << part->name();
+        EXPECT_EQ(got.plain, want.plain) << part->name();
+    }
+}

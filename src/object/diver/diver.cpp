@@ -500,10 +500,12 @@ void diver::effect_control_water_diving() {
 }
 
 void diver::place_shadows() {
+    // The parts hang from shared joints and the shadows from one node: each is placed once.
+    engine::PlaceMemo places;
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         engine::Sprite* shadow = shadows_[i].get();
         engine::Sprite* part = parts_[i].get();
-        if (shadow && part) global.shadow_process(*shadow, *part, global.space_sun_pos, {20, 20}, true);
+        if (shadow && part) global.shadow_process(*shadow, *part, global.space_sun_pos, {20, 20}, true, places);
     }
 }
 
