@@ -79,10 +79,9 @@ void Catalogue::reload() {
 
 std::string Catalogue::tr(std::string_view key) {
     ensure_loaded();
-    const std::string k(key);
-    if (auto it = current_.find(k); it != current_.end()) return it->second;
-    if (auto it = english_.find(k); it != english_.end()) return it->second;
-    return k;
+    if (auto it = current_.find(key); it != current_.end()) return it->second;
+    if (auto it = english_.find(key); it != english_.end()) return it->second;
+    return std::string(key);
 }
 
 Catalogue& catalogue() {

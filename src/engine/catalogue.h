@@ -1,6 +1,8 @@
 #pragma once
 // Texts of the game by catalogue key, one JSON file per locale ("locale/<name>.json").
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -34,7 +36,12 @@ class Catalogue {
     void reload();
 
   private:
-    using Table = std::unordered_map<std::string, std::string>;
+    // Looked up by a key's view, without making a string of it first (the HUD asks every tick).
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Table = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
 
     std::filesystem::path dir() const;
     std::optional<Table> read(std::string_view name) const;

@@ -59,6 +59,10 @@ Game::Game() : engine::Node2D("Game") {}
 
 Game::~Game() = default;
 
+Divers* Game::divers() const {
+    return divers_.get();
+}
+
 void Game::ready() {
     if (auto* g = dynamic_cast<GUI*>(find_child("GUI"))) gui_ = g->handle<GUI>();
     if (auto* d = dynamic_cast<Divers*>(find_child("divers"))) divers_ = d->handle<Divers>();
@@ -254,6 +258,17 @@ void Game::inspect(nlohmann::ordered_json& f) const {
 // ---------------------------------------------------------------- the scene
 
 Game* find_game(engine::Node& node) {
+    // Nearly always the scene being played, found by comparing pointers on the way up and one cast;
+    // the sharks and finds ask every tick.
+    if (const engine::SceneTree* tree = node.tree()) {
+        if (engine::Node* scene = tree->current_scene()) {
+            for (engine::Node* n = &node; n != nullptr; n = n->parent()) {
+                if (n != scene) continue;
+                if (auto* g = dynamic_cast<Game*>(scene)) return g;  // dives are never nested
+                break;
+            }
+        }
+    }
     for (engine::Node* n = &node; n != nullptr; n = n->parent()) {
         if (auto* g = dynamic_cast<Game*>(n)) return g;
     }

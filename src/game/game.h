@@ -41,6 +41,9 @@ class Game : public engine::Node2D, public engine::Inspectable {
     /// seconds. The line last started is not started again.
     void infoviev(const std::string& name, const std::string& tx, double del);
 
+    /// The divers' spawner under this scene, or null (found when the scene is ready).
+    Divers* divers() const;
+
     /// Moves the boat's hull to this x, leaving its y (the intro's skip and its absence).
     void set_hull_x(double x);
 

@@ -15,7 +15,8 @@ namespace sea {
 std::optional<DiverView> find_diver(engine::Node& node) {
     Game* game = find_game(node);
     if (game == nullptr) return std::nullopt;
-    auto* spawner = dynamic_cast<Divers*>(game->find_child("divers"));
+    Divers* spawner = game->divers();
+    if (spawner == nullptr) spawner = dynamic_cast<Divers*>(game->find_child("divers"));  // not ready yet
     if (spawner == nullptr) return std::nullopt;
     auto* d = dynamic_cast<::diver*>(spawner->diver().get());
     if (d == nullptr || !d->is_active() || d->skelet_diver() == nullptr) return std::nullopt;
