@@ -4,7 +4,10 @@
 // buttons, keys and mouse, and plays the HUD's sounds. Its notices tell the diver what the player asked
 // for; its dive command sends the diver under water or up to the surface.
 #include <optional>
+#include <cstdint>
+#include <deque>
 #include <string>
+#include <utility>
 
 #include "engine/animation.h"
 #include "engine/canvas.h"
@@ -123,12 +126,20 @@ class GUI : public engine::ScreenLayer, public engine::Inspectable {
     void read_dive_button();
     void read_items();
     void show_status_line();
+    /// The catalogue's text for a key given as a literal, kept between ticks until the texts change
+    /// (the readouts ask for theirs every tick).
+    const std::string& text(const char* key);
     void clear_info_line();
     void update_debug_panel();
     bool shown(const engine::Node2D* node) const { return node != nullptr && node->visible; }
     void on_key_event();
     void on_mouse_button_event();
 
+    std::deque<std::pair<const char*, std::string>> texts_;  // a deque: what text() hands out stays put
+    std::uint64_t texts_generation_ = 0;
+    double time_shown_ = -1;  // the whole second the clock's text was made for, under these texts
+    std::uint64_t time_generation_ = 0;
+    std::string time_text_;
     engine::Handle<engine::Widget> lifeando2_, coin_, time_, but_panel_, infotext_, rules_, debag_info_;
     engine::Handle<engine::ProgressBar> plife_, po2_;
     engine::Handle<engine::Label> plife_caption_, po2_caption_, distokat_, shark_kol_, infocoin_, infotime_,

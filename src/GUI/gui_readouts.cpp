@@ -6,6 +6,7 @@
 
 #include "GUI/gui.h"
 #include "GUI/hud_assets.h"
+#include "engine/catalogue.h"
 #include "engine/device.h"
 #include "engine/screen.h"
 #include "global/global.h"
@@ -60,6 +61,23 @@ void GUI::readouts() {
     audio_back(p.bleeding == 1 ? 2 : 1);
 }
 
+const std::string& GUI::text(const char* key) {
+    const std::uint64_t generation = engine::catalogue().generation();
+    if (generation != texts_generation_) {
+        texts_.clear();
+        texts_generation_ = generation;
+    }
+    for (const auto& [k, t] : texts_)
+        if (k == key) return t;
+    std::string translated = tr(key);
+    // Asking may have loaded the texts only now: what was kept before is of the old ones.
+    if (engine::catalogue().generation() != texts_generation_) {
+        texts_.clear();
+        texts_generation_ = engine::catalogue().generation();
+    }
+    return texts_.emplace_back(key, std::move(translated)).second;
+}
+
 void GUI::read_health() {
     const Profile& p = *global.self_data;
     const double h = rounded(p.heath);
@@ -73,7 +91,7 @@ void GUI::read_health() {
         key = "LC_GUI3";
     else if (h < 100)
         key = "LC_GUI43";
-    caption->text = tr(key);
+    caption->text = text(key);
     caption->tint = kWhite;
 }
 
@@ -83,18 +101,18 @@ void GUI::read_oxygen() {
     auto* caption = po2_caption_.get();
     if (o <= 15) {
         if (caption) {
-            caption->text = tr("LC_GUI5");
+            caption->text = text("LC_GUI5");
             caption->tint = kRed;
         }
         audio_oxy_war(1);
     } else if (o == 100) {
         if (caption) {
-            caption->text = tr("LC_GUI6");
+            caption->text = text("LC_GUI6");
             caption->tint = kWhite;
         }
     } else {
         if (caption) {
-            caption->text = tr("LC_GUI7");
+            caption->text = text("LC_GUI7");
             caption->tint = kWhite;
         }
         audio_oxy_war(0);
@@ -127,7 +145,16 @@ void GUI::read_coins() {
 
 void GUI::read_time() {
     const double t = global.game_time_s;
-    if (auto* l = infotime_.get()) l->text = tr("LC_GUI8") + "\n" + global.time_convert(t);
+    if (auto* l = infotime_.get()) {
+        // The clock shows whole seconds: its text is made again only when that second changes.
+        const double second = std::trunc(t);
+        if (second != time_shown_ || time_generation_ != engine::catalogue().generation()) {
+            time_text_ = text("LC_GUI8") + "\n" + global.time_convert(t);
+            time_shown_ = second;
+            time_generation_ = engine::catalogue().generation();
+        }
+        l->text = time_text_;
+    }
     auto* back = back_color_.get();
     if (back == nullptr) return;
     const double r = rounded(t);
@@ -144,19 +171,19 @@ void GUI::read_distance() {
     const Vec2 to_boat = global.ship_position - p.position;
     const int d = static_cast<int>(rounded(to_boat.length()));
     distantion_to_ship = d;
-    auto* text = distokat_.get();
+    auto* label = distokat_.get();
     auto* back = dis_back_.get();
     if (d < 600) {
-        if (text) {
-            text->text.clear();
-            text->hide();
+        if (label) {
+            label->text.clear();
+            label->hide();
         }
         if (back) back->hide();
         return;
     }
-    if (text) {
-        text->text = tr("LC_GUI9") + whole(d / 10.0) + tr("LC_GUI10");
-        text->show();
+    if (label) {
+        label->text = text("LC_GUI9") + whole(d / 10.0) + text("LC_GUI10");
+        label->show();
     }
     if (back) back->show();
     if (auto* arrow = arrow_.get()) arrow->rotation = global.angleRotate(arrow->rotation, to_boat.angle(), 1);
@@ -253,16 +280,16 @@ void GUI::show_status_line() {
     const double delivered = global.self_data ? global.self_data->shipscore : 0;
     const Vec2 at = global.self_data ? global.self_data->position : Vec2{};
     if (at.length() > global.space_radius_zone) {
-        info->text = tr("LC_GUI11");
+        info->text = text("LC_GUI11");
         info->tint = kRed;
         return;
     }
     if (global.debag_day > -1)
-        info->text = tr("LC_GUI12") + whole(global.sp_coin_target - delivered) + " DIVE!";
+        info->text = text("LC_GUI12") + whole(global.sp_coin_target - delivered) + " DIVE!";
     else if (global.sp_day_change >= global.sp_day_max)
-        info->text = tr("LC_GUI13") + whole(delivered) + " DIVE!";
+        info->text = text("LC_GUI13") + whole(delivered) + " DIVE!";
     else
-        info->text = tr("LC_GUI14") + whole(global.sp_coin_target - delivered) + " DIVE!";
+        info->text = text("LC_GUI14") + whole(global.sp_coin_target - delivered) + " DIVE!";
     info->tint = kWhite;
 }
 

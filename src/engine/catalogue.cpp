@@ -55,6 +55,7 @@ std::optional<Catalogue::Table> Catalogue::read(std::string_view name) const {
 void Catalogue::ensure_loaded() {
     if (loaded_) return;
     loaded_ = true;
+    ++generation_;
     english_ = read(kEnglish).value_or(Table{});
     current_.clear();
     if (locale_ != kEnglish) {

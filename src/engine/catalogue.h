@@ -1,6 +1,7 @@
 #pragma once
 // Texts of the game by catalogue key, one JSON file per locale ("locale/<name>.json").
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
@@ -34,6 +35,9 @@ class Catalogue {
     std::string tr(std::string_view key);
     // Reads the files again (after the asset root has moved).
     void reload();
+    // Changes whenever the texts may have changed (a load, a new locale): a cache of translations made
+    // under another value is stale.
+    std::uint64_t generation() const { return generation_; }
 
   private:
     // Looked up by a key's view, without making a string of it first (the HUD asks every tick).
@@ -52,6 +56,7 @@ class Catalogue {
     Table english_;
     Table current_;
     bool loaded_ = false;
+    std::uint64_t generation_ = 0;
 };
 
 // The catalogue the whole game reads through tr().

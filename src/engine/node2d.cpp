@@ -137,11 +137,15 @@ Node2D::GlobalPlace Node2D::place_under(const GlobalPlace& parent) const {
 }
 
 Node2D::GlobalPlace PlaceMemo::of(const Node2D& node) {
-    for (const auto& [n, place] : known_)
-        if (n == &node) return place;
+    for (int i = 0; i < kept_; ++i)
+        if (nodes_[static_cast<std::size_t>(i)] == &node) return places_[static_cast<std::size_t>(i)];
     const Node2D* p = node.parent_2d();
     const Node2D::GlobalPlace place = p ? node.place_under(of(*p)) : node.global_place();
-    known_.emplace_back(&node, place);
+    if (kept_ < kKept) {
+        nodes_[static_cast<std::size_t>(kept_)] = &node;
+        places_[static_cast<std::size_t>(kept_)] = place;
+        ++kept_;
+    }
     return place;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Node2D: a node with a place in the 2D world (position, rotation, scale, draw order, visibility).
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -103,7 +104,11 @@ class PlaceMemo {
     Node2D::GlobalPlace of(const Node2D& node);
 
   private:
-    std::vector<std::pair<const Node2D*, Node2D::GlobalPlace>> known_;
+    // A figure's joints fit in place; beyond that, places are worked out without the memo.
+    static constexpr int kKept = 32;
+    std::array<const Node2D*, kKept> nodes_{};
+    std::array<Node2D::GlobalPlace, kKept> places_{};
+    int kept_ = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "GUI/hud_assets.h"
+#include "engine/catalogue.h"
 #include "dive_fixture.h"
 
 namespace divetest {
@@ -100,6 +101,27 @@ TEST_F(HudTest, HealthCaptionsGoByTheRoundedHealth) {
         EXPECT_EQ(text("lifeando2/plife/caption"), tr(c.key)) << c.heath << " bleeding " << c.bleeding;
         EXPECT_EQ(at<engine::ProgressBar>("lifeando2/plife").value, c.bar) << c.heath;
     }
+}
+
+// The readouts keep their texts between ticks: a language chosen mid-dive must show at the next tick,
+// the clock included.
+TEST_F(HudTest, ReadoutsFollowALanguageChosenDuringTheDive) {
+    open_in_play();
+    profile().oxy = 100;
+    global.game_time_s = 42.3;
+    tick();
+    const std::string english_caption = text("lifeando2/po2/caption");
+    const std::string english_clock = text("time/infotime");
+    ASSERT_EQ(english_caption, tr("LC_GUI6"));
+    engine::catalogue().set_locale("de");
+    tick();
+    EXPECT_EQ(text("lifeando2/po2/caption"), tr("LC_GUI6"));
+    EXPECT_NE(text("lifeando2/po2/caption"), english_caption) << "the German text differs";
+    EXPECT_EQ(text("time/infotime"), tr("LC_GUI8") + "\n" + global.time_convert(global.game_time_s));
+    EXPECT_NE(text("time/infotime"), english_clock);
+    engine::catalogue().set_locale("en");
+    tick();
+    EXPECT_EQ(text("lifeando2/po2/caption"), english_caption);
 }
 
 TEST_F(HudTest, OxygenCaptionsAndTheWarningGoByTheRoundedOxygen) {
