@@ -3,6 +3,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -98,6 +99,47 @@ SurfacePtr render_text(std::string_view text, int pixel_size, int wrap_width, HA
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white,
                                                     static_cast<Uint32>(std::max(wrap_width, 0)));
     return SurfacePtr(s);
+}
+
+SurfacePtr with_shadow(SDL_Surface& text, SDL_Color shadow, int dx, int dy) {
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(&text, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb) return nullptr;
+    const int w = argb->w, h = argb->h;
+    const int ox = std::max(0, -dx), oy = std::max(0, -dy);  // the letters' corner in the picture
+    const int out_w = w + std::abs(dx), out_h = h + std::abs(dy);
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, out_w, out_h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!out) return nullptr;
+    SDL_LockSurface(argb.get());
+    SDL_LockSurface(out.get());
+    const auto pixel = [](const SDL_Surface& s, int x, int y) {
+        if (x < 0 || y < 0 || x >= s.w || y >= s.h) return Uint32{0};
+        return static_cast<const Uint32*>(s.pixels)[y * (s.pitch / 4) + x];
+    };
+    const float sr = shadow.r, sg = shadow.g, sb = shadow.b, sa = shadow.a / 255.0f;
+    for (int y = 0; y < out_h; ++y) {
+        auto* row = static_cast<Uint32*>(out->pixels) + y * (out->pitch / 4);
+        for (int x = 0; x < out_w; ++x) {
+            const Uint32 t = pixel(*argb, x - ox, y - oy);
+            const Uint32 under = pixel(*argb, x - ox - dx, y - oy - dy);
+            // The letters over their shadow: the same sum as blending one, then the other.
+            const float ta = static_cast<float>(t >> 24) / 255.0f;
+            const float ua = static_cast<float>(under >> 24) / 255.0f * sa * (1.0f - ta);
+            const float a = ta + ua;
+            if (a <= 0.0f) {
+                row[x] = 0;
+                continue;
+            }
+            const auto mix = [&](int shift, float s_channel) {
+                const float c = (static_cast<float>((t >> shift) & 0xff) * ta + s_channel * ua) / a;
+                return static_cast<Uint32>(std::clamp(c, 0.0f, 255.0f) + 0.5f);
+            };
+            const auto alpha = static_cast<Uint32>(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f);
+            row[x] = alpha << 24 | mix(16, sr) << 16 | mix(8, sg) << 8 | mix(0, sb);
+        }
+    }
+    SDL_UnlockSurface(out.get());
+    SDL_UnlockSurface(argb.get());
+    return out;
 }
 
 void close_fonts() {

@@ -36,6 +36,13 @@ int text_width(std::string_view text, int pixel_size);
 SurfacePtr render_text(std::string_view text, int pixel_size, int wrap_width = 0,
                        HAlign align = HAlign::Left);
 
+/// Text as render_text makes it with a drop shadow beneath it, in one picture: the letters' shape in
+/// `shadow` (whose alpha scales the letters' own) `dx`, `dy` pixels away, and the letters over it. The
+/// picture grows by the offset; the letters sit at (max(0, -dx), max(0, -dy)) in it. Drawn over
+/// anything it looks as drawing the shadow and then the letters does, for one copy instead of two.
+/// Null when `text` cannot be read.
+SurfacePtr with_shadow(SDL_Surface& text, SDL_Color shadow, int dx, int dy);
+
 /// Closes every open font (at program end; later calls open them again).
 void close_fonts();
 

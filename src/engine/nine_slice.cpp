@@ -44,7 +44,7 @@ void NineSlicePanel::draw(Canvas& canvas) const {
     const Color t = effective_tint();
     const Texture* tex = texture.empty() ? nullptr : canvas.textures().get(texture);
     if (tex == nullptr) {
-        canvas.fill_rect(local_rect(), color * t);
+        fill_.draw(canvas, local_rect(), color * t);
         return;
     }
     draw_nine_slice(canvas, *tex, local_rect(), slice, slice_size, color * t);

@@ -29,6 +29,9 @@ class NineSlicePanel : public Widget {
     Color color = Color::white();
 
     void draw(Canvas& canvas) const override;
+
+  private:
+    mutable FlatFill fill_;
 };
 
 }  // namespace engine

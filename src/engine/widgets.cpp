@@ -115,17 +115,60 @@ void Widget::input(const InputEvent& event) {
     if (modal && pointer_press && is_visible_in_tree() && tree()) tree()->set_input_as_handled();
 }
 
+// --- FlatFill ---
+
+FlatFill::FlatFill() = default;
+FlatFill::~FlatFill() = default;
+
+void FlatFill::draw(Canvas& canvas, const Rect& local, Color color) {
+    if (local.w <= 0 || local.h <= 0) return;
+    const Transform2D& t = canvas.node_transform();
+    const bool upright = t.x.y == 0 && t.y.x == 0 && t.x.x > 0 && t.y.y > 0;
+    if (color.a8() == 255 || color.a8() == 0 || canvas.in_world_layer() || !upright) {
+        canvas.fill_rect(local, color);
+        return;
+    }
+    // The copy lands on the pixels SDL gives the box: its sides' fractions dropped.
+    const double w = local.w * t.x.x, h = local.h * t.y.y;
+    constexpr double kMaxSide = 16384;
+    if (!(w >= 1 && h >= 1 && w < kMaxSide && h < kMaxSide)) {
+        canvas.fill_rect(local, color);
+        return;
+    }
+    const int pw = static_cast<int>(w), ph = static_cast<int>(h);
+    const std::uint32_t rgb = std::uint32_t{color.r8()} << 16 | std::uint32_t{color.g8()} << 8 | color.b8();
+    if (!texture_ || canvas_ != &canvas || rgb_ != rgb || texture_->width() != pw || texture_->height() != ph) {
+        texture_.reset();
+        struct Free {
+            void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+        };
+        std::unique_ptr<SDL_Surface, Free> pixels(
+            SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_RGB888));
+        if (pixels) {
+            SDL_FillRect(pixels.get(), nullptr, SDL_MapRGB(pixels->format, color.r8(), color.g8(), color.b8()));
+            texture_ = canvas.make_texture(*pixels);
+        }
+        canvas_ = &canvas;
+        rgb_ = rgb;
+        ++made_;
+    }
+    if (!texture_ || texture_->has_alpha()) {
+        canvas.fill_rect(local, color);
+        return;
+    }
+    canvas.draw_texture(*texture_, std::nullopt, {local.x, local.y, pw / t.x.x, ph / t.y.y},
+                        Color{1, 1, 1, color.a});
+}
+
 // --- Panel ---
 
 void Panel::draw(Canvas& canvas) const {
     const Color t = effective_tint();
     if (const Texture* tex = texture_of(canvas, texture)) {
         canvas.draw_texture(*tex, std::nullopt, local_rect(), t);
-    } else if (!texture.empty()) {
-        // A missing image falls back to the plain colour so the panel is still there.
-        canvas.fill_rect(local_rect(), color * t);
     } else {
-        canvas.fill_rect(local_rect(), color * t);
+        // Also where the image is missing, so the panel is still there.
+        fill_.draw(canvas, local_rect(), color * t);
     }
     if (border_width > 0 && border_color.a > 0)
         canvas.draw_rect(local_rect(), border_color * t, border_width);
@@ -150,18 +193,40 @@ Vec2 TextCache::pixel_size(const Key& key) {
     return size_;
 }
 
+SDL_Surface* TextCache::surface(const Key& key) {
+    if (!surface_ && size_.x > 0) {
+        // The surface was let go after upload; a new canvas or a new shadow needs it again.
+        surface_ = render_text(key.text, key.pixel_size, key.wrap, key.align);
+    }
+    return surface_.get();
+}
+
 const Texture* TextCache::texture(const Key& key, Canvas& canvas) {
     if (!key_ || !(*key_ == key)) rebuild(key);
     if (texture_ && texture_canvas_ == &canvas) return texture_.get();
-    if (!surface_ && size_.x > 0) {
-        // The surface was let go after upload; a new canvas needs it again.
-        surface_ = render_text(key.text, key.pixel_size, key.wrap, key.align);
-    }
-    if (!surface_) return nullptr;
-    texture_ = canvas.make_texture(*surface_);
+    SDL_Surface* pixels = surface(key);
+    if (pixels == nullptr) return nullptr;
+    texture_ = canvas.make_texture(*pixels);
     texture_canvas_ = &canvas;
     if (texture_) surface_.reset();
     return texture_.get();
+}
+
+const Texture* TextCache::shadowed_texture(const Key& key, SDL_Color shadow, int dx, int dy, Canvas& canvas) {
+    if (!key_ || !(*key_ == key)) rebuild(key);
+    const Uint32 color = Uint32{shadow.r} << 24 | Uint32{shadow.g} << 16 | Uint32{shadow.b} << 8 | shadow.a;
+    Shadowed& s = shadowed_;
+    if (s.texture && s.build == builds_ && s.color == color && s.dx == dx && s.dy == dy && s.canvas == &canvas)
+        return s.texture.get();
+    s.texture.reset();
+    SDL_Surface* pixels = surface(key);
+    if (pixels == nullptr) return nullptr;
+    SurfacePtr both = with_shadow(*pixels, shadow, dx, dy);
+    if (!both) return nullptr;
+    s = Shadowed{builds_, color, dx, dy, &canvas, canvas.make_texture(*both)};
+    // The plain text goes on being drawn from its texture, when it has one for this canvas.
+    if (s.texture && texture_ && texture_canvas_ == &canvas) surface_.reset();
+    return s.texture.get();
 }
 
 // --- Label ---
@@ -201,10 +266,29 @@ void Label::draw(Canvas& canvas) const {
     const double s = std::abs(global_scale().y);
     scale_ = s > 0 ? s : 1.0;
     if (text.empty()) return;
-    const Texture* tex = cache_->texture(key(scale_), canvas);
-    if (!tex) return;
     const Color t = effective_tint();
     const Rect r = text_rect();
+    if (shadow_color.a > 0) {
+        // The letters and their shadow as one picture: a single copy that a software renderer blends
+        // without a tint, where two copies, one of them tinted, cost it about three times as much. The
+        // tint then colours the shadow too, which only a black shadow or a white tint leaves unseen; and
+        // a translucent tint would fade the letters' cover over the shadow.
+        const bool black = shadow_color.r8() == 0 && shadow_color.g8() == 0 && shadow_color.b8() == 0;
+        const bool white = t.r8() == 255 && t.g8() == 255 && t.b8() == 255;
+        if (t.a8() == 255 && (black || white)) {
+            const int dx = static_cast<int>(std::lround(shadow_offset.x * scale_));
+            const int dy = static_cast<int>(std::lround(shadow_offset.y * scale_));
+            const SDL_Color sc{shadow_color.r8(), shadow_color.g8(), shadow_color.b8(), shadow_color.a8()};
+            if (const Texture* both = cache_->shadowed_texture(key(scale_), sc, dx, dy, canvas)) {
+                const Rect at{r.x - std::max(0, -dx) / scale_, r.y - std::max(0, -dy) / scale_,
+                              both->width() / scale_, both->height() / scale_};
+                canvas.draw_texture(*both, std::nullopt, at, t);
+            }
+            return;
+        }
+    }
+    const Texture* tex = cache_->texture(key(scale_), canvas);
+    if (!tex) return;
     if (shadow_color.a > 0) {
         const Rect behind{r.x + shadow_offset.x, r.y + shadow_offset.y, r.w, r.h};
         canvas.draw_texture(*tex, std::nullopt, behind, shadow_color * Color{1, 1, 1, t.a});
@@ -300,7 +384,7 @@ void TextButton::draw(Canvas& canvas) const {
     if (box != nullptr) {
         draw_nine_slice(canvas, *box, local_rect(), slice, slice_size, back * t);
     } else {
-        canvas.fill_rect(local_rect(), back * t);
+        fill_.draw(canvas, local_rect(), back * t);
     }
     if (shows_focus()) canvas.draw_rect(local_rect().grown(3), kFocusRing * t, 3);
     const double gs = std::abs(global_scale().y);

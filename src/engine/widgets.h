@@ -119,6 +119,29 @@ bool inside_parent_clips(const Node2D& node, Vec2 screen);
 /// The colour of the focus ring that focused widgets draw.
 inline constexpr Color kFocusRing = Color{1.0f, 0.85f, 0.3f, 1.0f};
 
+/// A box of one translucent colour on the screen layer, drawn as an opaque picture of that colour faded
+/// by the colour's alpha: a software renderer blends a whole picture by one alpha about two and a half
+/// times faster than it fills a translucent box. The picture is made for the box's size in pixels and
+/// made again when that size or the colour (not its alpha) changes. Opaque colours, boxes under a turn
+/// and the world layer are filled as they are.
+class FlatFill {
+  public:
+    FlatFill();
+    ~FlatFill();
+    FlatFill(const FlatFill&) = delete;
+    FlatFill& operator=(const FlatFill&) = delete;
+
+    void draw(Canvas& canvas, const Rect& local, Color color);
+    /// How many pictures were made (for checking the cache).
+    std::uint64_t made() const { return made_; }
+
+  private:
+    std::unique_ptr<Texture> texture_;
+    const Canvas* canvas_ = nullptr;
+    std::uint32_t rgb_ = 0;
+    std::uint64_t made_ = 0;
+};
+
 /// A filled box, optionally a stretched image, optionally outlined: the back of a group of widgets.
 class Panel : public Widget {
   public:
@@ -130,6 +153,11 @@ class Panel : public Widget {
     double border_width = 0.0;
 
     void draw(Canvas& canvas) const override;
+    /// How many pictures of its fill colour were made (for checking the cache).
+    std::uint64_t fills_made() const { return fill_.made(); }
+
+  private:
+    mutable FlatFill fill_;
 };
 
 /// Text laid out once and kept as a texture until its text, size or wrap width changes.
@@ -151,11 +179,17 @@ class TextCache {
     Vec2 pixel_size(const Key& key);
     /// The texture for `key` on this canvas, or null for empty text or without a font.
     const Texture* texture(const Key& key, Canvas& canvas);
+    /// The text for `key` with a drop shadow of `shadow` `dx`, `dy` pixels beneath it, as one texture
+    /// on this canvas (see with_shadow); made again only when the text or the shadow changes. Null as
+    /// texture() is.
+    const Texture* shadowed_texture(const Key& key, SDL_Color shadow, int dx, int dy, Canvas& canvas);
     /// How many times the text was laid out; stays put while nothing changes.
     std::uint64_t builds() const { return builds_; }
 
   private:
     void rebuild(const Key& key);
+    /// The laid-out text's pixels, rendered again when they were let go after an upload.
+    SDL_Surface* surface(const Key& key);
 
     std::optional<Key> key_;
     SurfacePtr surface_;
@@ -163,6 +197,15 @@ class TextCache {
     std::unique_ptr<Texture> texture_;
     const Canvas* texture_canvas_ = nullptr;
     std::uint64_t builds_ = 0;
+    // The text with its shadow, and what it was made for.
+    struct Shadowed {
+        std::uint64_t build = 0;
+        Uint32 color = 0;
+        int dx = 0, dy = 0;
+        const Canvas* canvas = nullptr;
+        std::unique_ptr<Texture> texture;
+    };
+    Shadowed shadowed_;
 };
 
 /// A line or block of text. With a size, the text is aligned inside that box; without one (0, 0), the
@@ -284,6 +327,7 @@ class TextButton : public BaseButton {
     void draw(Canvas& canvas) const override;
 
   private:
+    mutable FlatFill fill_;
     std::unique_ptr<TextCache> cache_;
     mutable double scale_ = 1.0;  // screen pixels per ui pixel at the last draw
 };

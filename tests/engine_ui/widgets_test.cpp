@@ -207,6 +207,195 @@ TEST_F(LabelTest, ShadowFallsAtItsOffsetInItsColour) {
     EXPECT_LT(shadow.r, 30);
 }
 
+// Opaque stripes of several colours under a widget, so that blending it wrongly shows.
+void add_stripes(Node& layer, Vec2 size) {
+    const Color colours[] = {Color::from_rgba8(200, 40, 40), Color::from_rgba8(20, 160, 60),
+                             Color::from_rgba8(240, 240, 240), Color::from_rgba8(10, 20, 90)};
+    for (int i = 0; i < 8; ++i) {
+        auto& stripe = layer.emplace_child<Panel>("stripe" + std::to_string(i));
+        stripe.position = {i * size.x / 8, 0};
+        stripe.size = {size.x / 8, size.y};
+        stripe.color = colours[i % 4];
+    }
+}
+
+// The largest difference of any channel of any pixel between two frames of a SoftwareCanvas.
+int worst_difference(const std::vector<SDL_Color>& a, const std::vector<SDL_Color>& b) {
+    int worst = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        worst = std::max({worst, std::abs(a[i].r - b[i].r), std::abs(a[i].g - b[i].g), std::abs(a[i].b - b[i].b)});
+    return worst;
+}
+
+std::vector<SDL_Color> pixels_of(const ui_test::SoftwareCanvas& out, int w, int h) {
+    std::vector<SDL_Color> p;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.push_back(out.pixel(x, y));
+    return p;
+}
+
+struct ShadowCase {
+    const char* name;
+    Color shadow;
+    Vec2 offset;
+    Color tint;
+};
+
+TEST_F(LabelTest, ALabelWithItsShadowLooksAsTheShadowThenTheLettersDrawnApart) {
+    constexpr int kW = 240, kH = 80;
+    const std::vector<ShadowCase> cases = {
+        {"black shadow down right", Color{0, 0, 0, 0.6f}, {2, 2}, Color::white()},
+        {"black shadow up left, red letters", Color{0, 0, 0, 0.8f}, {-3, -1}, Color{1, 0.2f, 0.2f, 1}},
+        {"blue shadow, white letters", Color{0.1f, 0.2f, 1, 0.5f}, {4, 0}, Color::white()},
+        {"shadow right under", Color{0, 0, 0, 1}, {0, 0}, Color::white()},
+        {"faded letters", Color{0, 0, 0, 0.6f}, {2, 2}, Color{1, 1, 1, 0.5f}},
+        {"tinted letters over a coloured shadow", Color{0, 1, 0, 0.6f}, {2, 2}, Color{1, 0.5f, 0, 1}},
+    };
+    for (const ShadowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui_test::SoftwareCanvas out(kW, kH);
+        ASSERT_TRUE(out.ok());
+        SceneTree tree;
+        auto& layer = tree.root().emplace_child<ScreenLayer>("hud");
+        add_stripes(layer, {kW, kH});
+        auto& label = layer.emplace_child<Label>("l", "Oxygen 87 %");
+        label.position = {10.5, 12};
+        label.size = {220, 56};
+        label.font_size = 28;
+        label.h_align = HAlign::Center;
+        label.v_align = VAlign::Center;
+        label.shadow_color = c.shadow;
+        label.shadow_offset = c.offset;
+        label.tint = c.tint;
+
+        // The shadow and then the letters, each copied on its own from the plain text.
+        label.hide();
+        out.canvas().clear();
+        out.canvas().draw_tree(tree.root());
+        TextCache plain;
+        const TextCache::Key key{label.text, label.font_size, 0, HAlign::Center};
+        const Texture* letters = plain.texture(key, out.canvas());
+        ASSERT_NE(letters, nullptr);
+        Transform2D at;
+        at.origin = label.position;
+        out.canvas().set_transform(at, false);
+        const Rect r = label.text_rect();
+        out.canvas().draw_texture(*letters, std::nullopt, {r.x + c.offset.x, r.y + c.offset.y, r.w, r.h},
+                                  c.shadow * Color{1, 1, 1, c.tint.a});
+        out.canvas().draw_texture(*letters, std::nullopt, r, c.tint);
+        const std::vector<SDL_Color> apart = pixels_of(out, kW, kH);
+
+        label.show();
+        out.canvas().clear();
+        out.canvas().draw_tree(tree.root());
+        const std::vector<SDL_Color> drawn = pixels_of(out, kW, kH);
+        EXPECT_LE(worst_difference(apart, drawn), 3);
+    }
+}
+
+TEST_F(LabelTest, TheShadowedPictureIsMadeAgainOnlyWhenTextOrShadowChanges) {
+    ui_test::SoftwareCanvas out(200, 80);
+    ASSERT_TRUE(out.ok());
+    const Color grey = Color::from_rgba8(128, 128, 128);
+    out.canvas().set_clear_color(grey);
+    SceneTree tree;
+    auto& layer = tree.root().emplace_child<ScreenLayer>("hud");
+    auto& label = layer.emplace_child<Label>("l", "0:12");
+    label.shadow_color = Color{0, 0, 0, 0.6f};
+    // Points of the screen by the text block: `dx` of its width right of its left edge, at mid-height.
+    const auto at = [&](double dx) {
+        const Rect r = label.text_rect();
+        return out.pixel(int(label.position.x + r.x + dx * r.w), int(label.position.y + r.y + r.h / 2));
+    };
+    const auto frame = [&] {
+        out.canvas().clear();
+        out.canvas().draw_tree(tree.root());
+    };
+    // The picture is watched through what is drawn: a stale one shows the old text or shadow.
+    frame();
+    label.position = {60, 10};  // moving draws the same picture elsewhere
+    frame();
+    label.text = "\xE2\x96\x88\xE2\x96\x88";  // full blocks
+    frame();
+    EXPECT_TRUE(ui_test::near(at(0.5), Color::white(), 8)) << "the new text is drawn";
+    label.shadow_offset = {-60, 0};  // the shadow to the left, clear of the letters
+    frame();
+    EXPECT_LT(at(0.5 - 60 / label.text_rect().w).r, 70) << "the shadow moved with its offset";
+    label.shadow_color = Color{0, 0, 0, 0.2f};
+    frame();
+    EXPECT_GT(at(0.5 - 60 / label.text_rect().w).r, 90) << "the shadow took its new colour";
+    label.shadow_color = Color::transparent();
+    frame();
+    EXPECT_TRUE(ui_test::near(at(0.5 - 60 / label.text_rect().w), grey, 3)) << "no shadow is left behind";
+}
+
+struct FillCase {
+    const char* name;
+    Rect box;
+    Color color;
+};
+
+TEST_F(WidgetTest, ATranslucentPanelCoversTheSamePixelsAsAFillInTheSameColour) {
+    constexpr int kW = 160, kH = 90;
+    const std::vector<FillCase> cases = {
+        {"whole pixels", {10, 10, 100, 50}, Color{0.02f, 0.1f, 0.18f, 0.55f}},
+        {"fractions at every edge", {10.6, 7.3, 99.5, 40.8}, Color{0, 1, 0, 0.1f}},
+        {"half alpha", {0, 0, 160, 90}, Color{1, 1, 1, 0.5f}},
+        {"thin", {20.2, 30.9, 120.4, 1.2}, Color{0.8f, 0.3f, 0.1f, 0.9f}},
+    };
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui_test::SoftwareCanvas out(kW, kH);
+        ASSERT_TRUE(out.ok());
+        SceneTree tree;
+        auto& layer = tree.root().emplace_child<ScreenLayer>("hud");
+        add_stripes(layer, {kW, kH});
+        auto& panel = layer.emplace_child<Panel>("p");
+        panel.position = {c.box.x, c.box.y};
+        panel.size = {c.box.w, c.box.h};
+        panel.color = c.color;
+
+        panel.hide();
+        out.canvas().clear();
+        out.canvas().draw_tree(tree.root());
+        out.canvas().set_transform(Transform2D{}, false);
+        out.canvas().fill_rect(c.box, c.color);
+        const std::vector<SDL_Color> filled = pixels_of(out, kW, kH);
+
+        panel.show();
+        out.canvas().clear();
+        out.canvas().draw_tree(tree.root());
+        EXPECT_LE(worst_difference(filled, pixels_of(out, kW, kH)), 2);
+    }
+}
+
+TEST_F(WidgetTest, APanelsFillPictureIsMadeAgainOnlyForANewSizeOrColour) {
+    ui_test::SoftwareCanvas out(200, 100);
+    ASSERT_TRUE(out.ok());
+    SceneTree tree;
+    auto& layer = tree.root().emplace_child<ScreenLayer>("hud");
+    auto& panel = layer.emplace_child<Panel>("p");
+    panel.size = {120, 40};
+    panel.color = Color{0.1f, 0.2f, 0.3f, 0.5f};
+    const auto frame = [&] {
+        out.canvas().clear();
+        out.canvas().draw_tree(tree.root());
+        return panel.fills_made();
+    };
+    const auto base = frame();
+    EXPECT_EQ(base, 1u);
+    panel.position = {30, 20};
+    panel.color.a = 0.8f;           // its alpha fades the same picture
+    panel.tint = Color{1, 1, 1, 0.5f};
+    EXPECT_EQ(frame(), base);
+    panel.size = {121, 40};
+    EXPECT_EQ(frame(), base + 1);
+    panel.tint = Color{1, 0, 0, 0.5f};  // a new colour
+    EXPECT_EQ(frame(), base + 2);
+    panel.color.a = 1;  // opaque: filled as it is, no picture
+    EXPECT_EQ(frame(), base + 2);
+}
+
 // --- buttons ---
 
 struct PressCase {
