@@ -123,6 +123,7 @@ void BM_DiveFrameWhileSwimming(benchmark::State& state) {
         engine::set_visible_screen_size({1280, 720});
         DiveScene scene;
         engine::Canvas canvas(renderer);
+        canvas.set_output_surface(surface);  // as the game finds its window's surface
         canvas.set_transform_cache_enabled(true);
         global.self_data->selfscore = 23;
         global.self_data->heath = 64;

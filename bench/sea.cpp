@@ -152,6 +152,7 @@ void BM_SeaFrameUnderWater(benchmark::State& state) {
     {
         SeaScene scene(state.range(0) != 0);
         engine::Canvas canvas(renderer);
+        canvas.set_output_surface(surface);  // as the game finds its window's surface
         canvas.set_transform_cache_enabled(true);
         scene.tree.will_draw_frames();
         for (auto _ : state) {
@@ -189,6 +190,7 @@ void BM_SeaFrameParts(benchmark::State& state) {
     {
         SeaScene scene(state.range(0) != 0);
         engine::Canvas canvas(renderer);
+        canvas.set_output_surface(surface);  // as the game finds its window's surface
         canvas.set_transform_cache_enabled(true);
         scene.tree.will_draw_frames();
         engine::Node* game = scene.tree.current_scene();
