@@ -246,8 +246,33 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
         const bool sized = p.dst.w < kMaxSide && p.dst.h < kMaxSide;
         const int w = sized ? static_cast<int>(p.dst.w) : 0, h = sized ? static_cast<int>(p.dst.h) : 0;
         const Texture* ready = nullptr;
-        if (use_transformed_ && upright && sized && (flip != SDL_FLIP_NONE || w != src.w || h != src.h)) {
+        // Where a ready copy's top-left corner goes: where SDL would have put the whole picture, or for
+        // a turned one where its middle puts it, rounded down as SDL rounds the middle it turns about.
+        float x0 = p.dst.x, y0 = p.dst.y;
+        const bool resized = flip != SDL_FLIP_NONE || w != src.w || h != src.h;
+        if (use_transformed_ && sized && !upright) {
+            const int turn = static_cast<int>(std::lround(p.degrees / TransformCache::turn_step(w, h)));
+            if (turn != 0 || resized) ready = textures_.transformed().get(texture, src, w, h, flip, turn);
+            const Vec2 middle = m.xform({dest.x + dest.w / 2, dest.y + dest.h / 2});
+            const auto corner = [](double mid, int side) {
+                return static_cast<float>(std::floor(mid - side / 2.0));
+            };
+            if (ready != nullptr) {
+                x0 = corner(middle.x, ready->width());
+                y0 = corner(middle.y, ready->height());
+            } else if (turn == 0 && !resized) {
+                // Turned by less than a step: the picture itself, upright about its middle.
+                const SDL_FRect dst{corner(middle.x, w), corner(middle.y, h), static_cast<float>(w),
+                                    static_cast<float>(h)};
+                SDL_RenderCopyF(renderer_, texture.sdl(), &src, &dst);
+                if (record_ != nullptr)
+                    record_->push_back({texture.sdl(), src, dst, 0.0, {0, 0}, SDL_FLIP_NONE, to_sdl(color), blend});
+                return;
+            }
+        } else if (use_transformed_ && upright && sized && resized) {
             ready = textures_.transformed().get(texture, src, w, h, flip);
+            x0 = std::trunc(p.dst.x);
+            y0 = std::trunc(p.dst.y);
         }
         if (ready != nullptr) {
             const SDL_BlendMode ready_blend = apply_color(*ready, color);
@@ -258,11 +283,10 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
                         {ready->sdl(), part, dst, 0.0, {0, 0}, SDL_FLIP_NONE, to_sdl(color), ready_blend});
             };
             if (ready->visible_parts().empty()) {
-                copy(SDL_Rect{0, 0, w, h},
-                     SDL_FRect{p.dst.x, p.dst.y, static_cast<float>(w), static_cast<float>(h)});
+                copy(SDL_Rect{0, 0, ready->width(), ready->height()},
+                     SDL_FRect{x0, y0, static_cast<float>(ready->width()), static_cast<float>(ready->height())});
             } else {
-                // The parts step in whole pixels from the corner SDL would have put the whole copy at.
-                const float x0 = std::trunc(p.dst.x), y0 = std::trunc(p.dst.y);
+                // The parts step in whole pixels from the copy's corner.
                 for (const SDL_Rect& part : ready->visible_parts()) {
                     if (part.w <= 0 || part.h <= 0) continue;
                     copy(part, SDL_FRect{x0 + static_cast<float>(part.x), y0 + static_cast<float>(part.y),
