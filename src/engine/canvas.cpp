@@ -436,11 +436,9 @@ bool Canvas::tint_rect(const Rect& local, Color color) {
     if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
     const std::uint32_t src = std::uint32_t{c.r8()} << layout->r | std::uint32_t{c.g8()} << layout->g |
                               std::uint32_t{c.b8()} << layout->b | std::uint32_t{255} << layout->rest;
-    auto* base = static_cast<std::uint8_t*>(out->pixels);
-    for (int y = y0; y < y1; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * out->pitch) + x0;
-        blend_pixels(row, x1 - x0, src, a);
-    }
+    auto* first = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y0) * out->pitch) + x0;
+    blend_pixels(first, x1 - x0, y1 - y0, out->pitch, src, a);
     if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
     return true;
 }

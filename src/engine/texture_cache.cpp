@@ -230,6 +230,7 @@ void TransformCache::set_budget(std::size_t bytes) {
 
 void TransformCache::forget(const Texture& source) {
     const std::uint64_t serial = source.serial();
+    if (sources_.erase(serial) == 0) return;
     for (auto it = lru_.begin(); it != lru_.end();) {
         if (it->key.texture == serial) {
             bytes_ -= bytes_of(it->key);
@@ -246,6 +247,7 @@ void TransformCache::clear() {
     ready_.clear();
     lru_.clear();
     asked_.clear();
+    sources_.clear();
     bytes_ = 0;
 }
 
@@ -260,12 +262,17 @@ const Texture* TransformCache::get(const Texture& source, const SDL_Rect& src, i
         return it->second->copy.get();
     }
     auto [asked, first] = asked_.try_emplace(key, frame_);
+    if (first) sources_.insert(key.texture);
     if (first || asked->second + 1 < frame_) {
         // Seen once: a picture that is drawn at this size only now and then is not worth a copy.
         asked->second = frame_;
         // Sizes that are never asked for again would pile up here; forget the stale ones now and then.
-        if (asked_.size() > 4096)
+        if (asked_.size() > 4096) {
             std::erase_if(asked_, [this](const auto& a) { return a.second + 1 < frame_; });
+            sources_.clear();
+            for (const auto& a : asked_) sources_.insert(a.first.texture);
+            for (const Entry& e : lru_) sources_.insert(e.key.texture);
+        }
         return nullptr;
     }
     if (made_this_frame_ > 0 && made_this_frame_ + size / 4 > kMakeBudget) {

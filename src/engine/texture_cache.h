@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/rect.h"
@@ -146,6 +147,8 @@ class TransformCache {
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> ready_;
     // Pictures asked for but not copied yet, with the last frame they were asked for in.
     std::unordered_map<Key, std::uint64_t, KeyHash> asked_;
+    // The textures anything above may hold copies of or asks for (most drawn-over pictures have none).
+    std::unordered_set<std::uint64_t> sources_;
 };
 
 /// Loads images by asset path ("object/grass/resourse/grass.png") on first use and keeps them for the
