@@ -123,15 +123,17 @@ void BM_DiveTickOverRawStep(benchmark::State& state) {
 }
 BENCHMARK(BM_DiveTickOverRawStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
-// A busy play view while swimming, software-drawn at 1280x720: the 95th percentile over 15 s.
+// A busy play view while swimming, software-drawn at 1280x720: the 95th percentile over 15 s (and of
+// the frame's own processor time, which a busy machine's waits leave out).
 void BM_DiveFrameWhileSwimming(benchmark::State& state) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     {
         engine::set_visible_screen_size({1280, 720});
         DiveScene scene;
         engine::Canvas canvas(renderer);
+        canvas.set_output_surface(surface);  // as the game finds its window's surface
         canvas.set_transform_cache_enabled(true);
         global.self_data->selfscore = 23;
         global.self_data->heath = 64;
@@ -140,10 +142,12 @@ void BM_DiveFrameWhileSwimming(benchmark::State& state) {
         int i = 20 * 60;
         for (auto _ : state) {
             scene.step(i++);
+            const double cpu0 = seabench::thread_cpu_ms();
             const auto a = Clock::now();
             canvas.render_frame(scene.tree.root());
             SDL_RenderFlush(renderer);
             const double t = std::chrono::duration<double, std::milli>(Clock::now() - a).count();
+            cpu.push_back(seabench::thread_cpu_ms() - cpu0);
             ms.push_back(t);
             state.SetIterationTime(t / 1000.0);
         }
@@ -155,6 +159,9 @@ void BM_DiveFrameWhileSwimming(benchmark::State& state) {
         state.counters["median_ms"] = ms[ms.size() / 2];
         state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
         state.counters["worst_ms"] = ms.back();
+        std::sort(cpu.begin(), cpu.end());
+        state.counters["cpu_median_ms"] = cpu[cpu.size() / 2];
+        state.counters["cpu_p95_ms"] = cpu[cpu.size() * 95 / 100];
     }
 }
 BENCHMARK(BM_DiveFrameWhileSwimming)->UseManualTime()->Iterations(15 * 60)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,8 @@
 //   BM_SeaTickOverRawBox2D   one tick of that scene against a raw Box2D step of the same bodies,
 //                            taken in turn in the same run ("ratio" is tick over step, medians)
 //   BM_SeaFrameUnderWater    one software-drawn 1280x720 frame under water while swimming: median,
-//                            95th percentile and worst over 15 s; hunted:1 with every shark about
+//                            95th percentile and worst over 15 s; hunted:1 with every shark about;
+//                            cpu_*: the same of the frame's own processor time
 //   BM_SeaFrameParts         what each part of the world costs a frame (the frame with it hidden)
 //   BM_TenMinuteBotDive      the bot's ten-minute endless-day dive in the real binary, headless: its
 //                            peak memory (from outside the process) and its speed against real time
@@ -148,18 +149,21 @@ BENCHMARK(BM_SeaTickOverRawBox2D)->UseManualTime()->Unit(benchmark::kMicrosecond
 void BM_SeaFrameUnderWater(benchmark::State& state) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     {
         SeaScene scene(state.range(0) != 0);
         engine::Canvas canvas(renderer);
+        canvas.set_output_surface(surface);  // as the game finds its window's surface
         canvas.set_transform_cache_enabled(true);
         scene.tree.will_draw_frames();
         for (auto _ : state) {
             scene.step();
+            const double cpu0 = seabench::thread_cpu_ms();
             const auto a = Clock::now();
             canvas.render_frame(scene.tree.root());
             SDL_RenderFlush(renderer);
             const double t = std::chrono::duration<double, std::milli>(Clock::now() - a).count();
+            cpu.push_back(seabench::thread_cpu_ms() - cpu0);
             ms.push_back(t);
             state.SetIterationTime(t / 1000.0);
         }
@@ -170,6 +174,8 @@ void BM_SeaFrameUnderWater(benchmark::State& state) {
     state.counters["median_ms"] = seabench::quantile(ms, 0.5);
     state.counters["p95_ms"] = seabench::quantile(ms, 0.95);
     state.counters["worst_ms"] = seabench::quantile(ms, 1.0);
+    state.counters["cpu_median_ms"] = seabench::quantile(cpu, 0.5);
+    state.counters["cpu_p95_ms"] = seabench::quantile(cpu, 0.95);
 }
 BENCHMARK(BM_SeaFrameUnderWater)
     ->ArgName("hunted")
@@ -189,6 +195,7 @@ void BM_SeaFrameParts(benchmark::State& state) {
     {
         SeaScene scene(state.range(0) != 0);
         engine::Canvas canvas(renderer);
+        canvas.set_output_surface(surface);  // as the game finds its window's surface
         canvas.set_transform_cache_enabled(true);
         scene.tree.will_draw_frames();
         engine::Node* game = scene.tree.current_scene();

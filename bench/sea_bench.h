@@ -1,6 +1,7 @@
 #pragma once
 // What the sea's benchmarks share: the game binary beside the bench folder, a raw Box2D world copied
-// from a scene's world as the yardstick of a tick, and percentiles of timings.
+// from a scene's world as the yardstick of a tick, a thread's processor time, and percentiles of
+// timings.
 #include <box2d/box2d.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -44,6 +46,14 @@ inline pid_t spawn_game(const std::string& binary, const std::vector<std::string
     argv.push_back(nullptr);
     execv(binary.c_str(), argv.data());
     _exit(127);
+}
+
+/// The processor time this thread has used, in ms: a frame's own work, without the waits a busy
+/// machine adds to its wall time.
+inline double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 /// The value below which `q` (0 to 1) of the values lie; 0 for none.

@@ -44,6 +44,7 @@ void water_frames(benchmark::State& state, const char* view) {
         water.watervisible(view);
         for (int i = 0; i < 30; ++i) tree.tick();  // the fade is over
         engine::Canvas canvas(renderer);
+        canvas.set_output_surface(surface);  // as the game finds its window's surface
         canvas.set_transform_cache_enabled(true);
         canvas.render_frame(tree.root());
         for (auto _ : state) {
@@ -70,6 +71,28 @@ void water_frames(benchmark::State& state, const char* view) {
 
 void BM_WaterUnderWater(benchmark::State& state) { water_frames(state, "under_water"); }
 void BM_WaterAboveWater(benchmark::State& state) { water_frames(state, "above_water"); }
+// One translucent colour over the whole 1280x720 view: blended in place by the canvas (arg 0), or
+// through SDL's own translucent fill (arg 1).
+void BM_ViewTint(benchmark::State& state) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        engine::Canvas canvas(renderer);
+        canvas.set_output_surface(surface);
+        canvas.set_transform({}, false);
+        const engine::Rect view{0, 0, 1280, 720};
+        const auto colour = engine::Color::from_rgba8(8, 78, 150, 140);
+        const bool direct = state.range(0) == 0;
+        for (auto _ : state) {
+            if (!direct || !canvas.tint_rect(view, colour)) canvas.fill_rect(view, colour);
+            SDL_RenderFlush(renderer);
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_ViewTint)->ArgName("sdl_fill")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_WaterUnderWater)->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WaterAboveWater)->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <typeinfo>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "engine/camera.h"
 #include "engine/physics.h"
+#include "engine/pixel_blend.h"
 #include "engine/scene_tree.h"
 #include "engine/sprite.h"
 
@@ -110,8 +112,8 @@ Canvas::Canvas(SDL_Renderer* renderer, TextureCache::Resolver resolver)
     clear_view();
     SDL_RendererInfo info{};
     if (renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0) {
-        use_transformed_ =
-            (info.flags & SDL_RENDERER_SOFTWARE) != 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        use_transformed_ = software_ && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     }
 }
 
@@ -244,8 +246,33 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
         const bool sized = p.dst.w < kMaxSide && p.dst.h < kMaxSide;
         const int w = sized ? static_cast<int>(p.dst.w) : 0, h = sized ? static_cast<int>(p.dst.h) : 0;
         const Texture* ready = nullptr;
-        if (use_transformed_ && upright && sized && (flip != SDL_FLIP_NONE || w != src.w || h != src.h)) {
+        // Where a ready copy's top-left corner goes: where SDL would have put the whole picture, or for
+        // a turned one where its middle puts it, rounded down as SDL rounds the middle it turns about.
+        float x0 = p.dst.x, y0 = p.dst.y;
+        const bool resized = flip != SDL_FLIP_NONE || w != src.w || h != src.h;
+        if (use_transformed_ && sized && !upright) {
+            const int turn = static_cast<int>(std::lround(p.degrees / TransformCache::turn_step(w, h)));
+            if (turn != 0 || resized) ready = textures_.transformed().get(texture, src, w, h, flip, turn);
+            const Vec2 middle = m.xform({dest.x + dest.w / 2, dest.y + dest.h / 2});
+            const auto corner = [](double mid, int side) {
+                return static_cast<float>(std::floor(mid - side / 2.0));
+            };
+            if (ready != nullptr) {
+                x0 = corner(middle.x, ready->width());
+                y0 = corner(middle.y, ready->height());
+            } else if (turn == 0 && !resized) {
+                // Turned by less than a step: the picture itself, upright about its middle.
+                const SDL_FRect dst{corner(middle.x, w), corner(middle.y, h), static_cast<float>(w),
+                                    static_cast<float>(h)};
+                SDL_RenderCopyF(renderer_, texture.sdl(), &src, &dst);
+                if (record_ != nullptr)
+                    record_->push_back({texture.sdl(), src, dst, 0.0, {0, 0}, SDL_FLIP_NONE, to_sdl(color), blend});
+                return;
+            }
+        } else if (use_transformed_ && upright && sized && resized) {
             ready = textures_.transformed().get(texture, src, w, h, flip);
+            x0 = std::trunc(p.dst.x);
+            y0 = std::trunc(p.dst.y);
         }
         if (ready != nullptr) {
             const SDL_BlendMode ready_blend = apply_color(*ready, color);
@@ -256,11 +283,10 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
                         {ready->sdl(), part, dst, 0.0, {0, 0}, SDL_FLIP_NONE, to_sdl(color), ready_blend});
             };
             if (ready->visible_parts().empty()) {
-                copy(SDL_Rect{0, 0, w, h},
-                     SDL_FRect{p.dst.x, p.dst.y, static_cast<float>(w), static_cast<float>(h)});
+                copy(SDL_Rect{0, 0, ready->width(), ready->height()},
+                     SDL_FRect{x0, y0, static_cast<float>(ready->width()), static_cast<float>(ready->height())});
             } else {
-                // The parts step in whole pixels from the corner SDL would have put the whole copy at.
-                const float x0 = std::trunc(p.dst.x), y0 = std::trunc(p.dst.y);
+                // The parts step in whole pixels from the copy's corner.
                 for (const SDL_Rect& part : ready->visible_parts()) {
                     if (part.w <= 0 || part.h <= 0) continue;
                     copy(part, SDL_FRect{x0 + static_cast<float>(part.x), y0 + static_cast<float>(part.y),
@@ -331,6 +357,90 @@ void Canvas::fill_rect(const Rect& local, Color color) {
     };
     static constexpr std::array<int, 6> kQuad{0, 1, 2, 2, 3, 0};
     SDL_RenderGeometry(renderer_, nullptr, v.data(), 4, kQuad.data(), 6);
+}
+
+namespace {
+
+// Where each channel lies in a 32-bit pixel of `f` (as shifts), when all four are whole bytes: red,
+// green, blue and the fourth byte (alpha, or unused).
+struct ByteLayout {
+    int r, g, b, rest;
+};
+std::optional<ByteLayout> byte_layout(const SDL_PixelFormat& f) {
+    if (f.BytesPerPixel != 4 || f.Rloss != 0 || f.Gloss != 0 || f.Bloss != 0) return std::nullopt;
+    const std::array<int, 3> rgb{f.Rshift, f.Gshift, f.Bshift};
+    int used = 0;
+    for (int s : rgb) {
+        if (s % 8 != 0 || s > 24) return std::nullopt;
+        used |= 1 << (s / 8);
+    }
+    if (f.Amask != 0 && (f.Aloss != 0 || f.Ashift % 8 != 0)) return std::nullopt;
+    int rest = f.Amask != 0 ? f.Ashift : -1;
+    for (int s = 0; s < 32 && rest < 0; s += 8)
+        if ((used & (1 << (s / 8))) == 0) rest = s;
+    if (rest < 0 || (used & (1 << (rest / 8))) != 0) return std::nullopt;
+    return ByteLayout{f.Rshift, f.Gshift, f.Bshift, rest};
+}
+
+}  // namespace
+
+bool Canvas::tint_rect(const Rect& local, Color color) {
+    if (renderer_ == nullptr || !software_ || SDL_GetRenderTarget(renderer_) != nullptr) return false;
+    const Transform2D m = full_transform();
+    if (m.x.y != 0 || m.y.x != 0) return false;
+    SDL_Surface* out = output_surface_;
+    if (out == nullptr) {
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        if (window == nullptr) return false;
+        out = SDL_GetWindowSurface(window);
+    }
+    if (out == nullptr || (out->pixels == nullptr && !SDL_MUSTLOCK(out))) return false;
+    const std::optional<ByteLayout> layout = byte_layout(*out->format);
+    if (!layout) return false;
+    // The renderer must be drawing on exactly these pixels, one to one.
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow != out->w || oh != out->h) return false;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    if (sx != 1 || sy != 1 || viewport.x != 0 || viewport.y != 0 || viewport.w != ow || viewport.h != oh)
+        return false;
+    if (local.w <= 0 || local.h <= 0) return true;
+    const Color c = effective(color);
+    const int a = c.a8();
+    if (a == 0) return true;
+
+    const Rect r = transformed_bounds(m, local);
+    SDL_Rect area{0, 0, ow, oh};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+    }
+    // The pixels whose centres lie inside.
+    const auto edge = [](double v) {
+        return static_cast<int>(std::clamp(std::floor(v + 0.5), -1.0, 1e8));
+    };
+    const int x0 = std::max(edge(r.x), area.x), x1 = std::min(edge(r.right()), area.x + area.w);
+    const int y0 = std::max(edge(r.y), area.y), y1 = std::min(edge(r.bottom()), area.y + area.h);
+    if (record_ != nullptr) {
+        const SDL_FRect fr{static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                           static_cast<float>(r.h)};
+        record_->push_back({nullptr, {}, fr, 0.0, {0, 0}, SDL_FLIP_NONE, to_sdl(c), SDL_BLENDMODE_BLEND});
+    }
+    if (x0 >= x1 || y0 >= y1) return true;
+
+    // What the renderer still holds queued goes on the pixels first.
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
+    const std::uint32_t src = std::uint32_t{c.r8()} << layout->r | std::uint32_t{c.g8()} << layout->g |
+                              std::uint32_t{c.b8()} << layout->b | std::uint32_t{255} << layout->rest;
+    auto* first = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y0) * out->pitch) + x0;
+    blend_pixels(first, x1 - x0, y1 - y0, out->pitch, src, a);
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    return true;
 }
 
 void Canvas::draw_rect(const Rect& r, Color color, double width) {

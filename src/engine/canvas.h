@@ -113,6 +113,16 @@ class Canvas {
     void fill_rect(const Rect& local, Color color);
     /// An outline of `width` pixels drawn inside the local rectangle.
     void draw_rect(const Rect& local, Color color, double width = 1.0);
+    /// Lays a translucent colour over the local rectangle as fill_rect does (to within 1/255 a channel),
+    /// blending the output's pixels in place, several times faster than SDL's software fill: for a
+    /// software renderer drawing on its output (not into a texture) of 32-bit pixels, the rectangle not
+    /// turned. Pixels whose centres lie inside the rectangle are covered. False, nothing drawn, where
+    /// this cannot be done: draw it another way then.
+    bool tint_rect(const Rect& local, Color color);
+    /// The surface a renderer made by SDL_CreateSoftwareRenderer draws on, which tint_rect blends into
+    /// (a window's software renderer needs none: its window's surface is found). Null forgets it; it
+    /// must outlive the canvas or be forgotten first.
+    void set_output_surface(SDL_Surface* surface) { output_surface_ = surface; }
 
     // --- frames ---
     /// Fills the whole output with the clear colour.
@@ -192,6 +202,8 @@ class Canvas {
     Stats stats_;
     std::vector<DrawCommand>* record_ = nullptr;  // not owned
     bool use_transformed_ = false;
+    bool software_ = false;
+    SDL_Surface* output_surface_ = nullptr;  // not owned
     // Reused between frames so a frame allocates nothing once warm.
     std::vector<Item> world_items_;
     std::vector<Item> screen_items_;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <numbers>
 
 #include "engine/asset_root.h"
 #include "engine/report.h"
@@ -185,7 +187,7 @@ namespace engine {
 
 std::size_t TransformCache::KeyHash::operator()(const Key& k) const {
     std::uint64_t h = k.texture * 0x9E3779B97F4A7C15ull;
-    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.flip}) {
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.flip, k.turn}) {
         h ^= static_cast<std::uint32_t>(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
     }
     return static_cast<std::size_t>(h);
@@ -195,6 +197,32 @@ TransformCache::TransformCache(SDL_Renderer* renderer, std::weak_ptr<const void>
                                std::size_t budget_bytes)
     : renderer_(renderer), renderer_alive_(std::move(renderer_alive)), budget_(budget_bytes) {}
 
+double TransformCache::turn_step(int w, int h) {
+    const double half_diagonal = std::max(1.0, std::hypot(w, h) / 2);
+    return 180.0 / std::numbers::pi / half_diagonal;
+}
+
+SDL_Point TransformCache::turned_size(int w, int h, double degrees) {
+    const double a = degrees * std::numbers::pi / 180.0;
+    const double c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
+    int tw = static_cast<int>(std::ceil(w * c + h * s - 1e-9)) + 2;
+    int th = static_cast<int>(std::ceil(w * s + h * c - 1e-9)) + 2;
+    // An even margin each way keeps the picture's middle where the copy's is.
+    tw += (tw - w) % 2;
+    th += (th - h) % 2;
+    return {tw, th};
+}
+
+std::size_t TransformCache::bytes_of(const Key& k) {
+    int w = k.w, h = k.h;
+    if (k.turn != 0) {
+        const SDL_Point size = turned_size(k.w, k.h, k.turn * turn_step(k.w, k.h));
+        w = size.x;
+        h = size.y;
+    }
+    return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+}
+
 void TransformCache::set_budget(std::size_t bytes) {
     budget_ = bytes;
     trim();
@@ -202,9 +230,10 @@ void TransformCache::set_budget(std::size_t bytes) {
 
 void TransformCache::forget(const Texture& source) {
     const std::uint64_t serial = source.serial();
+    if (sources_.erase(serial) == 0) return;
     for (auto it = lru_.begin(); it != lru_.end();) {
         if (it->key.texture == serial) {
-            bytes_ -= static_cast<std::size_t>(it->key.w) * static_cast<std::size_t>(it->key.h) * 4;
+            bytes_ -= bytes_of(it->key);
             ready_.erase(it->key);
             it = lru_.erase(it);
         } else {
@@ -218,32 +247,44 @@ void TransformCache::clear() {
     ready_.clear();
     lru_.clear();
     asked_.clear();
+    sources_.clear();
     bytes_ = 0;
 }
 
 const Texture* TransformCache::get(const Texture& source, const SDL_Rect& src, int w, int h,
-                                   SDL_RendererFlip flip) {
+                                   SDL_RendererFlip flip, int turn) {
     if (renderer_ == nullptr || source.sdl() == nullptr || w <= 0 || h <= 0) return nullptr;
-    const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    const Key key{source.serial(), src.x, src.y, src.w, src.h, w, h, static_cast<int>(flip), turn};
+    const std::size_t size = bytes_of(key);
     if (size > budget_) return nullptr;
-    const Key key{source.serial(), src.x, src.y, src.w, src.h, w, h, static_cast<int>(flip)};
     if (auto it = ready_.find(key); it != ready_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         return it->second->copy.get();
     }
     auto [asked, first] = asked_.try_emplace(key, frame_);
+    if (first) sources_.insert(key.texture);
     if (first || asked->second + 1 < frame_) {
         // Seen once: a picture that is drawn at this size only now and then is not worth a copy.
         asked->second = frame_;
         // Sizes that are never asked for again would pile up here; forget the stale ones now and then.
-        if (asked_.size() > 4096)
+        if (asked_.size() > 4096) {
             std::erase_if(asked_, [this](const auto& a) { return a.second + 1 < frame_; });
+            sources_.clear();
+            for (const auto& a : asked_) sources_.insert(a.first.texture);
+            for (const Entry& e : lru_) sources_.insert(e.key.texture);
+        }
+        return nullptr;
+    }
+    if (made_this_frame_ > 0 && made_this_frame_ + size / 4 > kMakeBudget) {
+        // This frame has made enough: the next one makes it.
+        asked->second = frame_;
         return nullptr;
     }
     asked_.erase(asked);
-    std::unique_ptr<Texture> copy = make(source, src, w, h, flip);
+    std::unique_ptr<Texture> copy = make(source, src, w, h, flip, turn);
     if (!copy) return nullptr;
     ++made_;
+    made_this_frame_ += size / 4;
     const Texture* result = copy.get();
     lru_.push_front(Entry{key, std::move(copy)});
     ready_.emplace(key, lru_.begin());
@@ -256,18 +297,22 @@ void TransformCache::trim() {
     // The newest copy is at the front and always fits on its own, so it is never the one dropped.
     while (bytes_ > budget_ && !lru_.empty()) {
         const Entry& last = lru_.back();
-        bytes_ -= static_cast<std::size_t>(last.key.w) * static_cast<std::size_t>(last.key.h) * 4;
+        bytes_ -= bytes_of(last.key);
         ready_.erase(last.key);
         lru_.pop_back();
     }
 }
 
 std::unique_ptr<Texture> TransformCache::make(const Texture& source, const SDL_Rect& src, int w, int h,
-                                              SDL_RendererFlip flip) const {
+                                              SDL_RendererFlip flip, int turn) const {
+    const double degrees = turn * turn_step(w, h);
+    const SDL_Point size = turn != 0 ? turned_size(w, h, degrees) : SDL_Point{w, h};
     SDL_Texture* target =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
     if (target == nullptr) return nullptr;
-    auto copy = std::make_unique<Texture>(target, w, h, source.has_alpha(), renderer_alive_);
+    // A turned picture leaves the copy's corners clear, whatever the picture.
+    const bool alpha = source.has_alpha() || turn != 0;
+    auto copy = std::make_unique<Texture>(target, size.x, size.y, alpha, renderer_alive_);
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
@@ -282,19 +327,20 @@ std::unique_ptr<Texture> TransformCache::make(const Texture& source, const SDL_R
         SDL_SetTextureColorMod(source.sdl(), 255, 255, 255);
         SDL_SetTextureAlphaMod(source.sdl(), 255);
         SDL_SetTextureBlendMode(source.sdl(), SDL_BLENDMODE_NONE);
-        const SDL_Rect dst{0, 0, w, h};
-        ok = (flip == SDL_FLIP_NONE
+        const SDL_Rect dst{(size.x - w) / 2, (size.y - h) / 2, w, h};
+        ok = (flip == SDL_FLIP_NONE && turn == 0
                   ? SDL_RenderCopy(renderer_, source.sdl(), &src, &dst)
-                  : SDL_RenderCopyEx(renderer_, source.sdl(), &src, &dst, 0.0, nullptr, flip)) == 0;
+                  : SDL_RenderCopyEx(renderer_, source.sdl(), &src, &dst, degrees, nullptr, flip)) == 0;
         SDL_RenderFlush(renderer_);
-        if (ok && source.has_alpha()) {
+        if (ok && alpha) {
             // Where the copy is clear, drawing it does nothing but cost: note the parts that show.
-            std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) ==
+            const int cw = size.x, ch = size.y;
+            std::vector<Uint32> pixels(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch));
+            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), cw * 4) ==
                 0) {
-                std::vector<SDL_Rect> parts = visible_blocks(pixels.data(), w * 4, w, h, kPartCell);
+                std::vector<SDL_Rect> parts = visible_blocks(pixels.data(), cw * 4, cw, ch, kPartCell);
                 // One part covering everything is the plain copy; none means nothing shows at all.
-                if (parts.size() == 1 && parts[0].w == w && parts[0].h == h) parts.clear();
+                if (parts.size() == 1 && parts[0].w == cw && parts[0].h == ch) parts.clear();
                 if (parts.empty() && !pixels.empty()) {
                     const bool clear =
                         std::all_of(pixels.begin(), pixels.end(), [](Uint32 p) { return (p >> 24) == 0; });

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/rect.h"
@@ -64,27 +65,45 @@ std::vector<Rect> visible_strips(const std::filesystem::path& image, int cell);
 /// rows joined into one rectangle.
 std::vector<SDL_Rect> visible_blocks(const Uint32* pixels, int pitch, int w, int h, int cell);
 
-/// Keeps pictures that were scaled or mirrored once, ready to be copied at their own size. A software
-/// renderer pays many times more for a scaled or mirrored copy than for a plain one, and most pictures
-/// of a scene are drawn at the same size frame after frame. A copy is made only for a picture asked for
-/// in two frames running (or twice in one), and the least recently used copies go once they hold more
-/// than the budget.
+/// Keeps pictures that were scaled, mirrored or turned once, ready to be copied upright at their own
+/// size. A software renderer pays many times more for a scaled or mirrored copy than for a plain one,
+/// and more again for a turned one, and most pictures of a scene are drawn the same way frame after
+/// frame. A copy is made only for a picture asked for in two frames running (or twice in one), a frame
+/// makes copies of at most kMakeBudget pixels (beyond its first), and the least recently used copies go
+/// once they hold more than the budget.
+///
+/// Turns come in steps (turn_step) so small that a copy's corners are at most half a pixel from where
+/// the exact turn puts them, which is no more than nearest-pixel sampling moves them anyway: something
+/// that holds its heading, or nearly, is served the same copy frame after frame.
 class TransformCache {
   public:
     // A 10-minute swim through the sandbox keeps the whole game under 64 MiB with this budget; the
     // copies one view needs are about half of it.
     static constexpr std::size_t kDefaultBudget = 24u << 20;
+    /// Pixels of copies one frame may make after its first copy; what is left waits for later frames.
+    static constexpr std::size_t kMakeBudget = 1u << 18;
 
     TransformCache(SDL_Renderer* renderer, std::weak_ptr<const void> renderer_alive,
                    std::size_t budget_bytes = kDefaultBudget);
     TransformCache(const TransformCache&) = delete;
     TransformCache& operator=(const TransformCache&) = delete;
 
-    /// `source`'s region `src` scaled to w x h whole pixels and flipped as asked, when a ready copy
-    /// exists or this request makes one worth it; null otherwise (draw the source directly then).
-    const Texture* get(const Texture& source, const SDL_Rect& src, int w, int h, SDL_RendererFlip flip);
+    /// `source`'s region `src` scaled to w x h whole pixels, flipped as asked and then turned clockwise
+    /// by `turn` steps of turn_step(w, h) about its middle, when a ready copy exists or this request
+    /// makes one worth it; null otherwise (draw the source directly then). A turned copy is the box
+    /// around the turned picture (turned_size), the picture's middle in its middle.
+    const Texture* get(const Texture& source, const SDL_Rect& src, int w, int h, SDL_RendererFlip flip,
+                       int turn = 0);
+    /// Degrees between neighbouring turns of a w x h picture: a turn moves its corners by a pixel.
+    static double turn_step(int w, int h);
+    /// The size of the copy of a w x h picture turned by `degrees`: the box around it and a pixel more
+    /// on every side, its middle on a whole pixel where the picture's is.
+    static SDL_Point turned_size(int w, int h, double degrees);
     /// Marks the start of a frame (what was asked for in the previous frame counts as "running").
-    void next_frame() { ++frame_; }
+    void next_frame() {
+        ++frame_;
+        made_this_frame_ = 0;
+    }
 
     std::size_t bytes() const { return bytes_; }
     std::size_t copies() const { return lru_.size(); }
@@ -102,7 +121,7 @@ class TransformCache {
     static constexpr int kPartCell = 32;
     struct Key {
         std::uint64_t texture;
-        int sx, sy, sw, sh, w, h, flip;
+        int sx, sy, sw, sh, w, h, flip, turn;
         friend bool operator==(const Key&, const Key&) = default;
     };
     struct KeyHash {
@@ -113,7 +132,8 @@ class TransformCache {
         std::unique_ptr<Texture> copy;
     };
     std::unique_ptr<Texture> make(const Texture& source, const SDL_Rect& src, int w, int h,
-                                  SDL_RendererFlip flip) const;
+                                  SDL_RendererFlip flip, int turn) const;
+    static std::size_t bytes_of(const Key& k);
     void trim();
 
     SDL_Renderer* renderer_;
@@ -122,10 +142,13 @@ class TransformCache {
     std::size_t bytes_ = 0;
     std::uint64_t frame_ = 1;
     std::uint64_t made_ = 0;
+    std::size_t made_this_frame_ = 0;  // pixels
     std::list<Entry> lru_;  // most recently used first
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> ready_;
     // Pictures asked for but not copied yet, with the last frame they were asked for in.
     std::unordered_map<Key, std::uint64_t, KeyHash> asked_;
+    // The textures anything above may hold copies of or asks for (most drawn-over pictures have none).
+    std::unordered_set<std::uint64_t> sources_;
 };
 
 /// Loads images by asset path ("object/grass/resourse/grass.png") on first use and keeps them for the

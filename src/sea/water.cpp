@@ -88,6 +88,7 @@ void WaterLayer::draw(engine::Canvas& canvas) const {
 void WaterLayer::cover(engine::Canvas& canvas, std::unique_ptr<engine::Texture>& tile, Color& painted,
                        const Rect& r, Color colour) const {
     if (colour.a8() == 0 || r.w <= 0 || r.h <= 0) return;
+    if (canvas.tint_rect(r, colour)) return;
     const Color solid{colour.r, colour.g, colour.b, 1};
     if (!tile && !no_tiles_) {
         tile = canvas.make_target(kTile, kTile, true);

@@ -5,7 +5,7 @@
 //
 // Above water it lays a bright, slowly glinting tint over the floor; under water a deeper colour with
 // shafts of sunlight and drifting motes. The two cross-fade for kFade seconds. It costs one
-// translucent fill over the view and a few small pictures a frame, and nothing per pixel on the CPU.
+// translucent colour over the view and a few small pictures a frame.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,9 +34,10 @@ class WaterLayer : public engine::Node2D {
   private:
     void draw_surface(engine::Canvas& canvas, const engine::Rect& seen, double weight) const;
     void draw_depths(engine::Canvas& canvas, const engine::Rect& seen, double weight) const;
-    /// Lays `colour` over the world rectangle `r`: copies of an opaque tile of that colour, faded by
-    /// the colour's alpha, which the software renderer blends several times faster than it fills a
-    /// translucent rectangle; a plain fill where pictures cannot be drawn into.
+    /// Lays `colour` over the world rectangle `r`: blended straight into the output where the canvas
+    /// can (a software renderer); else copies of an opaque tile of that colour, faded by the colour's
+    /// alpha, which a software renderer drawing into a texture blends several times faster than it
+    /// fills a translucent rectangle; a plain fill where pictures cannot be drawn into.
     void cover(engine::Canvas& canvas, std::unique_ptr<engine::Texture>& tile, engine::Color& painted,
                const engine::Rect& r, engine::Color colour) const;
 

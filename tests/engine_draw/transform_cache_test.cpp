@@ -119,7 +119,34 @@ struct LookCase {
     bool flip_h;
     bool flip_v;
     Color tint;
+    double rotation = 0;
 };
+
+// Whether every pixel of `a` is matched within `tolerance` by `b`'s pixel there or a neighbour's: a
+// turned picture's outline may fall a pixel either way.
+bool within_a_pixel(const SDL_Surface& a, const SDL_Surface& b, int tolerance, int& x_off, int& y_off) {
+    for (int y = 0; y < a.h; ++y) {
+        for (int x = 0; x < a.w; ++x) {
+            bool matched = false;
+            for (int dy = -1; dy <= 1 && !matched; ++dy)
+                for (int dx = -1; dx <= 1 && !matched; ++dx) {
+                    const int bx = x + dx, by = y + dy;
+                    if (bx < 0 || by < 0 || bx >= b.w || by >= b.h) continue;
+                    const auto* pa = static_cast<const Uint8*>(a.pixels) + y * a.pitch + x * 4;
+                    const auto* pb = static_cast<const Uint8*>(b.pixels) + by * b.pitch + bx * 4;
+                    int d = 0;
+                    for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(pa[c] - pb[c]));
+                    matched = d <= tolerance;
+                }
+            if (!matched) {
+                x_off = x;
+                y_off = y;
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 class CachedLook : public TransformCacheTest, public ::testing::WithParamInterface<LookCase> {};
 
@@ -132,6 +159,7 @@ TEST_P(CachedLook, MatchesTheDirectCopy) {
         s.flip_h = c.flip_h;
         s.flip_v = c.flip_v;
         s.tint = c.tint;
+        s.rotation = c.rotation;
     };
     Node cached_root("root");
     build(cached_root);
@@ -148,6 +176,13 @@ TEST_P(CachedLook, MatchesTheDirectCopy) {
     SDL_RenderPresent(direct.renderer);
     EXPECT_EQ(direct.canvas->textures().transformed().made(), 0u);
 
+    if (c.rotation != 0) {
+        // A turn by the nearest step: the outline may move a pixel.
+        int x = 0, y = 0;
+        EXPECT_TRUE(within_a_pixel(*surface_, *direct.surface, 16, x, y)) << "ready copy at (" << x << ", " << y << ")";
+        EXPECT_TRUE(within_a_pixel(*direct.surface, *surface_, 16, x, y)) << "direct copy at (" << x << ", " << y << ")";
+        return;
+    }
     // Nearest sampling may pick a neighbouring source pixel here and there, and SDL's scaled and plain
     // blends round a little differently; anything misplaced, mirrored the wrong way or tinted twice
     // differs by far more.
@@ -246,7 +281,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {-1.2, 0.9},
                  false,
                  true,
-                 Color{0.8f, 0.9f, 1.0f, 0.7f}}),
+                 Color{0.8f, 0.9f, 1.0f, 0.7f}},
+        // Turned: the copy is the box around the turned picture.
+        LookCase{"turned", "gradient.png", {1, 1}, false, false, Color::white(), 0.5},
+        LookCase{"turned_past_a_quarter_and_scaled", "gradient.png", {1.4, 1.4}, false, false, Color::white(), 2.2},
+        LookCase{"turned_back_mirrored_and_tinted",
+                 "gradient.png",
+                 {1.2, 1.2},
+                 true,
+                 false,
+                 Color{1.0f, 0.6f, 0.5f, 0.7f},
+                 -0.9},
+        LookCase{"turned_clear_in_parts", "sparse.png", {1, 1}, false, false, Color::white(), 1.1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransformCacheTest, CopiesOnlyWhatIsDrawnAgainAtTheSameSize) {
@@ -268,6 +314,50 @@ TEST_F(TransformCacheTest, CopiesOnlyWhatIsDrawnAgainAtTheSameSize) {
         frame(root);
     }
     EXPECT_EQ(cache().made(), 1u);
+}
+
+TEST_F(TransformCacheTest, ATurnedPictureIsCopiedWhileItHoldsItsHeadingNotWhileItTurns) {
+    Node root("root");
+    auto& s = root.emplace_child<Sprite>("s", "gradient.png");
+    s.position = {100, 50};
+    s.rotation = 0.71;  // well inside a step of 1/25 radian (the picture's half diagonal is 25 px)
+    frame(root);
+    frame(root);
+    EXPECT_EQ(cache().made(), 1u);
+    // Drifting by far less than a step keeps the copy.
+    for (int i = 0; i < 5; ++i) {
+        s.rotation += 1e-4;
+        frame(root);
+    }
+    EXPECT_EQ(cache().made(), 1u);
+    // Turning by a step or more every frame: never the same copy twice, so none is made.
+    for (int i = 0; i < 8; ++i) {
+        s.rotation += 0.1;
+        frame(root);
+    }
+    EXPECT_EQ(cache().made(), 1u);
+}
+
+TEST_F(TransformCacheTest, AFrameMakesCopiesUpToItsBudgetAndLeavesTheRestToTheNext) {
+    const Texture* t = canvas_->textures().get("gradient.png");
+    ASSERT_NE(t, nullptr);
+    const SDL_Rect all{0, 0, 40, 30};
+    const auto ask_twice = [&](int w) {
+        cache().get(*t, all, w, 300, SDL_FLIP_NONE);
+        return cache().get(*t, all, w, 300, SDL_FLIP_NONE);
+    };
+    static_assert(3 * 300 * 300 > TransformCache::kMakeBudget && 2 * 300 * 300 < TransformCache::kMakeBudget);
+    cache().next_frame();
+    EXPECT_NE(ask_twice(300), nullptr);
+    EXPECT_NE(ask_twice(301), nullptr);
+    EXPECT_EQ(ask_twice(302), nullptr) << "over this frame's budget";
+    EXPECT_EQ(cache().made(), 2u);
+    cache().next_frame();
+    EXPECT_NE(cache().get(*t, all, 302, 300, SDL_FLIP_NONE), nullptr) << "made in the next frame";
+    EXPECT_EQ(cache().made(), 3u);
+    // However big, the first copy of a frame is made.
+    cache().next_frame();
+    EXPECT_NE(ask_twice(900), nullptr);
 }
 
 TEST_F(TransformCacheTest, OtherSizeRegionOrMirrorMisses) {
