@@ -54,6 +54,7 @@ struct SoftwareScreen {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     std::unique_ptr<engine::Canvas> canvas = std::make_unique<engine::Canvas>(renderer);
+    SoftwareScreen() { canvas->set_output_surface(surface); }  // as the game finds its window's surface
     ~SoftwareScreen() {
         canvas.reset();
         SDL_DestroyRenderer(renderer);

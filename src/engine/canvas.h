@@ -123,6 +123,15 @@ class Canvas {
     /// (a window's software renderer needs none: its window's surface is found). Null forgets it; it
     /// must outlive the canvas or be forgotten first.
     void set_output_surface(SDL_Surface* surface) { output_surface_ = surface; }
+    /// Lays `picture` (premultiplied 32-bit pixels in the output's own format, see
+    /// make_output_picture) with its top-left corner at the output pixel (x, y), straight on the
+    /// output's pixels as tint_rect does, several times faster than copying a texture of it: where the
+    /// picture is clear nothing is touched. False, nothing drawn, where this cannot be done.
+    bool overlay_picture(const SDL_Surface& picture, int x, int y);
+    /// `source` stretched to w x h pixels, premultiplied, in the format overlay_picture takes on this
+    /// canvas's output; null where overlay_picture cannot be used.
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> make_output_picture(SDL_Surface& source, int w,
+                                                                              int h) const;
 
     // --- frames ---
     /// Fills the whole output with the clear colour.
@@ -146,6 +155,7 @@ class Canvas {
     /// (null stops it), exactly as issued: ready-made copies by their visible parts. Sheared pictures,
     /// drawn as triangles, are not recorded.
     void record_draws(std::vector<DrawCommand>* out) { record_ = out; }
+    bool recording_draws() const { return record_ != nullptr; }
 
     /// Whether scaled and mirrored pictures are drawn from ready-made copies (see TransformCache). On by
     /// default for a software renderer that can draw into textures; a GPU scales for nothing.
@@ -165,6 +175,9 @@ class Canvas {
 
   private:
     bool paint_target(Texture& target, const SDL_Rect* rows, const std::function<void()>& paint);
+    /// The pixels a software renderer draws on when they can be written directly (drawing on its
+    /// output, one to one, 32-bit pixels with whole-byte channels); null otherwise.
+    SDL_Surface* direct_output() const;
     struct Item {
         const Node2D* node;
         Transform2D transform;

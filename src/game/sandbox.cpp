@@ -11,6 +11,7 @@
 
 #include "engine/asset_root.h"
 #include "engine/canvas.h"
+#include "engine/overlay.h"
 #include "engine/prefab.h"
 #include "engine/random.h"
 #include "engine/screen.h"
@@ -73,49 +74,17 @@ Profile& signed_in_profile() {
     return *global.self_data;
 }
 
-// The look of the water over the whole view, stretched to the visible screen. The picture is clear in
-// the middle, so only its visible strips are drawn: each one placed on whole screen pixels, so that
-// neighbours meet without a seam at any screen size.
+// The look of the water over the whole view, stretched to the visible screen.
 class WaterView : public engine::ScreenLayer {
   public:
     static constexpr const char* kPicture = "sandbox/vignette.png";
 
     WaterView() : engine::ScreenLayer("water") {
-        std::vector<engine::Rect> parts = engine::visible_strips(engine::asset_path(kPicture), kCell);
-        // Unreadable here (it may still load for drawing): the whole picture, as one piece.
-        if (parts.empty()) parts.push_back({0, 0, kVignetteSize.x, kVignetteSize.y});
-        for (const engine::Rect& part : parts) {
-            auto& picture = emplace_child<engine::Sprite>("vignette", kPicture);
-            picture.set_texture_size(kVignetteSize);
-            picture.region = part;
-            picture.centered = false;
-            strips_.push_back({picture.handle<engine::Sprite>(), part});
-        }
-        place();
+        emplace_child<engine::Overlay>("vignette", kPicture, kVignetteSize);
     }
-    void process(double) override { place(); }
 
   private:
     static constexpr Vec2 kVignetteSize{1280, 720};
-    static constexpr int kCell = 20;
-    struct Strip {
-        engine::Handle<engine::Sprite> sprite;
-        engine::Rect part;
-    };
-    void place() {
-        const Vec2 screen = engine::visible_screen_size();
-        const Vec2 k{screen.x / kVignetteSize.x, screen.y / kVignetteSize.y};
-        for (const Strip& s : strips_) {
-            engine::Sprite* p = s.sprite.get();
-            if (p == nullptr) continue;
-            const double x0 = std::round(s.part.x * k.x), x1 = std::round(s.part.right() * k.x);
-            const double y0 = std::round(s.part.y * k.y), y1 = std::round(s.part.bottom() * k.y);
-            p->position = {x0, y0};
-            p->scale = {(x1 - x0) / s.part.w, (y1 - y0) / s.part.h};
-            p->visible = x1 > x0 && y1 > y0;
-        }
-    }
-    std::vector<Strip> strips_;
 };
 
 // The root of the scene.

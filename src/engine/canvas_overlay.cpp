@@ -1,0 +1,113 @@
+// Pictures laid straight on a software renderer's pixels.
+#include <SDL2/SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "engine/canvas.h"
+#include "engine/pixel_over.h"
+
+namespace engine {
+
+namespace {
+
+// The format of a premultiplied picture for an output of format `out` (alpha in the byte the output
+// leaves unused), and where its alpha lies; none for outputs of other layouts.
+struct PictureFormat {
+    std::uint32_t format;
+    int alpha_shift;
+};
+std::optional<PictureFormat> picture_format_for(std::uint32_t out) {
+    switch (out) {
+        case SDL_PIXELFORMAT_RGB888:
+        case SDL_PIXELFORMAT_ARGB8888:
+            return PictureFormat{SDL_PIXELFORMAT_ARGB8888, 24};
+        case SDL_PIXELFORMAT_BGR888:
+        case SDL_PIXELFORMAT_ABGR8888:
+            return PictureFormat{SDL_PIXELFORMAT_ABGR8888, 24};
+        default:
+            return std::nullopt;
+    }
+}
+
+void free_surface(SDL_Surface* s) {
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
+
+SDL_Surface* Canvas::direct_output() const {
+    if (renderer_ == nullptr || !software_ || SDL_GetRenderTarget(renderer_) != nullptr) return nullptr;
+    SDL_Surface* out = output_surface_;
+    if (out == nullptr) {
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        if (window == nullptr) return nullptr;
+        out = SDL_GetWindowSurface(window);
+    }
+    if (out == nullptr || (out->pixels == nullptr && !SDL_MUSTLOCK(out))) return nullptr;
+    // The renderer must be drawing on exactly these pixels, one to one.
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow != out->w || oh != out->h) return nullptr;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    if (sx != 1 || sy != 1 || viewport.x != 0 || viewport.y != 0 || viewport.w != ow || viewport.h != oh)
+        return nullptr;
+    return out;
+}
+
+std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> Canvas::make_output_picture(SDL_Surface& source, int w,
+                                                                                  int h) const {
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> none(nullptr, free_surface);
+    const SDL_Surface* out = direct_output();
+    if (out == nullptr || w <= 0 || h <= 0) return none;
+    const std::optional<PictureFormat> f = picture_format_for(out->format->format);
+    if (!f) return none;
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> converted(SDL_ConvertSurfaceFormat(&source, f->format, 0),
+                                                                   free_surface);
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> picture(
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, f->format), free_surface);
+    if (!converted || !picture) return none;
+    SDL_SetSurfaceBlendMode(converted.get(), SDL_BLENDMODE_NONE);
+    const bool same_size = converted->w == w && converted->h == h;
+    if ((same_size ? SDL_BlitSurface(converted.get(), nullptr, picture.get(), nullptr)
+                   : SDL_SoftStretchLinear(converted.get(), nullptr, picture.get(), nullptr)) != 0)
+        return none;
+    if (SDL_PremultiplyAlpha(w, h, f->format, picture->pixels, picture->pitch, f->format, picture->pixels,
+                             picture->pitch) != 0)
+        return none;
+    return picture;
+}
+
+bool Canvas::overlay_picture(const SDL_Surface& picture, int x, int y) {
+    if (world_layer_ && !(frame_tint_ == Color::white())) return false;  // the world's tint would not apply
+    SDL_Surface* out = direct_output();
+    if (out == nullptr) return false;
+    const std::optional<PictureFormat> f = picture_format_for(out->format->format);
+    if (!f || picture.format == nullptr || picture.format->format != f->format || picture.pixels == nullptr)
+        return false;
+    SDL_Rect area{0, 0, out->w, out->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+    }
+    const SDL_Rect placed{x, y, picture.w, picture.h};
+    SDL_Rect hit{};
+    if (!SDL_IntersectRect(&area, &placed, &hit)) return true;
+    // What the renderer still holds queued goes on the pixels first.
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
+    auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) +
+                                                static_cast<std::ptrdiff_t>(hit.y) * out->pitch) + hit.x;
+    const auto* from = reinterpret_cast<const std::uint32_t*>(
+                           static_cast<const std::uint8_t*>(picture.pixels) +
+                           static_cast<std::ptrdiff_t>(hit.y - y) * picture.pitch) + (hit.x - x);
+    over_pixels(to, out->pitch, from, picture.pitch, hit.w, hit.h, f->alpha_shift);
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    return true;
+}
+
+}  // namespace engine
