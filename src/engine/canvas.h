@@ -64,6 +64,9 @@ class Canvas {
 
     SDL_Renderer* renderer() const { return renderer_; }
     TextureCache& textures() { return textures_; }
+    /// Whether `texture` was made by this canvas (not by another one, gone or alive, that may have
+    /// stood at the same address): pictures kept between frames are checked with this before use.
+    bool owns(const Texture& texture) const { return texture.of_renderer(alive_); }
     /// An owned texture made from a surface (text, generated pictures); null on failure.
     std::unique_ptr<Texture> make_texture(SDL_Surface& surface) const;
     /// The renderer's output in pixels.

@@ -42,6 +42,13 @@ class Texture {
     const std::vector<SDL_Rect>& visible_parts() const { return visible_parts_; }
     void set_visible_parts(std::vector<SDL_Rect> parts) { visible_parts_ = std::move(parts); }
 
+    /// Whether this texture belongs to the renderer whose life `renderer_alive` tells, and that
+    /// renderer is still there (a canvas made later at the same address is another one).
+    bool of_renderer(const std::shared_ptr<const void>& renderer_alive) const {
+        return renderer_alive && !renderer_alive_.expired() && !renderer_alive_.owner_before(renderer_alive) &&
+               !renderer_alive.owner_before(renderer_alive_);
+    }
+
     /// Uploads a surface to `renderer`; null when the renderer refuses it.
     static std::unique_ptr<Texture> from_surface(SDL_Renderer* renderer, SDL_Surface& surface,
                                                  std::weak_ptr<const void> renderer_alive);

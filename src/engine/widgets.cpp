@@ -137,7 +137,7 @@ void FlatFill::draw(Canvas& canvas, const Rect& local, Color color) {
     }
     const int pw = static_cast<int>(w), ph = static_cast<int>(h);
     const std::uint32_t rgb = std::uint32_t{color.r8()} << 16 | std::uint32_t{color.g8()} << 8 | color.b8();
-    if (!texture_ || canvas_ != &canvas || rgb_ != rgb || texture_->width() != pw || texture_->height() != ph) {
+    if (!texture_ || !canvas.owns(*texture_) || rgb_ != rgb || texture_->width() != pw || texture_->height() != ph) {
         texture_.reset();
         struct Free {
             void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -148,7 +148,6 @@ void FlatFill::draw(Canvas& canvas, const Rect& local, Color color) {
             SDL_FillRect(pixels.get(), nullptr, SDL_MapRGB(pixels->format, color.r8(), color.g8(), color.b8()));
             texture_ = canvas.make_texture(*pixels);
         }
-        canvas_ = &canvas;
         rgb_ = rgb;
         ++made_;
     }
@@ -182,7 +181,6 @@ TextCache::~TextCache() = default;
 void TextCache::rebuild(const Key& key) {
     key_ = key;
     texture_.reset();
-    texture_canvas_ = nullptr;
     surface_ = render_text(key.text, key.pixel_size, key.wrap, key.align);
     size_ = surface_ ? Vec2{double(surface_->w), double(surface_->h)} : Vec2{0, 0};
     ++builds_;
@@ -203,11 +201,10 @@ SDL_Surface* TextCache::surface(const Key& key) {
 
 const Texture* TextCache::texture(const Key& key, Canvas& canvas) {
     if (!key_ || !(*key_ == key)) rebuild(key);
-    if (texture_ && texture_canvas_ == &canvas) return texture_.get();
+    if (texture_ && canvas.owns(*texture_)) return texture_.get();
     SDL_Surface* pixels = surface(key);
     if (pixels == nullptr) return nullptr;
     texture_ = canvas.make_texture(*pixels);
-    texture_canvas_ = &canvas;
     if (texture_) surface_.reset();
     return texture_.get();
 }
@@ -216,16 +213,16 @@ const Texture* TextCache::shadowed_texture(const Key& key, SDL_Color shadow, int
     if (!key_ || !(*key_ == key)) rebuild(key);
     const Uint32 color = Uint32{shadow.r} << 24 | Uint32{shadow.g} << 16 | Uint32{shadow.b} << 8 | shadow.a;
     Shadowed& s = shadowed_;
-    if (s.texture && s.build == builds_ && s.color == color && s.dx == dx && s.dy == dy && s.canvas == &canvas)
+    if (s.texture && s.build == builds_ && s.color == color && s.dx == dx && s.dy == dy && canvas.owns(*s.texture))
         return s.texture.get();
     s.texture.reset();
     SDL_Surface* pixels = surface(key);
     if (pixels == nullptr) return nullptr;
     SurfacePtr both = with_shadow(*pixels, shadow, dx, dy);
     if (!both) return nullptr;
-    s = Shadowed{builds_, color, dx, dy, &canvas, canvas.make_texture(*both)};
+    s = Shadowed{builds_, color, dx, dy, canvas.make_texture(*both)};
     // The plain text goes on being drawn from its texture, when it has one for this canvas.
-    if (s.texture && texture_ && texture_canvas_ == &canvas) surface_.reset();
+    if (s.texture && texture_ && canvas.owns(*texture_)) surface_.reset();
     return s.texture.get();
 }
 

@@ -136,8 +136,7 @@ class FlatFill {
     std::uint64_t made() const { return made_; }
 
   private:
-    std::unique_ptr<Texture> texture_;
-    const Canvas* canvas_ = nullptr;
+    std::unique_ptr<Texture> texture_;  // checked against the canvas that draws it before use
     std::uint32_t rgb_ = 0;
     std::uint64_t made_ = 0;
 };
@@ -194,15 +193,13 @@ class TextCache {
     std::optional<Key> key_;
     SurfacePtr surface_;
     Vec2 size_{0, 0};
-    std::unique_ptr<Texture> texture_;
-    const Canvas* texture_canvas_ = nullptr;
+    std::unique_ptr<Texture> texture_;  // checked against the canvas that draws it before use
     std::uint64_t builds_ = 0;
     // The text with its shadow, and what it was made for.
     struct Shadowed {
         std::uint64_t build = 0;
         Uint32 color = 0;
         int dx = 0, dy = 0;
-        const Canvas* canvas = nullptr;
         std::unique_ptr<Texture> texture;
     };
     Shadowed shadowed_;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/canvas.h"
 #include "engine/font.h"
@@ -187,6 +188,39 @@ TEST_F(LabelTest, TintColoursTheDrawnText) {
     const SDL_Color still = out.pixel(int(r.x + r.w / 2), int(r.y + r.h / 2));
     EXPECT_GT(still.r, 200);
     EXPECT_LT(still.b, 30);
+}
+
+// A label keeps its text's picture between frames. When its canvas goes and another is made in the very
+// same place (the game makes its canvas again when the renderer changes), the old picture belongs to a
+// renderer that is gone: the label must make a new one, with and without its shadow.
+TEST_F(LabelTest, ANewCanvasAtTheOldOnesAddressGetsPicturesOfItsOwn) {
+    for (const bool shadowed : {false, true}) {
+        SCOPED_TRACE(shadowed ? "with a shadow" : "plain");
+        SceneTree tree;
+        auto& layer = tree.root().emplace_child<ScreenLayer>("hud");
+        auto& label = layer.emplace_child<Label>("l", "\xE2\x96\x88\xE2\x96\x88");  // full blocks
+        label.font_size = 40;
+        label.shadow_color = shadowed ? Color{0, 0, 1, 1} : Color::transparent();
+        label.shadow_offset = {2, 2};
+        std::optional<Canvas> canvas;  // one place for both canvases
+        for (int round = 0; round < 2; ++round) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 160, 80, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+            ASSERT_TRUE(surface && renderer);
+            canvas.emplace(renderer);
+            canvas->set_clear_color(Color::black());
+            canvas->clear();
+            canvas->draw_tree(tree.root());
+            SDL_RenderFlush(renderer);
+            const Rect r = label.text_rect();
+            const auto* row = static_cast<const Uint8*>(surface->pixels) +
+                              static_cast<int>(r.y + r.h / 2) * surface->pitch;
+            EXPECT_GT(row[static_cast<int>(r.x + r.w / 2) * 4], 200) << "round " << round << ": the letters show";
+            canvas.reset();
+            SDL_DestroyRenderer(renderer);
+            SDL_FreeSurface(surface);
+        }
+    }
 }
 
 TEST_F(LabelTest, ShadowFallsAtItsOffsetInItsColour) {
