@@ -179,8 +179,10 @@ TEST_P(CachedLook, MatchesTheDirectCopy) {
     if (c.rotation != 0) {
         // A turn by the nearest step: the outline may move a pixel.
         int x = 0, y = 0;
-        EXPECT_TRUE(within_a_pixel(*surface_, *direct.surface, 16, x, y)) << "ready copy at (" << x << ", " << y << ")";
-        EXPECT_TRUE(within_a_pixel(*direct.surface, *surface_, 16, x, y)) << "direct copy at (" << x << ", " << y << ")";
+        EXPECT_TRUE(within_a_pixel(*surface_, *direct.surface, 16, x, y))
+            << "ready copy at (" << x << ", " << y << ")";
+        EXPECT_TRUE(within_a_pixel(*direct.surface, *surface_, 16, x, y))
+            << "direct copy at (" << x << ", " << y << ")";
         return;
     }
     // Nearest sampling may pick a neighbouring source pixel here and there, and SDL's scaled and plain
@@ -284,7 +286,13 @@ INSTANTIATE_TEST_SUITE_P(
                  Color{0.8f, 0.9f, 1.0f, 0.7f}},
         // Turned (big enough for a copy): the copy is the box around the turned picture.
         LookCase{"turned", "sparse.png", {1, 1}, false, false, Color::white(), 0.5},
-        LookCase{"turned_past_a_quarter_and_scaled", "gradient.png", {2.2, 2.2}, false, false, Color::white(), 2.2},
+        LookCase{"turned_past_a_quarter_and_scaled",
+                 "gradient.png",
+                 {2.2, 2.2},
+                 false,
+                 false,
+                 Color::white(),
+                 2.2},
         LookCase{"turned_back_mirrored_and_tinted",
                  "gradient.png",
                  {2.1, 2.1},
@@ -292,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  Color{1.0f, 0.6f, 0.5f, 0.7f},
                  -0.9},
-        LookCase{"turned_clear_in_parts_and_scaled", "sparse.png", {1.1, 1.1}, false, false, Color::white(), 1.1}),
+        LookCase{
+            "turned_clear_in_parts_and_scaled", "sparse.png", {1.1, 1.1}, false, false, Color::white(), 1.1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransformCacheTest, CopiesOnlyWhatIsDrawnAgainAtTheSameSize) {
