@@ -266,7 +266,8 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
                                     static_cast<float>(h)};
                 SDL_RenderCopyF(renderer_, texture.sdl(), &src, &dst);
                 if (record_ != nullptr)
-                    record_->push_back({texture.sdl(), src, dst, 0.0, {0, 0}, SDL_FLIP_NONE, to_sdl(color), blend});
+                    record_->push_back(
+                        {texture.sdl(), src, dst, 0.0, {0, 0}, SDL_FLIP_NONE, to_sdl(color), blend});
                 return;
             }
         } else if (use_transformed_ && upright && sized && resized) {
@@ -284,7 +285,8 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
             };
             if (ready->visible_parts().empty()) {
                 copy(SDL_Rect{0, 0, ready->width(), ready->height()},
-                     SDL_FRect{x0, y0, static_cast<float>(ready->width()), static_cast<float>(ready->height())});
+                     SDL_FRect{x0, y0, static_cast<float>(ready->width()),
+                               static_cast<float>(ready->height())});
             } else {
                 // The parts step in whole pixels from the copy's corner.
                 for (const SDL_Rect& part : ready->visible_parts()) {
@@ -419,9 +421,7 @@ bool Canvas::tint_rect(const Rect& local, Color color) {
         if (!SDL_IntersectRect(&area, &clip, &area)) return true;
     }
     // The pixels whose centres lie inside.
-    const auto edge = [](double v) {
-        return static_cast<int>(std::clamp(std::floor(v + 0.5), -1.0, 1e8));
-    };
+    const auto edge = [](double v) { return static_cast<int>(std::clamp(std::floor(v + 0.5), -1.0, 1e8)); };
     const int x0 = std::max(edge(r.x), area.x), x1 = std::min(edge(r.right()), area.x + area.w);
     const int y0 = std::max(edge(r.y), area.y), y1 = std::min(edge(r.bottom()), area.y + area.h);
     if (record_ != nullptr) {
@@ -437,7 +437,8 @@ bool Canvas::tint_rect(const Rect& local, Color color) {
     const std::uint32_t src = std::uint32_t{c.r8()} << layout->r | std::uint32_t{c.g8()} << layout->g |
                               std::uint32_t{c.b8()} << layout->b | std::uint32_t{255} << layout->rest;
     auto* first = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) +
-                                                   static_cast<std::ptrdiff_t>(y0) * out->pitch) + x0;
+                                                   static_cast<std::ptrdiff_t>(y0) * out->pitch) +
+                  x0;
     blend_pixels(first, x1 - x0, y1 - y0, out->pitch, src, a);
     if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
     return true;

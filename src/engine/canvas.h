@@ -160,8 +160,9 @@ class Canvas {
     void record_draws(std::vector<DrawCommand>* out) { record_ = out; }
     bool recording_draws() const { return record_ != nullptr; }
 
-    /// Whether scaled and mirrored pictures are drawn from ready-made copies (see TransformCache). On by
-    /// default for a software renderer that can draw into textures; a GPU scales for nothing.
+    /// Whether scaled, mirrored and turned pictures are drawn from ready-made copies (see
+    /// TransformCache). On by default for a software renderer that can draw into textures; a GPU scales
+    /// for nothing.
     bool transform_cache_enabled() const { return use_transformed_; }
     void set_transform_cache_enabled(bool on) { use_transformed_ = on; }
 

@@ -21,8 +21,8 @@ std::uint32_t* row_at(std::uint32_t* first, int row, int pitch) {
 // for every product x that can occur is (x + 1 + (x + 1) / 256) / 256 in whole numbers.
 
 // Word arithmetic, two bytes in each 32-bit word sixteen bits apart, for any processor.
-
-void blend_words(std::uint32_t* first, int n, int rows, int pitch, std::uint32_t colour, std::uint32_t alpha) {
+void blend_words(std::uint32_t* first, int n, int rows, int pitch, std::uint32_t colour,
+                 std::uint32_t alpha) {
     constexpr std::uint32_t kLanes = 0x00ff00ffu;
     const auto share = [&](std::uint32_t lanes) {
         return ((lanes >> 16) * alpha / 255) << 16 | (lanes & 0xffu) * alpha / 255;
@@ -103,8 +103,10 @@ __attribute__((target("avx2"))) void blend_avx2(std::uint32_t* first, int n, int
             const __m256i d = _mm256_loadu_si256(at);
             __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), under), one);
             __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), under), one);
-            lo = _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8), share);
-            hi = _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8), share);
+            lo =
+                _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8), share);
+            hi =
+                _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8), share);
             _mm256_storeu_si256(at, _mm256_packus_epi16(lo, hi));
         }
         i += sse.row(p + i, n - i);

@@ -254,6 +254,7 @@ void TransformCache::clear() {
 const Texture* TransformCache::get(const Texture& source, const SDL_Rect& src, int w, int h,
                                    SDL_RendererFlip flip, int turn) {
     if (renderer_ == nullptr || source.sdl() == nullptr || w <= 0 || h <= 0) return nullptr;
+    if (turn != 0 && w * h < kSmallestTurned) return nullptr;
     const Key key{source.serial(), src.x, src.y, src.w, src.h, w, h, static_cast<int>(flip), turn};
     const std::size_t size = bytes_of(key);
     if (size > budget_) return nullptr;

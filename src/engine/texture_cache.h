@@ -89,6 +89,9 @@ class TransformCache {
     static constexpr std::size_t kDefaultBudget = 24u << 20;
     /// Pixels of copies one frame may make after its first copy; what is left waits for later frames.
     static constexpr std::size_t kMakeBudget = 1u << 18;
+    /// Turned pictures of fewer pixels get no copies: SDL turns them about as fast as a copy is made,
+    /// and small parts (a diver's limbs) seldom hold still long enough to pay for one.
+    static constexpr int kSmallestTurned = 64 * 64;
 
     TransformCache(SDL_Renderer* renderer, std::weak_ptr<const void> renderer_alive,
                    std::size_t budget_bytes = kDefaultBudget);

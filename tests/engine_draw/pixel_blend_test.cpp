@@ -24,9 +24,12 @@ std::uint32_t expected(std::uint32_t pixel, std::uint32_t colour, int alpha) {
 
 const char* name_of(BlendPath p) {
     switch (p) {
-        case BlendPath::words: return "words";
-        case BlendPath::sse2: return "sse2";
-        case BlendPath::avx2: return "avx2";
+        case BlendPath::words:
+            return "words";
+        case BlendPath::sse2:
+            return "sse2";
+        case BlendPath::avx2:
+            return "avx2";
     }
     return "?";
 }
@@ -42,17 +45,19 @@ TEST(PixelBlend, EveryPathGivesTheSameBytesAndKeepsToItsRows) {
                 for (int n : {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 33, 44}) {
                     std::vector<std::uint32_t> pixels(kStride * (kRows + 1));
                     for (std::size_t i = 0; i < pixels.size(); ++i)
-                        pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) ^ static_cast<std::uint32_t>(alpha);
+                        pixels[i] =
+                            static_cast<std::uint32_t>(i * 2654435761u) ^ static_cast<std::uint32_t>(alpha);
                     const std::vector<std::uint32_t> before = pixels;
                     blend_pixels(path, pixels.data() + 3, n, kRows, kStride * 4, colour, alpha);
                     for (int r = 0; r <= kRows; ++r) {
                         for (int x = 0; x < kStride; ++x) {
                             const std::size_t i = static_cast<std::size_t>(r * kStride + x);
                             const bool inside = r < kRows && x >= 3 && x < 3 + n;
-                            const std::uint32_t want = inside ? expected(before[i], colour, alpha) : before[i];
+                            const std::uint32_t want =
+                                inside ? expected(before[i], colour, alpha) : before[i];
                             ASSERT_EQ(pixels[i], want)
-                                << name_of(path) << ", colour " << std::hex << colour << std::dec << ", alpha "
-                                << alpha << ", " << n << " wide, row " << r << ", column " << x;
+                                << name_of(path) << ", colour " << std::hex << colour << std::dec
+                                << ", alpha " << alpha << ", " << n << " wide, row " << r << ", column " << x;
                         }
                     }
                 }

@@ -39,8 +39,9 @@ struct Screen {
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {
                 const int i = y * kW + x;
-                set(x, y, SDL_MapRGBA(surface->format, static_cast<Uint8>(i * 7), static_cast<Uint8>(i * 13 + 5),
-                                      static_cast<Uint8>(255 - i * 3), static_cast<Uint8>(i * 11)));
+                set(x, y,
+                    SDL_MapRGBA(surface->format, static_cast<Uint8>(i * 7), static_cast<Uint8>(i * 13 + 5),
+                                static_cast<Uint8>(255 - i * 3), static_cast<Uint8>(i * 11)));
             }
     }
     ~Screen() {
@@ -75,7 +76,8 @@ Channels channels(const Screen& s, int x, int y) {
 // A rectangle of colour, laid on by tint_rect or by SDL's fill.
 class Patch : public Node2D {
   public:
-    Patch(Rect local, Color colour, bool direct) : Node2D("patch"), local_(local), colour_(colour), direct_(direct) {}
+    Patch(Rect local, Color colour, bool direct)
+        : Node2D("patch"), local_(local), colour_(colour), direct_(direct) {}
     void draw(Canvas& canvas) const override {
         if (direct_) {
             tinted = canvas.tint_rect(local_, colour_);
@@ -100,11 +102,18 @@ struct Scene {
 };
 
 const std::vector<Scene> kScenes{
-    {"screen_layer", [](Node& root) -> Node& { return root.emplace_child<ScreenLayer>("hud"); }, {10, 4, 50, 20}},
-    {"the_whole_output", [](Node& root) -> Node& { return root.emplace_child<ScreenLayer>("hud"); }, {0, 0, kW, kH}},
-    {"partly_off_the_output", [](Node& root) -> Node& { return root.emplace_child<ScreenLayer>("hud"); },
+    {"screen_layer",
+     [](Node& root) -> Node& { return root.emplace_child<ScreenLayer>("hud"); },
+     {10, 4, 50, 20}},
+    {"the_whole_output",
+     [](Node& root) -> Node& { return root.emplace_child<ScreenLayer>("hud"); },
+     {0, 0, kW, kH}},
+    {"partly_off_the_output",
+     [](Node& root) -> Node& { return root.emplace_child<ScreenLayer>("hud"); },
      {-20, -5, 60, 20}},
-    {"three_pixels_wide", [](Node& root) -> Node& { return root.emplace_child<ScreenLayer>("hud"); }, {30, 2, 3, 25}},
+    {"three_pixels_wide",
+     [](Node& root) -> Node& { return root.emplace_child<ScreenLayer>("hud"); },
+     {30, 2, 3, 25}},
     {"world_under_a_zoomed_camera_and_a_moved_node",
      [](Node& root) -> Node& {
          auto& cam = root.emplace_child<Camera>("cam");
@@ -122,7 +131,9 @@ const std::vector<Scene> kScenes{
          return root;
      },
      {5, 5, 40, 20}},
-    {"clipped", [](Node& root) -> Node& { return root; }, {0, 0, kW, kH},
+    {"clipped",
+     [](Node& root) -> Node& { return root; },
+     {0, 0, kW, kH},
      [](SDL_Renderer* r) {
          const SDL_Rect clip{20, 8, 17, 9};
          SDL_RenderSetClipRect(r, &clip);
@@ -153,7 +164,8 @@ TEST_P(TintRectLayout, MatchesSdlsTranslucentFill) {
             for (Screen* s : {&direct, &sdl}) {
                 Node root("root");
                 // Drawn first and still queued in the renderer: it lies under the tint, not over it.
-                auto& red = root.emplace_child<Patch>(Rect{12, 6, 9, 9}, Color::from_rgba8(250, 10, 30, 255), false);
+                auto& red =
+                    root.emplace_child<Patch>(Rect{12, 6, 9, 9}, Color::from_rgba8(250, 10, 30, 255), false);
                 red.z_index = -1;
                 Patch& patch = scene.build(root).emplace_child<Patch>(scene.local, colour, s == &direct);
                 if (s == &direct) tinted = &patch;
@@ -167,11 +179,11 @@ TEST_P(TintRectLayout, MatchesSdlsTranslucentFill) {
             for (int y = 0; y < kH; ++y) {
                 for (int x = 0; x < kW; ++x) {
                     const Channels d = channels(direct, x, y), s = channels(sdl, x, y);
-                    const int off = std::max({std::abs(d.r - s.r), std::abs(d.g - s.g), std::abs(d.b - s.b),
-                                              std::abs(d.a - s.a)});
-                    ASSERT_EQ(off, 0) << "at (" << x << ", " << y << "): " << d.r << ' ' << d.g << ' ' << d.b
-                                      << ' ' << d.a << " against SDL's " << s.r << ' ' << s.g << ' ' << s.b
-                                      << ' ' << s.a;
+                    const int off = std::max(
+                        {std::abs(d.r - s.r), std::abs(d.g - s.g), std::abs(d.b - s.b), std::abs(d.a - s.a)});
+                    ASSERT_EQ(off, 0)
+                        << "at (" << x << ", " << y << "): " << d.r << ' ' << d.g << ' ' << d.b << ' ' << d.a
+                        << " against SDL's " << s.r << ' ' << s.g << ' ' << s.b << ' ' << s.a;
                 }
             }
         }
@@ -179,8 +191,9 @@ TEST_P(TintRectLayout, MatchesSdlsTranslucentFill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TintRectLayout,
-                         ::testing::Values(SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888,
-                                           SDL_PIXELFORMAT_BGR888, SDL_PIXELFORMAT_RGBA8888),
+                         ::testing::Values(SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_BGR888,
+                                           SDL_PIXELFORMAT_RGBA8888),
                          [](const ::testing::TestParamInfo<Uint32>& info) {
                              return case_names::as_word(SDL_GetPixelFormatName(info.param));
                          });
@@ -235,7 +248,9 @@ TEST(TintRect, RefusesWhereItCannotReachThePixelsAndDrawsNothing) {
     std::unique_ptr<Texture> target = s.canvas->make_target(16, 16, true);
     ASSERT_NE(target, nullptr);
     bool tinted = true;
-    ASSERT_TRUE(s.canvas->draw_into(*target, [&] { tinted = s.canvas->tint_rect({0, 0, 16, 16}, Color::white()); }));
+    ASSERT_TRUE(s.canvas->draw_into(*target, [&] {
+        tinted = s.canvas->tint_rect({0, 0, 16, 16}, Color::white());
+    }));
     EXPECT_FALSE(tinted);
     EXPECT_EQ(s.pixels(), before);
 
@@ -259,7 +274,8 @@ TEST(TintRect, FindsTheSurfaceOfAWindowsSoftwareRenderer) {
         canvas.set_transform({}, false);
         EXPECT_TRUE(canvas.tint_rect({8, 8, 16, 8}, Color::from_rgba8(255, 0, 0, 255)));
         std::vector<Uint32> pixels(64 * 32);
-        ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 64 * 4), 0);
+        ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 64 * 4),
+                  0);
         EXPECT_EQ(pixels[10 * 64 + 12] & 0xffffffu, 0xff0000u) << "inside";
         EXPECT_EQ(pixels[4 * 64 + 4] & 0xffffffu, 0u) << "outside";
     }

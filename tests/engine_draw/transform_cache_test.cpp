@@ -179,8 +179,10 @@ TEST_P(CachedLook, MatchesTheDirectCopy) {
     if (c.rotation != 0) {
         // A turn by the nearest step: the outline may move a pixel.
         int x = 0, y = 0;
-        EXPECT_TRUE(within_a_pixel(*surface_, *direct.surface, 16, x, y)) << "ready copy at (" << x << ", " << y << ")";
-        EXPECT_TRUE(within_a_pixel(*direct.surface, *surface_, 16, x, y)) << "direct copy at (" << x << ", " << y << ")";
+        EXPECT_TRUE(within_a_pixel(*surface_, *direct.surface, 16, x, y))
+            << "ready copy at (" << x << ", " << y << ")";
+        EXPECT_TRUE(within_a_pixel(*direct.surface, *surface_, 16, x, y))
+            << "direct copy at (" << x << ", " << y << ")";
         return;
     }
     // Nearest sampling may pick a neighbouring source pixel here and there, and SDL's scaled and plain
@@ -282,17 +284,24 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  true,
                  Color{0.8f, 0.9f, 1.0f, 0.7f}},
-        // Turned: the copy is the box around the turned picture.
-        LookCase{"turned", "gradient.png", {1, 1}, false, false, Color::white(), 0.5},
-        LookCase{"turned_past_a_quarter_and_scaled", "gradient.png", {1.4, 1.4}, false, false, Color::white(), 2.2},
+        // Turned (big enough for a copy): the copy is the box around the turned picture.
+        LookCase{"turned", "sparse.png", {1, 1}, false, false, Color::white(), 0.5},
+        LookCase{"turned_past_a_quarter_and_scaled",
+                 "gradient.png",
+                 {2.2, 2.2},
+                 false,
+                 false,
+                 Color::white(),
+                 2.2},
         LookCase{"turned_back_mirrored_and_tinted",
                  "gradient.png",
-                 {1.2, 1.2},
+                 {2.1, 2.1},
                  true,
                  false,
                  Color{1.0f, 0.6f, 0.5f, 0.7f},
                  -0.9},
-        LookCase{"turned_clear_in_parts", "sparse.png", {1, 1}, false, false, Color::white(), 1.1}),
+        LookCase{
+            "turned_clear_in_parts_and_scaled", "sparse.png", {1.1, 1.1}, false, false, Color::white(), 1.1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransformCacheTest, CopiesOnlyWhatIsDrawnAgainAtTheSameSize) {
@@ -318,9 +327,13 @@ TEST_F(TransformCacheTest, CopiesOnlyWhatIsDrawnAgainAtTheSameSize) {
 
 TEST_F(TransformCacheTest, ATurnedPictureIsCopiedWhileItHoldsItsHeadingNotWhileItTurns) {
     Node root("root");
-    auto& s = root.emplace_child<Sprite>("s", "gradient.png");
+    auto& s = root.emplace_child<Sprite>("s", "sparse.png");
     s.position = {100, 50};
-    s.rotation = 0.71;  // well inside a step of 1/25 radian (the picture's half diagonal is 25 px)
+    s.rotation = 0.705;  // well inside a step of 1/64 radian (the picture's half diagonal is 64 px)
+    // A small part turned as much is drawn directly.
+    auto& small = root.emplace_child<Sprite>("small", "gradient.png");
+    small.position = {30, 30};
+    small.rotation = 0.705;
     frame(root);
     frame(root);
     EXPECT_EQ(cache().made(), 1u);
@@ -332,7 +345,7 @@ TEST_F(TransformCacheTest, ATurnedPictureIsCopiedWhileItHoldsItsHeadingNotWhileI
     EXPECT_EQ(cache().made(), 1u);
     // Turning by a step or more every frame: never the same copy twice, so none is made.
     for (int i = 0; i < 8; ++i) {
-        s.rotation += 0.1;
+        s.rotation += 0.05;
         frame(root);
     }
     EXPECT_EQ(cache().made(), 1u);
