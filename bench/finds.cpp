@@ -78,6 +78,7 @@ void BM_FindsFrame(benchmark::State& state) {
         FindsScene scene(static_cast<int>(state.range(0)));
         engine::Canvas canvas(renderer);
         canvas.set_transform_cache_enabled(true);
+        canvas.set_output_surface(surface);  // as the game finds its window's surface
         for (auto _ : state) {
             scene.step();
             const auto a = std::chrono::steady_clock::now();

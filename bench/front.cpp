@@ -34,6 +34,7 @@ struct FrontScreen {
         surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGB888);
         renderer = SDL_CreateSoftwareRenderer(surface);
         canvas = std::make_unique<engine::Canvas>(renderer);
+        canvas->set_output_surface(surface);  // as the game finds its window's surface
         tree = std::make_unique<engine::SceneTree>();
         tree->change_scene_to_prefab(prefab);
         for (int i = 0; i < 3; ++i) tree->tick();

@@ -387,27 +387,13 @@ std::optional<ByteLayout> byte_layout(const SDL_PixelFormat& f) {
 }  // namespace
 
 bool Canvas::tint_rect(const Rect& local, Color color) {
-    if (renderer_ == nullptr || !software_ || SDL_GetRenderTarget(renderer_) != nullptr) return false;
     const Transform2D m = full_transform();
     if (m.x.y != 0 || m.y.x != 0) return false;
-    SDL_Surface* out = output_surface_;
-    if (out == nullptr) {
-        SDL_Window* window = SDL_RenderGetWindow(renderer_);
-        if (window == nullptr) return false;
-        out = SDL_GetWindowSurface(window);
-    }
-    if (out == nullptr || (out->pixels == nullptr && !SDL_MUSTLOCK(out))) return false;
+    SDL_Surface* out = direct_output();
+    if (out == nullptr) return false;
     const std::optional<ByteLayout> layout = byte_layout(*out->format);
     if (!layout) return false;
-    // The renderer must be drawing on exactly these pixels, one to one.
-    int ow = 0, oh = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow != out->w || oh != out->h) return false;
-    float sx = 1, sy = 1;
-    SDL_RenderGetScale(renderer_, &sx, &sy);
-    SDL_Rect viewport{};
-    SDL_RenderGetViewport(renderer_, &viewport);
-    if (sx != 1 || sy != 1 || viewport.x != 0 || viewport.y != 0 || viewport.w != ow || viewport.h != oh)
-        return false;
+    const int ow = out->w, oh = out->h;
     if (local.w <= 0 || local.h <= 0) return true;
     const Color c = effective(color);
     const int a = c.a8();
