@@ -21,6 +21,7 @@
 
 #include "raw_world.h"
 #include "sea_bench.h"
+#include "tick_ratio.h"
 #include "engine/canvas.h"
 #include "engine/input.h"
 #include "engine/physics.h"
@@ -115,11 +116,7 @@ void BM_DiveTickOverRawStep(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    const double t = seabench::quantile(tick_us, 0.5), r = seabench::quantile(raw_us, 0.5);
-    state.counters["tick_us"] = t;
-    state.counters["tick_p95_us"] = seabench::quantile(tick_us, 0.95);
-    state.counters["raw_us"] = r;
-    state.counters["ratio"] = r > 0 ? t / r : 0;
+    bench::report_tick_over_raw(state, tick_us, raw_us, "raw_us");
 }
 BENCHMARK(BM_DiveTickOverRawStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(6000);
 

@@ -36,6 +36,7 @@
 #include "game/game_setup.h"
 #include "global/global.h"
 #include "sea_bench.h"
+#include "tick_ratio.h"
 
 namespace {
 
@@ -133,11 +134,7 @@ void BM_SeaTickOverRawBox2D(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    const double t = seabench::quantile(tick_us, 0.5), r = seabench::quantile(raw_us, 0.5);
-    state.counters["tick_us"] = t;
-    state.counters["tick_p95_us"] = seabench::quantile(tick_us, 0.95);
-    state.counters["raw_box2d_us"] = r;
-    state.counters["ratio"] = r > 0 ? t / r : 0.0;
+    bench::report_tick_over_raw(state, tick_us, raw_us, "raw_box2d_us");
     state.counters["bodies"] = raw.bodies();
     state.counters["fixtures"] = raw.fixtures();
     state.counters["sharks"] = scene.shark_count;
