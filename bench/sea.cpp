@@ -9,6 +9,7 @@
 //   BM_TenMinuteBotDive      the bot's ten-minute endless-day dive in the real binary, headless: its
 //                            peak memory (from outside the process) and its speed against real time
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -215,6 +217,11 @@ void BM_SeaFrameParts(benchmark::State& state) {
         };
         for (auto _ : state) {
             const double whole = low_frame();
+            // DEEPHAUL_BENCH_SHOT=FOLDER keeps the frame measured, to look at.
+            if (const char* shots = std::getenv("DEEPHAUL_BENCH_SHOT")) {
+                const std::string file = std::string(shots) + "/sea_frame_hunted" + std::to_string(state.range(0)) + ".png";
+                if (IMG_SavePNG(surface, file.c_str()) != 0) std::fprintf(stderr, "%s: %s\n", file.c_str(), SDL_GetError());
+            }
             state.counters["whole_ms"] = whole;
             state.counters["world_drawn"] = canvas.stats().world_drawn;
             for (auto& [name, node] : parts) {
@@ -228,7 +235,7 @@ void BM_SeaFrameParts(benchmark::State& state) {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }
-BENCHMARK(BM_SeaFrameParts)->ArgName("hunted")->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeaFrameParts)->ArgName("hunted")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_TenMinuteBotDive(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / "deephaul_bench_bot_dive";

@@ -252,6 +252,7 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
         const bool resized = flip != SDL_FLIP_NONE || w != src.w || h != src.h;
         if (use_transformed_ && sized && !upright) {
             const int turn = static_cast<int>(std::lround(p.degrees / TransformCache::turn_step(w, h)));
+            if (turn != 0 && record_ == nullptr && draw_direct(texture, src, dest, m, color, flip_h, flip_v)) return;
             if (turn != 0 || resized) ready = textures_.transformed().get(texture, src, w, h, flip, turn);
             const Vec2 middle = m.xform({dest.x + dest.w / 2, dest.y + dest.h / 2});
             const auto corner = [](double mid, int side) {
@@ -299,6 +300,9 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
         }
         if (upright && flip == SDL_FLIP_NONE) {
             SDL_RenderCopyF(renderer_, texture.sdl(), &src, &p.dst);
+        } else if (record_ == nullptr && draw_direct(texture, src, dest, m, color, flip_h, flip_v)) {
+            // SDL's software turn makes a turned copy and frees it at every call; this is one pass.
+            return;
         } else {
             SDL_RenderCopyExF(renderer_, texture.sdl(), &src, &p.dst, p.degrees, &p.pivot, flip);
         }

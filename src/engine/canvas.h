@@ -182,6 +182,12 @@ class Canvas {
     /// The pixels a software renderer draws on when they can be written directly (drawing on its
     /// output, one to one, 32-bit pixels with whole-byte channels); null otherwise.
     SDL_Surface* direct_output() const;
+    /// Draws `src` of the texture over the local rectangle `dest` placed by `m` (any turn, stretch or
+    /// mirror) straight on the output's pixels in one pass, tinted by `color`, mirrored further as asked:
+    /// several times faster than SDL's software turn, which makes and frees a turned copy each time.
+    /// False, nothing drawn, where the output's pixels cannot be reached.
+    bool draw_direct(const Texture& texture, const SDL_Rect& src, const Rect& dest, const Transform2D& m,
+                     Color color, bool flip_h, bool flip_v);
     struct Item {
         const Node2D* node;
         Transform2D transform;

@@ -1,12 +1,15 @@
 // Pictures laid straight on a software renderer's pixels.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
 #include "engine/canvas.h"
 #include "engine/pixel_over.h"
+#include "engine/pixel_turn.h"
 
 namespace engine {
 
@@ -106,6 +109,74 @@ bool Canvas::overlay_picture(const SDL_Surface& picture, int x, int y) {
                            static_cast<const std::uint8_t*>(picture.pixels) +
                            static_cast<std::ptrdiff_t>(hit.y - y) * picture.pitch) + (hit.x - x);
     over_pixels(to, out->pitch, from, picture.pitch, hit.w, hit.h, f->alpha_shift);
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    return true;
+}
+
+bool Canvas::draw_direct(const Texture& texture, const SDL_Rect& src, const Rect& dest, const Transform2D& m,
+                         Color color, bool flip_h, bool flip_v) {
+    if (dest.w == 0 || dest.h == 0 || src.w <= 0 || src.h <= 0) return false;
+    SDL_Surface* out = direct_output();
+    if (out == nullptr) return false;
+    const std::optional<PictureFormat> f = picture_format_for(out->format->format);
+    if (!f || f->alpha_shift != 24) return false;
+    // Where the picture reaches on the output, a pixel more each way, within the output and its clip.
+    double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
+    for (const Vec2 corner : {Vec2{dest.x, dest.y}, Vec2{dest.x + dest.w, dest.y}, Vec2{dest.x, dest.y + dest.h},
+                              Vec2{dest.x + dest.w, dest.y + dest.h}}) {
+        const Vec2 p = m.xform(corner);
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    SDL_Rect area{0, 0, out->w, out->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+    }
+    const auto bound = [](double v, int lo, int hi) {
+        return static_cast<int>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
+    };
+    const int x0 = bound(std::floor(left) - 1, area.x, area.x + area.w);
+    const int x1 = bound(std::ceil(right) + 1, area.x, area.x + area.w);
+    const int y0 = bound(std::floor(top) - 1, area.y, area.y + area.h);
+    const int y1 = bound(std::ceil(bottom) + 1, area.y, area.y + area.h);
+    if (x0 >= x1 || y0 >= y1) return true;
+    const double det = m.x.x * m.y.y - m.x.y * m.y.x;
+    if (!std::isfinite(det) || std::abs(det) < 1e-12) return true;  // flat: nothing shows
+    // The region must lie in the picture (SDL clips it likewise).
+    SDL_Rect region = src;
+    const SDL_Rect whole{0, 0, texture.width(), texture.height()};
+    if (!SDL_IntersectRect(&region, &whole, &region)) return true;
+    const SDL_Surface* pixels = textures_.transformed().pixels(texture, f->format);
+    if (pixels == nullptr) return false;
+
+    // Output point -> local point -> picture point (within the region, mirrored as asked).
+    const Transform2D inv = m.affine_inverse();
+    const double ku = src.w / dest.w, kv = src.h / dest.h;
+    PictureMap map{inv.x.x * ku, inv.y.x * ku, (inv.origin.x - dest.x) * ku - (region.x - src.x),
+                   inv.x.y * kv, inv.y.y * kv, (inv.origin.y - dest.y) * kv - (region.y - src.y)};
+    if (flip_h) map = {-map.ux, -map.uy, src.w - map.u0 - 2.0 * (region.x - src.x), map.vx, map.vy, map.v0};
+    if (flip_v) map = {map.ux, map.uy, map.u0, -map.vx, -map.vy, src.h - map.v0 - 2.0 * (region.y - src.y)};
+    // The tint as byte multipliers in the picture's layout: colours carry the alpha too (premultiplied).
+    const std::uint32_t ta = color.a8();
+    const auto ch = [ta](std::uint32_t c) { return (c * ta + 127) / 255; };
+    const std::uint32_t r = ch(color.r8()), g = ch(color.g8()), b = ch(color.b8());
+    const std::uint32_t tint = f->format == SDL_PIXELFORMAT_ARGB8888 ? (ta << 24 | r << 16 | g << 8 | b)
+                                                                    : (ta << 24 | b << 16 | g << 8 | r);
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(texture.sdl(), &mode);
+
+    // What the renderer still holds queued goes on the pixels first.
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
+    const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels->pixels) +
+                                                              static_cast<std::ptrdiff_t>(region.y) * pixels->pitch) +
+                       region.x;
+    turned_over_pixels(static_cast<std::uint32_t*>(out->pixels), out->pitch, x0, y0, x1, y1, from, pixels->pitch,
+                       region.w, region.h, map, tint, f->alpha_shift, mode != SDL_ScaleModeNearest);
     if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
     return true;
 }

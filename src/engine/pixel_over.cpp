@@ -41,7 +41,7 @@ void plain_row(std::uint32_t* d, const std::uint32_t* s, int n, int alpha_shift)
 // Four pixels at a time; every x86-64 processor has these instructions.
 void sse2_row(std::uint32_t* d, const std::uint32_t* s, int n, int alpha_shift) {
     const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
-    const __m128i all_clear = _mm_setzero_si128();
+    const __m128i all_clear = _mm_setzero_si128(), all_opaque = _mm_set1_epi32(0xff);
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
@@ -49,6 +49,11 @@ void sse2_row(std::uint32_t* d, const std::uint32_t* s, int n, int alpha_shift) 
         const __m128i alpha = _mm_and_si128(_mm_srl_epi32(src, _mm_cvtsi32_si128(alpha_shift)), _mm_set1_epi32(0xff));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, all_clear)) == 0xffff) continue;
         auto* at = reinterpret_cast<__m128i*>(d + i);
+        // Four opaque ones (the body of a picture) simply replace what lies beneath.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, all_opaque)) == 0xffff) {
+            _mm_storeu_si128(at, src);
+            continue;
+        }
         const __m128i dst = _mm_loadu_si128(at);
         // Each pixel's alpha in all four of its 16-bit lanes.
         const __m128i a32 = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));  // a in both halves

@@ -230,6 +230,10 @@ void TransformCache::set_budget(std::size_t bytes) {
 
 void TransformCache::forget(const Texture& source) {
     const std::uint64_t serial = source.serial();
+    if (auto p = pixels_.find(serial); p != pixels_.end()) {
+        if (p->second.surface) pixel_bytes_ -= static_cast<std::size_t>(p->second.surface->pitch) * p->second.surface->h;
+        pixels_.erase(p);
+    }
     if (sources_.erase(serial) == 0) return;
     for (auto it = lru_.begin(); it != lru_.end();) {
         if (it->key.texture == serial) {
@@ -248,7 +252,77 @@ void TransformCache::clear() {
     lru_.clear();
     asked_.clear();
     sources_.clear();
+    pixels_.clear();
     bytes_ = 0;
+    pixel_bytes_ = 0;
+}
+
+namespace {
+void free_surface(SDL_Surface* s) {
+    SDL_FreeSurface(s);
+}
+}  // namespace
+
+const SDL_Surface* TransformCache::pixels(const Texture& source, std::uint32_t format) {
+    if (renderer_ == nullptr || source.sdl() == nullptr) return nullptr;
+    const auto bytes_of_copy = [](const PixelCopy& c) {
+        return c.surface ? static_cast<std::size_t>(c.surface->pitch) * static_cast<std::size_t>(c.surface->h) : 0;
+    };
+    if (auto it = pixels_.find(source.serial()); it != pixels_.end() && it->second.format == format) {
+        it->second.used = frame_;
+        return it->second.surface.get();
+    } else if (it != pixels_.end()) {
+        pixel_bytes_ -= bytes_of_copy(it->second);
+        pixels_.erase(it);
+    }
+    const std::size_t size = static_cast<std::size_t>(source.width()) * static_cast<std::size_t>(source.height()) * 4;
+    if (size > kPixelBudget) return nullptr;
+    PixelCopy copy{read_back(source, format), format, frame_};
+    // Room for it: the copies asked for longest ago go first.
+    while (copy.surface && pixel_bytes_ + size > kPixelBudget && !pixels_.empty()) {
+        auto oldest = std::min_element(pixels_.begin(), pixels_.end(),
+                                       [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+        pixel_bytes_ -= bytes_of_copy(oldest->second);
+        pixels_.erase(oldest);
+    }
+    pixel_bytes_ += bytes_of_copy(copy);
+    return pixels_.emplace(source.serial(), std::move(copy)).first->second.surface.get();
+}
+
+std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> TransformCache::read_back(const Texture& source,
+                                                                              std::uint32_t format) const {
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> none(nullptr, free_surface);
+    const int w = source.width(), h = source.height();
+    if (w <= 0 || h <= 0) return none;
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (target == nullptr) return none;
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format), free_surface);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    bool ok = surface != nullptr && SDL_SetRenderTarget(renderer_, target) == 0;
+    if (ok) {
+        const TextureModes keep(source.sdl());
+        SDL_SetTextureColorMod(source.sdl(), 255, 255, 255);
+        SDL_SetTextureAlphaMod(source.sdl(), 255);
+        SDL_SetTextureBlendMode(source.sdl(), SDL_BLENDMODE_NONE);
+        ok = SDL_RenderCopy(renderer_, source.sdl(), nullptr, nullptr) == 0 &&
+             SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_DestroyTexture(target);
+    if (!ok) return none;
+    if (!source.has_alpha()) {
+        // An opaque picture is opaque whatever the renderer kept in its alpha.
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                         static_cast<std::ptrdiff_t>(y) * surface->pitch);
+            for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
+        }
+    }
+    if (SDL_PremultiplyAlpha(w, h, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch, format,
+                             surface->pixels, surface->pitch) != 0)
+        return none;
+    return surface;
 }
 
 const Texture* TransformCache::get(const Texture& source, const SDL_Rect& src, int w, int h,

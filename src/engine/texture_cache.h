@@ -125,6 +125,14 @@ class TransformCache {
     std::uint64_t made() const { return made_; }
     void clear();
 
+    /// The whole of `source`'s pixels, premultiplied, in `format` (32 bits a pixel, alpha in the top
+    /// byte), read back from the renderer the first time and kept: for pictures drawn straight on the
+    /// output's pixels. The least recently used go once they hold more than kPixelBudget. Null where the
+    /// renderer cannot give them back.
+    const SDL_Surface* pixels(const Texture& source, std::uint32_t format);
+    static constexpr std::size_t kPixelBudget = 8u << 20;
+    std::size_t pixel_bytes() const { return pixel_bytes_; }
+
   private:
     // Side of the cells a copy's clear parts are found in: big enough that a picture is drawn in a few
     // pieces, small enough to leave out the clear corners of a round plant.
@@ -141,6 +149,13 @@ class TransformCache {
         Key key;
         std::unique_ptr<Texture> copy;
     };
+    struct PixelCopy {
+        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface;
+        std::uint32_t format;
+        std::uint64_t used;  // the frame it was last asked for in
+    };
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> read_back(const Texture& source,
+                                                                    std::uint32_t format) const;
     std::unique_ptr<Texture> make(const Texture& source, const SDL_Rect& src, int w, int h,
                                   SDL_RendererFlip flip, int turn) const;
     static std::size_t bytes_of(const Key& k);
@@ -159,6 +174,9 @@ class TransformCache {
     std::unordered_map<Key, std::uint64_t, KeyHash> asked_;
     // The textures anything above may hold copies of or asks for (most drawn-over pictures have none).
     std::unordered_set<std::uint64_t> sources_;
+    // Pixel copies by texture (a copy that could not be made is kept as a null surface, not tried again).
+    std::unordered_map<std::uint64_t, PixelCopy> pixels_;
+    std::size_t pixel_bytes_ = 0;
 };
 
 /// Loads images by asset path ("object/grass/resourse/grass.png") on first use and keeps them for the
