@@ -199,7 +199,7 @@ void BM_SandboxSwim15sBestOf5(benchmark::State& state) {
 BENCHMARK(BM_SandboxSwim15sBestOf5)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // Ten minutes of swimming, a frame after every tick: the process's peak memory and what the copy cache
-// holds at the end.
+// holds at the end (its ready copies, and the pictures read back to be drawn straight on the pixels).
 void BM_SandboxSwimMemory10min(benchmark::State& state) {
     for (auto _ : state) {
         bench::Sandbox sandbox{false};
@@ -208,6 +208,8 @@ void BM_SandboxSwimMemory10min(benchmark::State& state) {
         state.counters["peak_rss_MiB"] = bench::peak_rss_mib();
         state.counters["copy_cache_MiB"] =
             static_cast<double>(screen.canvas->textures().transformed().bytes()) / (1 << 20);
+        state.counters["pixel_copies_MiB"] =
+            static_cast<double>(screen.canvas->textures().transformed().pixel_bytes()) / (1 << 20);
         state.counters["p95_ms"] = bench::percentile(frames, 0.95);
     }
 }

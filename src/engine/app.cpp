@@ -279,9 +279,6 @@ App::App(AppOptions options) : options_(std::move(options)) {
     // Gamepads are a bonus: without the subsystem the game is played with keys and touch.
     pads_started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     IMG_Init(IMG_INIT_PNG);
-    // Smooth scaling on a GPU; the software renderer keeps the cheaper nearest-pixel scaling.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, options_.headless ? "0" : "1");
-
     int w = std::max(1, options_.width), h = std::max(1, options_.height);
     Uint32 flags = 0;
     if (!options_.headless) {
@@ -314,8 +311,12 @@ App::App(AppOptions options) : options_(std::move(options)) {
     if (window_ != nullptr && renderer_ == nullptr) error_ = std::string("renderer: ") + SDL_GetError();
     if (renderer_ != nullptr) {
         SDL_RendererInfo info{};
-        if (SDL_GetRendererInfo(renderer_, &info) == 0)
-            vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        const bool known = SDL_GetRendererInfo(renderer_, &info) == 0;
+        if (known) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // Smooth scaling on a GPU; the software renderer keeps the cheaper nearest-pixel scaling (the
+        // hint holds for the textures made from now on).
+        const bool software = options_.headless || !known || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, software ? "0" : "1");
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
     fullscreen_ = options_.fullscreen && !options_.headless && window_ != nullptr;
