@@ -45,9 +45,9 @@ void BM_TurnedOverPixels(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_pixel"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * (x1 - x0) * (y1 - y0),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_pixel"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * (x1 - x0) * (y1 - y0),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TurnedOverPixels)->ArgNames({"smooth", "tinted"})->ArgsProduct({{0, 1}, {0, 1}});
 

@@ -90,7 +90,8 @@ struct SeaScene {
         collect_sharks(*tree.current_scene(), sharks);
         const Vec2 diver = global.self_data ? global.self_data->position : Vec2{};
         for (std::size_t i = 0; i < sharks.size(); ++i)
-            sharks[i]->set_global_position(diver + Vec2::from_angle(static_cast<double>(i) * 0.9) * (320.0 + 4.0 * i));
+            sharks[i]->set_global_position(diver + Vec2::from_angle(static_cast<double>(i) * 0.9) *
+                                                       (320.0 + 4.0 * i));
         shark_count = static_cast<int>(sharks.size());
     }
     int shark_count = 0;
@@ -204,7 +205,8 @@ void BM_SeaFrameParts(benchmark::State& state) {
         for (const char* group : {"sea", "sea/scenery"})
             if (engine::Node* g = game->get_node(group))
                 for (const auto& c : g->children())
-                    if (auto* n = c->as_node2d(); n && n->name() != "scenery") parts.emplace_back(c->name(), n);
+                    if (auto* n = c->as_node2d(); n && n->name() != "scenery")
+                        parts.emplace_back(c->name(), n);
         const auto low_frame = [&] {
             std::vector<double> ms;
             for (int i = 0; i < 40; ++i) {
@@ -219,8 +221,10 @@ void BM_SeaFrameParts(benchmark::State& state) {
             const double whole = low_frame();
             // DEEPHAUL_BENCH_SHOT=FOLDER keeps the frame measured, to look at.
             if (const char* shots = std::getenv("DEEPHAUL_BENCH_SHOT")) {
-                const std::string file = std::string(shots) + "/sea_frame_hunted" + std::to_string(state.range(0)) + ".png";
-                if (IMG_SavePNG(surface, file.c_str()) != 0) std::fprintf(stderr, "%s: %s\n", file.c_str(), SDL_GetError());
+                const std::string file =
+                    std::string(shots) + "/sea_frame_hunted" + std::to_string(state.range(0)) + ".png";
+                if (IMG_SavePNG(surface, file.c_str()) != 0)
+                    std::fprintf(stderr, "%s: %s\n", file.c_str(), SDL_GetError());
             }
             state.counters["whole_ms"] = whole;
             state.counters["world_drawn"] = canvas.stats().world_drawn;
@@ -248,8 +252,8 @@ void BM_TenMinuteBotDive(benchmark::State& state) {
         const auto out = dir / "out.txt";
         const auto a = Clock::now();
         const pid_t pid = seabench::spawn_game(
-            binary, {"--headless", "--autoplay", "--day", "9", "--seed", "5", "--autoplay-ticks", "36000"}, dir / "data",
-            out);
+            binary, {"--headless", "--autoplay", "--day", "9", "--seed", "5", "--autoplay-ticks", "36000"},
+            dir / "data", out);
         int status = 0;
         rusage usage{};
         wait4(pid, &status, 0, &usage);

@@ -124,9 +124,9 @@ void InputTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& out
     switch (e.type) {
         case SDL_KEYDOWN: {
             const Uint16 m = e.key.keysym.mod;
-            const uint16_t mods = static_cast<uint16_t>(((m & KMOD_SHIFT) ? kModShift : 0) |
-                                                        ((m & KMOD_CTRL) ? kModCtrl : 0) |
-                                                        ((m & KMOD_ALT) ? kModAlt : 0) | ((m & KMOD_GUI) ? kModGui : 0));
+            const uint16_t mods =
+                static_cast<uint16_t>(((m & KMOD_SHIFT) ? kModShift : 0) | ((m & KMOD_CTRL) ? kModCtrl : 0) |
+                                      ((m & KMOD_ALT) ? kModAlt : 0) | ((m & KMOD_GUI) ? kModGui : 0));
             out.push_back(InputEvent::key_press_with(e.key.keysym.sym, mods, e.key.repeat != 0));
             break;
         }
@@ -437,7 +437,8 @@ void App::pump_events() {
                     if (e.key.repeat == 0) {
                         const bool before = fullscreen_;
                         set_fullscreen(!before);
-                        if (fullscreen_ != before && on_fullscreen_toggled) on_fullscreen_toggled(fullscreen_);
+                        if (fullscreen_ != before && on_fullscreen_toggled)
+                            on_fullscreen_toggled(fullscreen_);
                     }
                     continue;
                 }

@@ -252,7 +252,8 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
         const bool resized = flip != SDL_FLIP_NONE || w != src.w || h != src.h;
         if (use_transformed_ && sized && !upright) {
             const int turn = static_cast<int>(std::lround(p.degrees / TransformCache::turn_step(w, h)));
-            if (turn != 0 && record_ == nullptr && draw_direct(texture, src, dest, m, color, flip_h, flip_v)) return;
+            if (turn != 0 && record_ == nullptr && draw_direct(texture, src, dest, m, color, flip_h, flip_v))
+                return;
             if (turn != 0 || resized) ready = textures_.transformed().get(texture, src, w, h, flip, turn);
             const Vec2 middle = m.xform({dest.x + dest.w / 2, dest.y + dest.h / 2});
             const auto corner = [](double mid, int side) {
@@ -537,7 +538,8 @@ void Canvas::draw_items(std::vector<Item>& items, bool world) {
         }
         if (!world && item.clip != clipping) {
             if (item.clip) {
-                const SDL_Rect r{static_cast<int>(std::floor(item.clip->x)), static_cast<int>(std::floor(item.clip->y)),
+                const SDL_Rect r{static_cast<int>(std::floor(item.clip->x)),
+                                 static_cast<int>(std::floor(item.clip->y)),
                                  static_cast<int>(std::ceil(item.clip->right()) - std::floor(item.clip->x)),
                                  static_cast<int>(std::ceil(item.clip->bottom()) - std::floor(item.clip->y))};
                 if (renderer_ != nullptr) SDL_RenderSetClipRect(renderer_, &r);

@@ -62,14 +62,14 @@ SDL_Surface* Canvas::direct_output() const {
 }
 
 std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> Canvas::make_output_picture(SDL_Surface& source, int w,
-                                                                                  int h) const {
+                                                                                 int h) const {
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> none(nullptr, free_surface);
     const SDL_Surface* out = direct_output();
     if (out == nullptr || w <= 0 || h <= 0) return none;
     const std::optional<PictureFormat> f = picture_format_for(out->format->format);
     if (!f) return none;
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> converted(SDL_ConvertSurfaceFormat(&source, f->format, 0),
-                                                                   free_surface);
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> converted(
+        SDL_ConvertSurfaceFormat(&source, f->format, 0), free_surface);
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> picture(
         SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, f->format), free_surface);
     if (!converted || !picture) return none;
@@ -104,10 +104,12 @@ bool Canvas::overlay_picture(const SDL_Surface& picture, int x, int y) {
     SDL_RenderFlush(renderer_);
     if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
     auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) +
-                                                static_cast<std::ptrdiff_t>(hit.y) * out->pitch) + hit.x;
-    const auto* from = reinterpret_cast<const std::uint32_t*>(
-                           static_cast<const std::uint8_t*>(picture.pixels) +
-                           static_cast<std::ptrdiff_t>(hit.y - y) * picture.pitch) + (hit.x - x);
+                                                static_cast<std::ptrdiff_t>(hit.y) * out->pitch) +
+               hit.x;
+    const auto* from =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture.pixels) +
+                                               static_cast<std::ptrdiff_t>(hit.y - y) * picture.pitch) +
+        (hit.x - x);
     over_pixels(to, out->pitch, from, picture.pitch, hit.w, hit.h, f->alpha_shift);
     if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
     return true;
@@ -122,8 +124,8 @@ bool Canvas::draw_direct(const Texture& texture, const SDL_Rect& src, const Rect
     if (!f || f->alpha_shift != 24) return false;
     // Where the picture reaches on the output, a pixel more each way, within the output and its clip.
     double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
-    for (const Vec2 corner : {Vec2{dest.x, dest.y}, Vec2{dest.x + dest.w, dest.y}, Vec2{dest.x, dest.y + dest.h},
-                              Vec2{dest.x + dest.w, dest.y + dest.h}}) {
+    for (const Vec2 corner : {Vec2{dest.x, dest.y}, Vec2{dest.x + dest.w, dest.y},
+                              Vec2{dest.x, dest.y + dest.h}, Vec2{dest.x + dest.w, dest.y + dest.h}}) {
         const Vec2 p = m.xform(corner);
         left = std::min(left, p.x);
         right = std::max(right, p.x);
@@ -150,6 +152,7 @@ bool Canvas::draw_direct(const Texture& texture, const SDL_Rect& src, const Rect
     SDL_Rect region = src;
     const SDL_Rect whole{0, 0, texture.width(), texture.height()};
     if (!SDL_IntersectRect(&region, &whole, &region)) return true;
+    if (region.w >= 32768 || region.h >= 32768) return false;  // beyond the pass's fixed-point reach
     const SDL_Surface* pixels = textures_.transformed().pixels(texture, f->format);
     if (pixels == nullptr) return false;
 
@@ -165,18 +168,20 @@ bool Canvas::draw_direct(const Texture& texture, const SDL_Rect& src, const Rect
     const auto ch = [ta](std::uint32_t c) { return (c * ta + 127) / 255; };
     const std::uint32_t r = ch(color.r8()), g = ch(color.g8()), b = ch(color.b8());
     const std::uint32_t tint = f->format == SDL_PIXELFORMAT_ARGB8888 ? (ta << 24 | r << 16 | g << 8 | b)
-                                                                    : (ta << 24 | b << 16 | g << 8 | r);
+                                                                     : (ta << 24 | b << 16 | g << 8 | r);
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
     SDL_GetTextureScaleMode(texture.sdl(), &mode);
 
     // What the renderer still holds queued goes on the pixels first.
     SDL_RenderFlush(renderer_);
     if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
-    const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels->pixels) +
-                                                              static_cast<std::ptrdiff_t>(region.y) * pixels->pitch) +
-                       region.x;
-    turned_over_pixels(static_cast<std::uint32_t*>(out->pixels), out->pitch, x0, y0, x1, y1, from, pixels->pitch,
-                       region.w, region.h, map, tint, f->alpha_shift, mode != SDL_ScaleModeNearest);
+    const auto* from =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels->pixels) +
+                                               static_cast<std::ptrdiff_t>(region.y) * pixels->pitch) +
+        region.x;
+    turned_over_pixels(static_cast<std::uint32_t*>(out->pixels), out->pitch, x0, y0, x1, y1, from,
+                       pixels->pitch, region.w, region.h, map, tint, f->alpha_shift,
+                       mode != SDL_ScaleModeNearest);
     if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
     return true;
 }

@@ -61,7 +61,8 @@ void keep_within(double c, double k, double inv_k, double lo, double hi, int& fr
         if (c < lo || c >= hi) to = from;
         return;
     }
-    const double a = std::clamp((lo - c) * inv_k - 0.5, -1e9, 1e9), b = std::clamp((hi - c) * inv_k - 0.5, -1e9, 1e9);
+    const double a = std::clamp((lo - c) * inv_k - 0.5, -1e9, 1e9),
+                 b = std::clamp((hi - c) * inv_k - 0.5, -1e9, 1e9);
     // Rounding by hand: a processor without rounding instructions would call the library for it.
     const auto down = [](double t) {
         const auto i = static_cast<int>(t);
@@ -96,9 +97,11 @@ inline std::int32_t to_fixed(double v) {
 // point, stepping by du, dv), held within the picture against rounding at the ends.
 void take_nearest(std::uint32_t* taken, int n, const std::uint32_t* picture, int pitch_pixels, int w, int h,
                   std::int32_t fu, std::int32_t fv, std::int32_t du, std::int32_t dv) {
-    for (int i = 0; i < n; ++i, fu += du, fv += dv) {
-        const int iu = std::clamp(fu >> 16, 0, w - 1);
-        const int iv = std::clamp(fv >> 16, 0, h - 1);
+    // In 64 bits: the step past the last pixel may leave the 32-bit range.
+    long long u = fu, v = fv;
+    for (int i = 0; i < n; ++i, u += du, v += dv) {
+        const int iu = static_cast<int>(std::clamp<long long>(u >> 16, 0, w - 1));
+        const int iv = static_cast<int>(std::clamp<long long>(v >> 16, 0, h - 1));
         taken[i] = picture[iv * pitch_pixels + iu];
     }
 }
@@ -107,17 +110,19 @@ void take_nearest(std::uint32_t* taken, int n, const std::uint32_t* picture, int
 // lie about the point (u, v) (16.16 fixed point, half a pixel back, stepping by du, dv); beyond the
 // picture's edge it is clear.
 void take_smooth(std::uint32_t* taken, int n, const std::uint32_t* picture, int pitch_pixels, int w, int h,
-                 std::int32_t fu, std::int32_t fv, std::int32_t du, std::int32_t dv) {
+                 std::int32_t fu_start, std::int32_t fv_start, std::int32_t du, std::int32_t dv) {
     const auto pixel = [&](int x, int y) -> std::uint32_t {
-        if (static_cast<unsigned>(x) >= static_cast<unsigned>(w) || static_cast<unsigned>(y) >= static_cast<unsigned>(h))
+        if (static_cast<unsigned>(x) >= static_cast<unsigned>(w) ||
+            static_cast<unsigned>(y) >= static_cast<unsigned>(h))
             return 0;
         return picture[y * pitch_pixels + x];
     };
 #ifdef DEEPHAUL_X86_TURN
     const __m128i zero = _mm_setzero_si128(), whole = _mm_set1_epi16(256);
 #endif
+    long long fu = fu_start, fv = fv_start;  // 64 bits, as above
     for (int i = 0; i < n; ++i, fu += du, fv += dv) {
-        const int iu = fu >> 16, iv = fv >> 16;
+        const auto iu = static_cast<int>(fu >> 16), iv = static_cast<int>(fv >> 16);
         // Weights of the right and lower pixels, 0 to 256.
         const auto fx = static_cast<std::uint32_t>((fu >> 8) & 0xFF) + ((fu & 0xFF) >= 0x80 ? 1u : 0u);
         const auto fy = static_cast<std::uint32_t>((fv >> 8) & 0xFF) + ((fv & 0xFF) >= 0x80 ? 1u : 0u);
@@ -127,15 +132,16 @@ void take_smooth(std::uint32_t* taken, int n, const std::uint32_t* picture, int 
             // All four inside: two pairs side by side, mixed down, then across, in 16-bit lanes.
             const std::uint32_t* top = picture + iv * pitch_pixels + iu;
             const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
-            const __m128i b =
-                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + pitch_pixels)), zero);
+            const __m128i b = _mm_unpacklo_epi8(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + pitch_pixels)), zero);
             const __m128i wy = _mm_set1_epi16(static_cast<short>(fy));
-            const __m128i down =
-                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, _mm_sub_epi16(whole, wy)), _mm_mullo_epi16(b, wy)), 8);
+            const __m128i down = _mm_srli_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(t, _mm_sub_epi16(whole, wy)), _mm_mullo_epi16(b, wy)), 8);
             const __m128i wx = _mm_set1_epi16(static_cast<short>(fx));
-            const __m128i across = _mm_srli_epi16(
-                _mm_add_epi16(_mm_mullo_epi16(down, _mm_sub_epi16(whole, wx)), _mm_mullo_epi16(_mm_srli_si128(down, 8), wx)),
-                8);
+            const __m128i across =
+                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(down, _mm_sub_epi16(whole, wx)),
+                                             _mm_mullo_epi16(_mm_srli_si128(down, 8), wx)),
+                               8);
             taken[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(across, zero)));
             continue;
         }
@@ -147,14 +153,18 @@ void take_smooth(std::uint32_t* taken, int n, const std::uint32_t* picture, int 
 }
 
 #ifdef DEEPHAUL_X86_TURN
-__attribute__((target("avx2"))) void take_nearest_avx2(std::uint32_t* taken, int n, const std::uint32_t* picture,
-                                                        int pitch_pixels, int w, int h, std::int32_t fu,
-                                                        std::int32_t fv, std::int32_t du, std::int32_t dv) {
+__attribute__((target("avx2"))) void take_nearest_avx2(std::uint32_t* taken, int n,
+                                                       const std::uint32_t* picture, int pitch_pixels, int w,
+                                                       int h, std::int32_t fu, std::int32_t fv,
+                                                       std::int32_t du, std::int32_t dv) {
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i u = _mm256_add_epi32(_mm256_set1_epi32(fu), _mm256_mullo_epi32(steps, _mm256_set1_epi32(du)));
     __m256i v = _mm256_add_epi32(_mm256_set1_epi32(fv), _mm256_mullo_epi32(steps, _mm256_set1_epi32(dv)));
-    const __m256i du8 = _mm256_set1_epi32(du * 8), dv8 = _mm256_set1_epi32(dv * 8);
-    const __m256i zero = _mm256_setzero_si256(), last_u = _mm256_set1_epi32(w - 1), last_v = _mm256_set1_epi32(h - 1);
+    // Lanes wrap as the processor does; only the lanes of pixels within the row are used.
+    const __m256i du8 = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(du) * 8u));
+    const __m256i dv8 = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(dv) * 8u));
+    const __m256i zero = _mm256_setzero_si256(), last_u = _mm256_set1_epi32(w - 1),
+                  last_v = _mm256_set1_epi32(h - 1);
     const __m256i pitch = _mm256_set1_epi32(pitch_pixels);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -166,7 +176,9 @@ __attribute__((target("avx2"))) void take_nearest_avx2(std::uint32_t* taken, int
         u = _mm256_add_epi32(u, du8);
         v = _mm256_add_epi32(v, dv8);
     }
-    take_nearest(taken + i, n - i, picture, pitch_pixels, w, h, fu + du * i, fv + dv * i, du, dv);
+    take_nearest(taken + i, n - i, picture, pitch_pixels, w, h,
+                 static_cast<std::int32_t>(fu + static_cast<long long>(du) * i),
+                 static_cast<std::int32_t>(fv + static_cast<long long>(dv) * i), du, dv);
 }
 
 bool has_avx2() {
@@ -210,17 +222,19 @@ void turned_over_pixels(std::uint32_t* out, int out_pitch, int x0, int y0, int x
         const double u = map.ux * (from + 0.5) + cu, v = map.vx * (from + 0.5) + cv;
         // Fixed point, 16 bits of fraction; smooth sampling starts half a pixel back, between the centres
         // of the four pixels about the point.
-        std::int32_t fu = to_fixed(smooth ? u - 0.5 : u), fv = to_fixed(smooth ? v - 0.5 : v);
+        long long fu = to_fixed(smooth ? u - 0.5 : u), fv = to_fixed(smooth ? v - 0.5 : v);
         for (int x = from; x < to; x += kStretch) {
             const int n = std::min(kStretch, to - x);
             if (!smooth) {
-                take(taken, n, picture, pitch_pixels, w, h, fu, fv, du, dv);
-                fu += du * n;
-                fv += dv * n;
+                take(taken, n, picture, pitch_pixels, w, h, static_cast<std::int32_t>(fu),
+                     static_cast<std::int32_t>(fv), du, dv);
+                fu += static_cast<long long>(du) * n;
+                fv += static_cast<long long>(dv) * n;
             } else {
-                take_smooth(taken, n, picture, pitch_pixels, w, h, fu, fv, du, dv);
-                fu += du * n;
-                fv += dv * n;
+                take_smooth(taken, n, picture, pitch_pixels, w, h, static_cast<std::int32_t>(fu),
+                            static_cast<std::int32_t>(fv), du, dv);
+                fu += static_cast<long long>(du) * n;
+                fv += static_cast<long long>(dv) * n;
             }
             if (tinted) tint_pixels(taken, n, tint);
             over_pixels(row + x, 0, taken, 0, n, 1, alpha_shift);

@@ -231,7 +231,8 @@ void TransformCache::set_budget(std::size_t bytes) {
 void TransformCache::forget(const Texture& source) {
     const std::uint64_t serial = source.serial();
     if (auto p = pixels_.find(serial); p != pixels_.end()) {
-        if (p->second.surface) pixel_bytes_ -= static_cast<std::size_t>(p->second.surface->pitch) * p->second.surface->h;
+        if (p->second.surface)
+            pixel_bytes_ -= static_cast<std::size_t>(p->second.surface->pitch) * p->second.surface->h;
         pixels_.erase(p);
     }
     if (sources_.erase(serial) == 0) return;
@@ -266,7 +267,8 @@ void free_surface(SDL_Surface* s) {
 const SDL_Surface* TransformCache::pixels(const Texture& source, std::uint32_t format) {
     if (renderer_ == nullptr || source.sdl() == nullptr) return nullptr;
     const auto bytes_of_copy = [](const PixelCopy& c) {
-        return c.surface ? static_cast<std::size_t>(c.surface->pitch) * static_cast<std::size_t>(c.surface->h) : 0;
+        return c.surface ? static_cast<std::size_t>(c.surface->pitch) * static_cast<std::size_t>(c.surface->h)
+                         : 0;
     };
     if (auto it = pixels_.find(source.serial()); it != pixels_.end() && it->second.format == format) {
         it->second.used = frame_;
@@ -275,13 +277,15 @@ const SDL_Surface* TransformCache::pixels(const Texture& source, std::uint32_t f
         pixel_bytes_ -= bytes_of_copy(it->second);
         pixels_.erase(it);
     }
-    const std::size_t size = static_cast<std::size_t>(source.width()) * static_cast<std::size_t>(source.height()) * 4;
+    const std::size_t size =
+        static_cast<std::size_t>(source.width()) * static_cast<std::size_t>(source.height()) * 4;
     if (size > kPixelBudget) return nullptr;
     PixelCopy copy{read_back(source, format), format, frame_};
     // Room for it: the copies asked for longest ago go first.
     while (copy.surface && pixel_bytes_ + size > kPixelBudget && !pixels_.empty()) {
-        auto oldest = std::min_element(pixels_.begin(), pixels_.end(),
-                                       [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+        auto oldest = std::min_element(pixels_.begin(), pixels_.end(), [](const auto& a, const auto& b) {
+            return a.second.used < b.second.used;
+        });
         pixel_bytes_ -= bytes_of_copy(oldest->second);
         pixels_.erase(oldest);
     }
@@ -290,11 +294,12 @@ const SDL_Surface* TransformCache::pixels(const Texture& source, std::uint32_t f
 }
 
 std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> TransformCache::read_back(const Texture& source,
-                                                                              std::uint32_t format) const {
+                                                                               std::uint32_t format) const {
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> none(nullptr, free_surface);
     const int w = source.width(), h = source.height();
     if (w <= 0 || h <= 0) return none;
-    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (target == nullptr) return none;
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
         SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format), free_surface);
@@ -306,7 +311,8 @@ std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> TransformCache::read_back(c
         SDL_SetTextureAlphaMod(source.sdl(), 255);
         SDL_SetTextureBlendMode(source.sdl(), SDL_BLENDMODE_NONE);
         ok = SDL_RenderCopy(renderer_, source.sdl(), nullptr, nullptr) == 0 &&
-             SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+             SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
+                                  surface->pitch) == 0;
     }
     SDL_SetRenderTarget(renderer_, previous);
     SDL_DestroyTexture(target);

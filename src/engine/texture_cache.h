@@ -45,8 +45,8 @@ class Texture {
     /// Whether this texture belongs to the renderer whose life `renderer_alive` tells, and that
     /// renderer is still there (a canvas made later at the same address is another one).
     bool of_renderer(const std::shared_ptr<const void>& renderer_alive) const {
-        return renderer_alive && !renderer_alive_.expired() && !renderer_alive_.owner_before(renderer_alive) &&
-               !renderer_alive.owner_before(renderer_alive_);
+        return renderer_alive && !renderer_alive_.expired() &&
+               !renderer_alive_.owner_before(renderer_alive) && !renderer_alive.owner_before(renderer_alive_);
     }
 
     /// Uploads a surface to `renderer`; null when the renderer refuses it.
@@ -155,7 +155,7 @@ class TransformCache {
         std::uint64_t used;  // the frame it was last asked for in
     };
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> read_back(const Texture& source,
-                                                                    std::uint32_t format) const;
+                                                                   std::uint32_t format) const;
     std::unique_ptr<Texture> make(const Texture& source, const SDL_Rect& src, int w, int h,
                                   SDL_RendererFlip flip, int turn) const;
     static std::size_t bytes_of(const Key& k);
@@ -168,7 +168,7 @@ class TransformCache {
     std::uint64_t frame_ = 1;
     std::uint64_t made_ = 0;
     std::size_t made_this_frame_ = 0;  // pixels
-    std::list<Entry> lru_;  // most recently used first
+    std::list<Entry> lru_;             // most recently used first
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> ready_;
     // Pictures asked for but not copied yet, with the last frame they were asked for in.
     std::unordered_map<Key, std::uint64_t, KeyHash> asked_;

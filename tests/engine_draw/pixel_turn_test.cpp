@@ -55,7 +55,8 @@ PictureMap turned(double degrees, double scale, bool mirror, double cx, double c
 
 // The same drawing worked out plainly in real numbers: nearest pixel, tint, then over.
 void reference(std::vector<std::uint32_t>& out, int ow, int x0, int y0, int x1, int y1,
-               const std::vector<std::uint32_t>& picture, int w, int h, const PictureMap& m, std::uint32_t tint) {
+               const std::vector<std::uint32_t>& picture, int w, int h, const PictureMap& m,
+               std::uint32_t tint) {
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             const double u = m.ux * (x + 0.5) + m.uy * (y + 0.5) + m.u0;
@@ -91,21 +92,22 @@ TEST(TurnedOverPixels, EachPixelShowsWhereItsCentreFallsInThePicture) {
         std::uint32_t tint;
     };
     const Case cases[] = {
-        {"upright", 0, 1, false, kNoTint},       {"quarter turn", 90, 1, false, kNoTint},
+        {"upright", 0, 1, false, kNoTint},         {"quarter turn", 90, 1, false, kNoTint},
         {"thirty degrees", 30, 1, false, kNoTint}, {"turned and stretched", -47, 2.3, false, kNoTint},
-        {"shrunk", 200, 0.6, false, kNoTint},    {"mirrored", 15, 1.5, true, kNoTint},
+        {"shrunk", 200, 0.6, false, kNoTint},      {"mirrored", 15, 1.5, true, kNoTint},
         {"tinted", 63, 1.2, false, 0xC0608090u},
     };
     for (const Case& c : cases) {
         std::vector<std::uint32_t> got(kOw * kOh);
-        for (std::size_t i = 0; i < got.size(); ++i) got[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+        for (std::size_t i = 0; i < got.size(); ++i)
+            got[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
         std::vector<std::uint32_t> want = got;
         const std::vector<std::uint32_t> before = got;
         const PictureMap map = turned(c.degrees, c.scale, c.mirror, 61.3, 48.7, kPw, kPh);
         // The columns and rows it may touch leave a frame of untouched pixels about them.
         const int x0 = 5, y0 = 4, x1 = kOw - 5, y1 = kOh - 4;
-        engine::turned_over_pixels(got.data(), kOw * 4, x0, y0, x1, y1, picture.data(), kPw * 4, kPw, kPh, map,
-                                   c.tint, 24, false);
+        engine::turned_over_pixels(got.data(), kOw * 4, x0, y0, x1, y1, picture.data(), kPw * 4, kPw, kPh,
+                                   map, c.tint, 24, false);
         reference(want, kOw, x0, y0, x1, y1, picture, kPw, kPh, map, c.tint);
         int differ = 0, touched = 0;
         for (int y = 0; y < kOh; ++y)
@@ -130,9 +132,11 @@ TEST(TurnedOverPixels, SmoothSamplingKeepsTheMiddleAndFadesTheEdgeOverHalfAPixel
     // Upright at its own size, its left edge half a pixel into column 10 and its top a quarter into row 8.
     const PictureMap map{1, 0, -10.5, 0, 1, -8.25};
     std::vector<std::uint32_t> out(kOw * kOh, 0xFF000000u);
-    engine::turned_over_pixels(out.data(), kOw * 4, 0, 0, kOw, kOh, picture.data(), kPw * 4, kPw, kPh, map, kNoTint,
-                               24, true);
-    const auto red = [&](int x, int y) { return int((out[static_cast<std::size_t>(y * kOw + x)] >> 16) & 255); };
+    engine::turned_over_pixels(out.data(), kOw * 4, 0, 0, kOw, kOh, picture.data(), kPw * 4, kPw, kPh, map,
+                               kNoTint, 24, true);
+    const auto red = [&](int x, int y) {
+        return int((out[static_cast<std::size_t>(y * kOw + x)] >> 16) & 255);
+    };
     EXPECT_EQ(red(15, 10), 255) << "the middle is the picture's own pixel";
     EXPECT_NEAR(red(10, 10), 128, 2) << "the first column is half covered";
     EXPECT_NEAR(red(20, 10), 128, 2) << "and the last";
@@ -165,7 +169,8 @@ struct TwoOutputs {
         SDL_FreeSurface(sdl);
     }
     static std::uint32_t at(const SDL_Surface* s, int x, int y) {
-        return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch)[x];
+        return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                      y * s->pitch)[x];
     }
 };
 
