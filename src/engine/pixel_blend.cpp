@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "engine/cpu_features.h"
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define DEEPHAUL_X86_BLEND 1
@@ -114,20 +116,13 @@ __attribute__((target("avx2"))) void blend_avx2(std::uint32_t* first, int n, int
     }
 }
 
-bool has_avx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
 #endif
 
 }  // namespace
 
 std::vector<BlendPath> blend_paths() {
 #ifdef DEEPHAUL_X86_BLEND
-    if (has_avx2()) return {BlendPath::words, BlendPath::sse2, BlendPath::avx2};
+    if (cpu_has_avx2()) return {BlendPath::words, BlendPath::sse2, BlendPath::avx2};
     return {BlendPath::words, BlendPath::sse2};
 #else
     return {BlendPath::words};
@@ -141,7 +136,7 @@ void blend_pixels(BlendPath path, std::uint32_t* first, int n, int rows, int pit
     switch (path) {
 #ifdef DEEPHAUL_X86_BLEND
         case BlendPath::avx2:
-            if (has_avx2()) {
+            if (cpu_has_avx2()) {
                 blend_avx2(first, n, rows, pitch, colour, a);
                 return;
             }
@@ -157,7 +152,7 @@ void blend_pixels(BlendPath path, std::uint32_t* first, int n, int rows, int pit
 
 void blend_pixels(std::uint32_t* first, int n, int rows, int pitch, std::uint32_t colour, int alpha) {
 #ifdef DEEPHAUL_X86_BLEND
-    blend_pixels(has_avx2() ? BlendPath::avx2 : BlendPath::sse2, first, n, rows, pitch, colour, alpha);
+    blend_pixels(cpu_has_avx2() ? BlendPath::avx2 : BlendPath::sse2, first, n, rows, pitch, colour, alpha);
 #else
     blend_pixels(BlendPath::words, first, n, rows, pitch, colour, alpha);
 #endif

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/cpu_features.h"
 #include "engine/pixel_over.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -181,13 +182,6 @@ __attribute__((target("avx2"))) void take_nearest_avx2(std::uint32_t* taken, int
                  static_cast<std::int32_t>(fv + static_cast<long long>(dv) * i), du, dv);
 }
 
-bool has_avx2() {
-    static const bool yes = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return yes;
-}
 #endif
 
 }  // namespace
@@ -206,7 +200,7 @@ void turned_over_pixels(std::uint32_t* out, int out_pitch, int x0, int y0, int x
     const double inv_ux = map.ux != 0 ? 1.0 / map.ux : 0.0, inv_vx = map.vx != 0 ? 1.0 / map.vx : 0.0;
     const int pitch_pixels = picture_pitch / 4;
 #ifdef DEEPHAUL_X86_TURN
-    const auto take = has_avx2() ? take_nearest_avx2 : take_nearest;
+    const auto take = cpu_has_avx2() ? take_nearest_avx2 : take_nearest;
 #else
     const auto take = take_nearest;
 #endif
