@@ -37,7 +37,11 @@ Vec2 view_point() {
 }  // namespace
 
 void Global::move_and_rotation(engine::Body& base_object, Vec2 target, double speedvel, double speedang) {
-    const Vec2 from = base_object.global_position();
+    move_and_rotation(base_object, target, speedvel, speedang, base_object.global_position());
+}
+
+void Global::move_and_rotation(engine::Body& base_object, Vec2 target, double speedvel, double speedang,
+                               Vec2 from) {
     const double distance = from.distance_to(target);
     if (distance <= kArrivedDistance) return;
     // A broken target or speed would poison the heading and the physics world for good; hold still.
@@ -91,6 +95,18 @@ void Global::shadow_process(engine::Node2D& shadow, const engine::Node2D& obj, V
         } else {
             lay_shadow(shadow, obj, place, sun, offsetval, scl);
         }
+    } else {
+        shadow.visible = false;
+    }
+}
+
+void Global::shadow_process(engine::Node2D& shadow, const engine::Node2D& obj,
+                            const engine::Node2D::GlobalPlace& place, Vec2 sun, Vec2 offsetval, bool scl) {
+    const double reach = game_screen_view + game_screen_view_add;
+    if (place.transform.origin.distance_to(view_point()) < reach) {
+        shadow.visible = true;
+        // A shadow hung on its object is placed under the place already known.
+        lay_shadow(shadow, obj, place, sun, offsetval, scl, shadow.parent_2d() == &obj ? &place : nullptr);
     } else {
         shadow.visible = false;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/node2d.h"
 #include "engine/vec2.h"
 #include "global/profile.h"
 #include "global/text_or_number.h"
@@ -182,11 +183,17 @@ struct Global {
 
     // Steering, shadows and vibration (body_helpers.cpp).
     void move_and_rotation(engine::Body& base_object, Vec2 target, double speedvel, double speedang);
+    /// The same for an object already known to stand at `from` (its global position).
+    void move_and_rotation(engine::Body& base_object, Vec2 target, double speedvel, double speedang,
+                           Vec2 from);
     void shadow_process(engine::Node2D& shadow, const engine::Node2D& obj, Vec2 sun, Vec2 offsetval,
                         bool scl);
     /// The same for the parts of one figure: `memo` keeps the places of the parents they share.
-    void shadow_process(engine::Node2D& shadow, const engine::Node2D& obj, Vec2 sun, Vec2 offsetval,
-                        bool scl, engine::PlaceMemo& memo);
+    void shadow_process(engine::Node2D& shadow, const engine::Node2D& obj, Vec2 sun, Vec2 offsetval, bool scl,
+                        engine::PlaceMemo& memo);
+    /// The same for an object whose place is known (`place`, as obj.global_place() would give it).
+    void shadow_process(engine::Node2D& shadow, const engine::Node2D& obj,
+                        const engine::Node2D::GlobalPlace& place, Vec2 sun, Vec2 offsetval, bool scl);
     void shadow_process_position(engine::Node2D& shadow, const engine::Node2D& obj, Vec2 sun, Vec2 offsetval,
                                  bool scl);
     void start_vibrate(double time = 250);

@@ -11,8 +11,8 @@
 #include "global/global.h"
 #include "sea/meat.h"
 #include "sea/sea.h"
-#include "sea/sharks.h"
 #include "sea/shark_tuning.h"
+#include "sea/sharks.h"
 
 namespace {
 
@@ -91,13 +91,20 @@ void Shark::set_home(Vec2 home, bool guard, double guard_radius) {
 
 const char* Shark::state_name(State s) {
     switch (s) {
-        case State::rest: return "rest";
-        case State::patrol: return "patrol";
-        case State::home: return "home";
-        case State::chase: return "chase";
-        case State::recoil: return "recoil";
-        case State::bait: return "bait";
-        case State::lurk: return "lurk";
+        case State::rest:
+            return "rest";
+        case State::patrol:
+            return "patrol";
+        case State::home:
+            return "home";
+        case State::chase:
+            return "chase";
+        case State::recoil:
+            return "recoil";
+        case State::bait:
+            return "bait";
+        case State::lurk:
+            return "lurk";
     }
     return "?";
 }
@@ -106,7 +113,8 @@ const char* Shark::state_name(State s) {
 
 void Shark::step(const SeaView& view) {
     if (dead_) return;
-    at_ = global_position();  // where it is for the whole tick: it moves only in the physics step
+    // Where it is for the whole tick: it moves only in the physics step.
+    at_ = view.parent ? view.parent->transform.xform(position) : global_position();
     // Only sharks with nothing to do with the diver may go far: a chase or meat keeps one near.
     const bool busy = is_chasing() || state_ == State::bait || state_ == State::lurk;
     const double far2 = view.far_distance * view.far_distance;
@@ -244,7 +252,7 @@ void Shark::near_step(const SeaView& view) {
         }
     }
     beat_tail(speed, kTick);
-    place_shadow();
+    place_shadow(view);
 }
 
 void Shark::far_step(const SeaView& view) {
@@ -254,7 +262,8 @@ void Shark::far_step(const SeaView& view) {
     switch (state_) {
         case State::rest:
             timer_ -= seconds;
-            if (timer_ <= 0) patrol(engine::rng().uniform(global.shark_rand_time3, global.shark_rand_time4), &view);
+            if (timer_ <= 0)
+                patrol(engine::rng().uniform(global.shark_rand_time3, global.shark_rand_time4), &view);
             break;
         case State::patrol:
             timer_ -= seconds;
@@ -300,7 +309,8 @@ void Shark::lurk(Vec2 spot) {
 }
 
 double Shark::drift_share() {
-    const double t = (global.shark_max - tune::kDriftSharksNone) / (tune::kDriftSharksFull - tune::kDriftSharksNone);
+    const double t =
+        (global.shark_max - tune::kDriftSharksNone) / (tune::kDriftSharksFull - tune::kDriftSharksNone);
     return std::clamp(t, 0.0, 1.0) * tune::kDriftShareFull;
 }
 
@@ -356,7 +366,8 @@ Vec2 Shark::patrol_point(const SeaView* view) const {
     const sea::DiverView* d = view ? view->diver : nullptr;
     if (d != nullptr && d->under_water && view->hunting && view->hunted_seconds >= tune::kDriftAfterSeconds) {
         const double share = drift_share();
-        if (share > 0 && at_.distance_to(d->position) <= tune::kDriftRange && engine::rng().uniform(0, 1) < share) {
+        if (share > 0 && at_.distance_to(d->position) <= tune::kDriftRange &&
+            engine::rng().uniform(0, 1) < share) {
             p = in_disc(d->position, tune::kDriftScatter);
             if (far_) {
                 const Vec2 from = view->player, way = at_ - from;
@@ -400,7 +411,7 @@ sea::Meat* Shark::find_bait(const SeaView& view) const {
 // ---------------------------------------------------------------- moving and looks
 
 void Shark::steer(Vec2 target, double speed, double turn) {
-    global.move_and_rotation(*this, target, speed, turn);
+    global.move_and_rotation(*this, target, speed, turn, at_);
 }
 
 bool Shark::glide(Vec2 target, double speed, double seconds) {
@@ -427,14 +438,18 @@ void Shark::beat_tail(double speed, double seconds) {
     if (engine::Node2D* figure = figure_.get()) figure->rotation = -0.06 * swing * s;
 }
 
-void Shark::place_shadow() {
+void Shark::place_shadow(const SeaView& view) {
     engine::Sprite* s = shadow_.get();
     if (s == nullptr) return;
     if (!global.set_shadow) {
         s->visible = false;
         return;
     }
-    global.shadow_process(*s, *this, global.space_sun_pos, {tune::kShadowOffset, tune::kShadowOffset}, false);
+    const Vec2 offset{tune::kShadowOffset, tune::kShadowOffset};
+    if (view.parent)
+        global.shadow_process(*s, *this, place_under(*view.parent), global.space_sun_pos, offset, false);
+    else
+        global.shadow_process(*s, *this, global.space_sun_pos, offset, false);
 }
 
 // ---------------------------------------------------------------- death

@@ -36,12 +36,15 @@ class Shark : public engine::Body, public engine::Inspectable {
         engine::Vec2 player{};                  // the point the view follows
         bool hunting = false;                   // play-time life has begun
         double hunted_seconds = 0;              // how long ago it began
-        double see_radius = 0;                  // how near a diver must be to be noticed (hiding and blood applied)
-        double escape_radius = 0;               // a chased diver beyond this got away
-        double far_distance = 1500;             // beyond this from the player a shark takes the far path
+        double see_radius = 0;       // how near a diver must be to be noticed (hiding and blood applied)
+        double escape_radius = 0;    // a chased diver beyond this got away
+        double far_distance = 1500;  // beyond this from the player a shark takes the far path
         std::uint64_t tick = 0;
-        std::uint32_t index = 0;                // this shark's place among its fellows (spreads far steps)
+        std::uint32_t index = 0;  // this shark's place among its fellows (spreads far steps)
         const std::vector<engine::Handle<sea::Meat>>* baits = nullptr;  // meat in the water
+        // Where the shark's parent lies in the world, found once for all its sharks (null: each shark
+        // finds it).
+        const engine::Node2D::GlobalPlace* parent = nullptr;
     };
 
     /// `size` scales the figure and the body (0.75 to 1.25 look right).
@@ -111,7 +114,7 @@ class Shark : public engine::Body, public engine::Inspectable {
     /// The far path toward `target` at `speed` for `seconds` more: true once it is there.
     bool glide(engine::Vec2 target, double speed, double seconds);
     void beat_tail(double speed, double seconds);
-    void place_shadow();
+    void place_shadow(const SeaView& view);
     void near_step(const SeaView& view);
     void far_step(const SeaView& view);
     // The chase goes on while the diver is under water; false when it ended in this tick.
@@ -122,20 +125,20 @@ class Shark : public engine::Body, public engine::Inspectable {
     bool guard_ = false;
     double guard_radius_ = 0;
     State state_ = State::rest;
-    double timer_ = 0;        // seconds left of a rest or a patrol
-    double calm_ = 0;         // seconds before it notices a diver again
-    double lurk_ = 0;         // seconds left of circling beneath a surfaced diver
+    double timer_ = 0;          // seconds left of a rest or a patrol
+    double calm_ = 0;           // seconds before it notices a diver again
+    double lurk_ = 0;           // seconds left of circling beneath a surfaced diver
     engine::Vec2 lurk_spot_{};  // where the diver is at the surface
-    int anger_ = 0;           // ticks left of a chase
-    int recoil_ = 0;          // ticks left of swimming away after a bite
-    engine::Vec2 target_{};   // patrol point, or where it swims away to
+    int anger_ = 0;             // ticks left of a chase
+    int recoil_ = 0;            // ticks left of swimming away after a bite
+    engine::Vec2 target_{};     // patrol point, or where it swims away to
     engine::Handle<sea::Meat> bait_;
     double tail_phase_ = 0;
     bool dead_ = false;
     bool far_ = false;
     int held_ = 0;  // ticks it has been held up
     bool eating_ = false;
-    engine::Vec2 at_{};  // its world position at the start of the tick
+    engine::Vec2 at_{};      // its world position at the start of the tick
     double far_travel_ = 0;  // px swum on the far path toward the present target
     engine::Handle<engine::Node2D> figure_;
     engine::Handle<engine::Node2D> tail_;

@@ -35,7 +35,9 @@ Vec2 in_ring(double r0, double r1) {
     return Vec2::from_angle(a) * r;
 }
 
-double draw_size() { return engine::rng().uniform(tune::kSizeMin, tune::kSizeMax); }
+double draw_size() {
+    return engine::rng().uniform(tune::kSizeMin, tune::kSizeMax);
+}
 
 }  // namespace
 
@@ -85,7 +87,9 @@ void Sharks::populate() {
     }
 }
 
-void Sharks::add_bait(Meat& meat) { baits_.push_back(meat.handle<Meat>()); }
+void Sharks::add_bait(Meat& meat) {
+    baits_.push_back(meat.handle<Meat>());
+}
 
 std::vector<Shark*> Sharks::sharks() const {
     std::vector<Shark*> out;
@@ -139,6 +143,8 @@ void Sharks::process(double delta) {
     std::erase_if(baits_, [](const engine::Handle<Meat>& h) { return !h || h->is_gone(); });
     view.baits = &baits_;
     view.tick = ticks_;
+    const engine::Node2D::GlobalPlace here = global_place();
+    view.parent = &here;
 
     int chasing = 0;
     int alive = 0;
@@ -173,7 +179,9 @@ void Sharks::process(double delta) {
     }
 }
 
-void Sharks::exit_tree() { global.shark_indication = 0; }
+void Sharks::exit_tree() {
+    global.shark_indication = 0;
+}
 
 void Sharks::inspect(nlohmann::ordered_json& fields) const {
     const std::vector<Shark*> all = sharks();
