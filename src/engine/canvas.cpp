@@ -252,8 +252,7 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
         const bool resized = flip != SDL_FLIP_NONE || w != src.w || h != src.h;
         if (use_transformed_ && sized && !upright) {
             const int turn = static_cast<int>(std::lround(p.degrees / TransformCache::turn_step(w, h)));
-            if (turn != 0 && record_ == nullptr && draw_direct(texture, src, dest, m, color, flip_h, flip_v))
-                return;
+            if (turn != 0 && draw_direct(texture, src, dest, m, color, flip_h, flip_v)) return;
             if (turn != 0 || resized) ready = textures_.transformed().get(texture, src, w, h, flip, turn);
             const Vec2 middle = m.xform({dest.x + dest.w / 2, dest.y + dest.h / 2});
             const auto corner = [](double mid, int side) {
@@ -301,7 +300,7 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
         }
         if (upright && flip == SDL_FLIP_NONE) {
             SDL_RenderCopyF(renderer_, texture.sdl(), &src, &p.dst);
-        } else if (record_ == nullptr && draw_direct(texture, src, dest, m, color, flip_h, flip_v)) {
+        } else if (draw_direct(texture, src, dest, m, color, flip_h, flip_v)) {
             // SDL's software turn makes a turned copy and frees it at every call; this is one pass.
             return;
         } else {
@@ -398,19 +397,14 @@ bool Canvas::tint_rect(const Rect& local, Color color) {
     if (out == nullptr) return false;
     const std::optional<ByteLayout> layout = byte_layout(*out->format);
     if (!layout) return false;
-    const int ow = out->w, oh = out->h;
     if (local.w <= 0 || local.h <= 0) return true;
     const Color c = effective(color);
     const int a = c.a8();
     if (a == 0) return true;
 
     const Rect r = transformed_bounds(m, local);
-    SDL_Rect area{0, 0, ow, oh};
-    if (SDL_RenderIsClipEnabled(renderer_)) {
-        SDL_Rect clip{};
-        SDL_RenderGetClipRect(renderer_, &clip);
-        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
-    }
+    SDL_Rect area{};
+    if (!output_area(*out, area)) return true;
     // The pixels whose centres lie inside.
     const auto edge = [](double v) { return static_cast<int>(std::clamp(std::floor(v + 0.5), -1.0, 1e8)); };
     const int x0 = std::max(edge(r.x), area.x), x1 = std::min(edge(r.right()), area.x + area.w);

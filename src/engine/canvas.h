@@ -134,7 +134,7 @@ class Canvas {
     /// `source` stretched to w x h pixels, premultiplied, in the format overlay_picture takes on this
     /// canvas's output; null where overlay_picture cannot be used.
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> make_output_picture(SDL_Surface& source, int w,
-                                                                              int h) const;
+                                                                             int h) const;
 
     // --- frames ---
     /// Fills the whole output with the clear colour.
@@ -182,10 +182,13 @@ class Canvas {
     /// The pixels a software renderer draws on when they can be written directly (drawing on its
     /// output, one to one, 32-bit pixels with whole-byte channels); null otherwise.
     SDL_Surface* direct_output() const;
+    /// The output's pixels drawing may touch now: all of `out` within the renderer's clip. False when
+    /// the clip leaves none.
+    bool output_area(const SDL_Surface& out, SDL_Rect& area) const;
     /// Draws `src` of the texture over the local rectangle `dest` placed by `m` (any turn, stretch or
     /// mirror) straight on the output's pixels in one pass, tinted by `color`, mirrored further as asked:
     /// several times faster than SDL's software turn, which makes and frees a turned copy each time.
-    /// False, nothing drawn, where the output's pixels cannot be reached.
+    /// False, nothing drawn, where the output's pixels cannot be reached, and while draws are recorded.
     bool draw_direct(const Texture& texture, const SDL_Rect& src, const Rect& dest, const Transform2D& m,
                      Color color, bool flip_h, bool flip_v);
     struct Item {

@@ -40,6 +40,14 @@ void free_surface(SDL_Surface* s) {
 
 }  // namespace
 
+bool Canvas::output_area(const SDL_Surface& out, SDL_Rect& area) const {
+    area = SDL_Rect{0, 0, out.w, out.h};
+    if (!SDL_RenderIsClipEnabled(renderer_)) return true;
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    return SDL_IntersectRect(&area, &clip, &area) == SDL_TRUE;
+}
+
 SDL_Surface* Canvas::direct_output() const {
     if (renderer_ == nullptr || !software_ || SDL_GetRenderTarget(renderer_) != nullptr) return nullptr;
     SDL_Surface* out = output_surface_;
@@ -91,12 +99,8 @@ bool Canvas::overlay_picture(const SDL_Surface& picture, int x, int y) {
     const std::optional<PictureFormat> f = picture_format_for(out->format->format);
     if (!f || picture.format == nullptr || picture.format->format != f->format || picture.pixels == nullptr)
         return false;
-    SDL_Rect area{0, 0, out->w, out->h};
-    if (SDL_RenderIsClipEnabled(renderer_)) {
-        SDL_Rect clip{};
-        SDL_RenderGetClipRect(renderer_, &clip);
-        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
-    }
+    SDL_Rect area{};
+    if (!output_area(*out, area)) return true;
     const SDL_Rect placed{x, y, picture.w, picture.h};
     SDL_Rect hit{};
     if (!SDL_IntersectRect(&area, &placed, &hit)) return true;
@@ -117,34 +121,23 @@ bool Canvas::overlay_picture(const SDL_Surface& picture, int x, int y) {
 
 bool Canvas::draw_direct(const Texture& texture, const SDL_Rect& src, const Rect& dest, const Transform2D& m,
                          Color color, bool flip_h, bool flip_v) {
-    if (dest.w == 0 || dest.h == 0 || src.w <= 0 || src.h <= 0) return false;
+    // While draws are recorded, SDL draws them: the record must hold every picture as SDL is asked for it.
+    if (record_ != nullptr || dest.w == 0 || dest.h == 0 || src.w <= 0 || src.h <= 0) return false;
     SDL_Surface* out = direct_output();
     if (out == nullptr) return false;
     const std::optional<PictureFormat> f = picture_format_for(out->format->format);
     if (!f || f->alpha_shift != 24) return false;
     // Where the picture reaches on the output, a pixel more each way, within the output and its clip.
-    double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
-    for (const Vec2 corner : {Vec2{dest.x, dest.y}, Vec2{dest.x + dest.w, dest.y},
-                              Vec2{dest.x, dest.y + dest.h}, Vec2{dest.x + dest.w, dest.y + dest.h}}) {
-        const Vec2 p = m.xform(corner);
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        top = std::min(top, p.y);
-        bottom = std::max(bottom, p.y);
-    }
-    SDL_Rect area{0, 0, out->w, out->h};
-    if (SDL_RenderIsClipEnabled(renderer_)) {
-        SDL_Rect clip{};
-        SDL_RenderGetClipRect(renderer_, &clip);
-        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
-    }
+    const Rect reach = transformed_bounds(m, dest);
+    SDL_Rect area{};
+    if (!output_area(*out, area)) return true;
     const auto bound = [](double v, int lo, int hi) {
         return static_cast<int>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
     };
-    const int x0 = bound(std::floor(left) - 1, area.x, area.x + area.w);
-    const int x1 = bound(std::ceil(right) + 1, area.x, area.x + area.w);
-    const int y0 = bound(std::floor(top) - 1, area.y, area.y + area.h);
-    const int y1 = bound(std::ceil(bottom) + 1, area.y, area.y + area.h);
+    const int x0 = bound(std::floor(reach.x) - 1, area.x, area.x + area.w);
+    const int x1 = bound(std::ceil(reach.right()) + 1, area.x, area.x + area.w);
+    const int y0 = bound(std::floor(reach.y) - 1, area.y, area.y + area.h);
+    const int y1 = bound(std::ceil(reach.bottom()) + 1, area.y, area.y + area.h);
     if (x0 >= x1 || y0 >= y1) return true;
     const double det = m.x.x * m.y.y - m.x.y * m.y.x;
     if (!std::isfinite(det) || std::abs(det) < 1e-12) return true;  // flat: nothing shows

@@ -33,6 +33,12 @@ struct TextureModes {
     }
     TextureModes(const TextureModes&) = delete;
     TextureModes& operator=(const TextureModes&) = delete;
+    /// Until put back, the texture copies its own pixels, alpha included: no tint, no blending.
+    void plain() const {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    }
     SDL_Texture* texture;
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
@@ -307,9 +313,7 @@ std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> TransformCache::read_back(c
     bool ok = surface != nullptr && SDL_SetRenderTarget(renderer_, target) == 0;
     if (ok) {
         const TextureModes keep(source.sdl());
-        SDL_SetTextureColorMod(source.sdl(), 255, 255, 255);
-        SDL_SetTextureAlphaMod(source.sdl(), 255);
-        SDL_SetTextureBlendMode(source.sdl(), SDL_BLENDMODE_NONE);
+        keep.plain();
         ok = SDL_RenderCopy(renderer_, source.sdl(), nullptr, nullptr) == 0 &&
              SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
                                   surface->pitch) == 0;
@@ -405,9 +409,7 @@ std::unique_ptr<Texture> TransformCache::make(const Texture& source, const SDL_R
         SDL_RenderClear(renderer_);
         // The picture's own pixels, alpha included, with no tint: tints are applied when the copy is drawn.
         const TextureModes keep(source.sdl());
-        SDL_SetTextureColorMod(source.sdl(), 255, 255, 255);
-        SDL_SetTextureAlphaMod(source.sdl(), 255);
-        SDL_SetTextureBlendMode(source.sdl(), SDL_BLENDMODE_NONE);
+        keep.plain();
         const SDL_Rect dst{(size.x - w) / 2, (size.y - h) / 2, w, h};
         ok = (flip == SDL_FLIP_NONE && turn == 0
                   ? SDL_RenderCopy(renderer_, source.sdl(), &src, &dst)
