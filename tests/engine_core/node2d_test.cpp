@@ -72,16 +72,18 @@ TEST(Node2DTransforms, HeadingsAddUpUnwrappedAndSetGlobalRotationUndoesTheParent
     EXPECT_NEAR(child.global_scale().x, 2.0, 1e-12);
 }
 
+// A child under a parent turned, stretched or mirrored.
+struct MirrorCase {
+    const char* what;
+    Vec2 parent_scale;
+    double parent_rot;
+    Vec2 child_scale;
+};
+
 // The right half of a jointed figure is its left half under a mirrored parent; a heading set in the
 // world must come out as that heading on screen, whatever the mirror.
 TEST(Node2DTransforms, SetGlobalRotationUnderAMirroredParentPointsWhereAsked) {
-    struct Case {
-        const char* what;
-        Vec2 parent_scale;
-        double parent_rot;
-        Vec2 child_scale;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<MirrorCase> cases = {
         {"mirrored across x", {1, -1}, 0.3, {1, 1}},
         {"mirrored across y", {-1, 1}, -1.2, {1, 1}},
         {"mirrored and stretched", {2, -0.5}, 2.0, {1, 1}},
@@ -107,13 +109,7 @@ TEST(Node2DTransforms, SetGlobalRotationUnderAMirroredParentPointsWhereAsked) {
 // Shadows and followers place a node with one look up the chain: the result must be exactly what the
 // two separate calls give, mirrors and all.
 TEST(Node2DTransforms, SetGlobalPlaceEqualsPositionThenRotation) {
-    struct Case {
-        const char* what;
-        Vec2 parent_scale;
-        double parent_rot;
-        Vec2 child_scale;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<MirrorCase> cases = {
         {"plain", {1, 1}, 0.8, {1, 1}},
         {"stretched", {2, 0.5}, -0.3, {1, 1}},
         {"mirrored", {-1, 1}, 1.1, {1, 1}},
