@@ -25,6 +25,10 @@ class Meat : public engine::Node2D, public engine::Inspectable {
     double age() const { return age_; }
     /// A shark at it eats for `seconds`.
     void eat(double seconds);
+    /// Sharks on their way to it or eating it; a piece feeds only a few.
+    int takers() const { return takers_; }
+    void take() { ++takers_; }
+    void leave() { takers_ = takers_ > 0 ? takers_ - 1 : 0; }
 
     void ready() override;
     void process(double delta) override;
@@ -35,6 +39,7 @@ class Meat : public engine::Node2D, public engine::Inspectable {
 
     double age_ = 0;
     double eaten_ = 0;  // seconds of one shark eating
+    int takers_ = 0;
     engine::Handle<engine::Sprite> picture_;
     engine::Handle<engine::Sprite> scent_;
 };

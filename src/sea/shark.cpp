@@ -134,6 +134,7 @@ void Shark::step(const SeaView& view) {
 
 void Shark::near_step(const SeaView& view) {
     if (calm_ > 0) calm_ -= kTick;
+    if (linger_ > 0) linger_ -= kTick;
     eating_ = false;
     double speed = 0;  // for the tail's beat
     if (state_ != State::bait)
@@ -141,6 +142,14 @@ void Shark::near_step(const SeaView& view) {
             if (is_chasing()) end_chase(ChaseEnd::meat);
             state_ = State::bait;
             bait_ = meat->handle<sea::Meat>();
+            meat->take();
+        }
+    // Idle sharks farther off smell it and come to look about.
+    if (!guard_ && linger_ <= 0 && (state_ == State::rest || state_ == State::patrol || state_ == State::home))
+        if (const sea::Meat* meat = smell_bait(view)) {
+            fed_at_ = meat->global_position();
+            linger_ = tune::kFedLingerSeconds;
+            patrol(linger_, &view);
         }
 
     switch (state_) {
@@ -235,13 +244,20 @@ void Shark::near_step(const SeaView& view) {
             sea::Meat* meat = bait_.get();
             if (meat == nullptr || meat->is_gone()) {
                 bait_.reset();
-                state_ = State::home;
                 calm_ = tune::kCalmSeconds;  // fed: it leaves the diver alone for a while
+                if (guard_) {
+                    state_ = State::home;
+                } else {
+                    // ... and then stays about the spot, where the diver who fed it may still be.
+                    linger_ = tune::kFedLingerSeconds;
+                    patrol(linger_, &view);
+                }
                 break;
             }
             // It eats from the side away from the diver, so that meat dropped before the diver does not
             // bring the sharks onto it.
             const Vec2 at = meat->global_position();
+            fed_at_ = at;
             Vec2 side = view.diver ? (at - view.diver->position).normalized() : Vec2{};
             const Vec2 spot = at + side * tune::kMeatEatSide;
             eating_ = at_.distance_to(spot) <= tune::kMeatEatDistance;
@@ -259,6 +275,7 @@ void Shark::far_step(const SeaView& view) {
     eating_ = false;
     const double seconds = tune::kFarStride * kTick;
     if (calm_ > 0) calm_ -= seconds;
+    if (linger_ > 0) linger_ -= seconds;
     switch (state_) {
         case State::rest:
             timer_ -= seconds;
@@ -331,6 +348,11 @@ void Shark::end_chase(ChaseEnd) {
     sea::count_survived_chase();
 }
 
+void Shark::drop_bait() {
+    if (sea::Meat* m = bait_.get()) m->leave();
+    bait_.reset();
+}
+
 void Shark::rest(double seconds) {
     state_ = State::rest;
     timer_ = seconds;
@@ -360,11 +382,13 @@ Vec2 Shark::patrol_point(const SeaView* view) const {
     if (guard_)
         return home_ + Vec2::from_angle(engine::rng().uniform(0, 2 * std::numbers::pi)) *
                            (guard_radius_ * engine::rng().uniform(tune::kGuardRingMin, tune::kGuardRingMax));
-    Vec2 p = in_disc(home_, tune::kPatrolRange);
+    // A fed shark stays about where it ate.
+    const bool fed = linger_ > 0;
+    Vec2 p = fed ? in_disc(fed_at_, tune::kFedLingerScatter) : in_disc(home_, tune::kPatrolRange);
     // On busy days an open-sea shark near a diver under water often swims over to where the diver works.
     // A far shark stops short, at the edge of the near ground on its way, so that nobody sees it appear.
     const sea::DiverView* d = view ? view->diver : nullptr;
-    if (d != nullptr && d->under_water && view->hunting && view->hunted_seconds >= tune::kDriftAfterSeconds) {
+    if (!fed && d != nullptr && d->under_water && view->hunting && view->hunted_seconds >= tune::kDriftAfterSeconds) {
         const double share = drift_share();
         if (share > 0 && at_.distance_to(d->position) <= tune::kDriftRange &&
             engine::rng().uniform(0, 1) < share) {
@@ -391,6 +415,16 @@ bool Shark::notices(const SeaView& view) const {
     return (diver - at_).length_squared() <= view.see_radius * view.see_radius;
 }
 
+const sea::Meat* Shark::smell_bait(const SeaView& view) const {
+    if (view.baits == nullptr) return nullptr;
+    for (const auto& h : *view.baits) {
+        const sea::Meat* m = h.get();
+        if (m == nullptr || m->is_gone()) continue;
+        if ((m->global_position() - at_).length_squared() <= tune::kMeatScent * tune::kMeatScent) return m;
+    }
+    return nullptr;
+}
+
 sea::Meat* Shark::find_bait(const SeaView& view) const {
     if (view.baits == nullptr) return nullptr;
     sea::Meat* best = nullptr;
@@ -398,7 +432,7 @@ sea::Meat* Shark::find_bait(const SeaView& view) const {
     const Vec2 at = at_;
     for (const auto& h : *view.baits) {
         sea::Meat* m = h.get();
-        if (m == nullptr || m->is_gone()) continue;
+        if (m == nullptr || m->is_gone() || m->takers() >= tune::kMeatFeeds) continue;
         const double d2 = (m->global_position() - at).length_squared();
         if (d2 <= best2) {
             best = m;
@@ -457,6 +491,7 @@ void Shark::place_shadow(const SeaView& view) {
 void Shark::kill(Killer by) {
     if (dead_) return;
     if (is_chasing()) end_chase(ChaseEnd::died);
+    drop_bait();
     dead_ = true;
     if (by == Killer::player) {
         sea::count_shark_kill();
@@ -481,6 +516,7 @@ void Shark::inspect(nlohmann::ordered_json& fields) const {
     fields["guard"] = guard_;
     fields["size"] = size_;
     fields["anger"] = anger_;
+    fields["linger"] = linger_;
     fields["far"] = far_;
     fields["dead"] = dead_;
 }

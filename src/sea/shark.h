@@ -87,7 +87,9 @@ class Shark : public engine::Body, public engine::Inspectable {
     void start_chase();
     /// Swims back to its home and rests there.
     void go_home() {
-        if (!is_chasing()) state_ = State::home;
+        if (is_chasing()) return;
+        drop_bait();
+        state_ = State::home;
     }
 
     void inspect(nlohmann::ordered_json& fields) const override;
@@ -99,6 +101,8 @@ class Shark : public engine::Body, public engine::Inspectable {
 
   private:
     void end_chase(ChaseEnd why);
+    /// Gives up its place at the meat it was going for.
+    void drop_bait();
     void rest(double seconds);
     void patrol(double seconds, const SeaView* view);
     /// The next patrol point; near a diver under water (if `view` shows one) it may lie by the diver.
@@ -109,6 +113,8 @@ class Shark : public engine::Body, public engine::Inspectable {
     bool notices(const SeaView& view) const;
     /// The nearest meat within reach, if any.
     sea::Meat* find_bait(const SeaView& view) const;
+    /// Meat in the water within smelling distance, if any.
+    const sea::Meat* smell_bait(const SeaView& view) const;
     /// Steers for a tick toward `target`; false when it holds (within the steering's reach of it).
     void steer(engine::Vec2 target, double speed, double turn);
     /// The far path toward `target` at `speed` for `seconds` more: true once it is there.
@@ -128,6 +134,8 @@ class Shark : public engine::Body, public engine::Inspectable {
     double timer_ = 0;          // seconds left of a rest or a patrol
     double calm_ = 0;           // seconds before it notices a diver again
     double lurk_ = 0;           // seconds left of circling beneath a surfaced diver
+    double linger_ = 0;         // seconds left of patrolling about where it fed
+    engine::Vec2 fed_at_{};     // where the meat lay
     engine::Vec2 lurk_spot_{};  // where the diver is at the surface
     int anger_ = 0;             // ticks left of a chase
     int recoil_ = 0;            // ticks left of swimming away after a bite

@@ -14,7 +14,7 @@ inline constexpr double kPatrolRange = 700;
 /// Sharks sent to guard each wreck (never more than a third of the day's sharks in all).
 inline constexpr int kGuardsPerWreck = 3;
 /// Seconds before a killed shark is replaced by a new one, far from the player.
-inline constexpr double kRespawnSeconds = 12;
+inline constexpr double kRespawnSeconds = 25;
 /// A guard's patrol points lie between these shares of its wreck's radius from the wreck's middle.
 inline constexpr double kGuardRingMin = 0.65;
 inline constexpr double kGuardRingMax = 0.9;
@@ -53,7 +53,7 @@ inline constexpr double kDriftScatter = 500;
 /// sharks or fewer, the full share at the second number or more.
 inline constexpr double kDriftSharksNone = 6;
 inline constexpr double kDriftSharksFull = 30;
-inline constexpr double kDriftShareFull = 0.8;
+inline constexpr double kDriftShareFull = 0.7;
 
 // ---- the bite
 /// The shark bites, and snaps away, once the diver is this far inside its body's edge and closer (px):
@@ -97,6 +97,16 @@ inline constexpr double kMeatReach = 600;
 inline constexpr double kMeatEatSide = 60;
 inline constexpr double kMeatEatDistance = 40;
 inline constexpr double kMeatEatSeconds = 3;
+/// Idle sharks (resting, patrolling, going home) this close smell meat and come to patrol about where it
+/// lies for the linger time below, whether or not a share is left for them: baiting draws the sharks
+/// of the neighbourhood together.
+inline constexpr double kMeatScent = 1400;
+/// How many sharks one piece draws: the rest go on as they were.
+inline constexpr int kMeatFeeds = 2;
+/// Fed sharks do not swim home: for this many seconds they patrol within the second distance of where
+/// the meat lay, so that baiting buys a diver time to get away, not a clean sea.
+inline constexpr double kFedLingerSeconds = 20;
+inline constexpr double kFedLingerScatter = 350;
 
 // ---- nets
 /// Seconds a net stays, how long it takes to spread, and the radius it catches in (px).

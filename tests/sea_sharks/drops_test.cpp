@@ -43,6 +43,87 @@ TEST_F(SharksTest, MeatDrawsAChasingSharkAwayUntilItIsEaten) {
     EXPECT_FALSE(shark.is_chasing());
 }
 
+TEST_F(SharksTest, APieceOfMeatFeedsOnlyAFewSharks) {
+    place_diver({2000, 0});
+    std::vector<Shark*> pack;
+    for (int i = 0; i < tune::kMeatFeeds + 1; ++i) pack.push_back(&add_shark({2150, -60.0 + 60 * i}));
+    sharks_->start();
+    tick();
+    for (Shark* s : pack) ASSERT_TRUE(s->is_chasing());
+    drop<sea::Meat>(sea::Meat::kPrefab, {2000, 0});
+    tick();
+    const auto baited = [&] {
+        return int(std::count_if(pack.begin(), pack.end(), [](Shark* s) { return s->state() == Shark::State::bait; }));
+    };
+    EXPECT_EQ(baited(), tune::kMeatFeeds);
+    auto left = std::find_if(pack.begin(), pack.end(), [](Shark* s) { return s->state() != Shark::State::bait; });
+    ASSERT_NE(left, pack.end());
+    EXPECT_TRUE((*left)->is_chasing()) << "the one left over goes on with its chase";
+    EXPECT_EQ(global.shark_indication, 1);
+
+    // A feeder killed on its way frees its place at the meat for the one left over.
+    Shark* feeder = *std::find_if(pack.begin(), pack.end(), [](Shark* s) { return s->state() == Shark::State::bait; });
+    Shark* last = *left;
+    feeder->kill();
+    tick();
+    EXPECT_EQ(last->state(), Shark::State::bait);
+}
+
+TEST_F(SharksTest, FedSharksStayAboutWhereTheyAteForAWhile) {
+    place_diver({2400, 900}, false);  // at the surface: nobody hunts it, but the sharks near it move
+    Shark& shark = add_shark({2000, 0});
+    shark.set_home({-2000, 0});
+    sharks_->start();
+    const Vec2 spot{2400, 300};
+    auto& meat = drop<sea::Meat>(sea::Meat::kPrefab, spot);
+    const engine::Handle<sea::Meat> h = meat.handle<sea::Meat>();
+    tick();
+    ASSERT_EQ(shark.state(), Shark::State::bait);
+    tick_until([&] { return !h; }, 60 * 8);
+    ASSERT_FALSE(h) << "eaten";
+    tick();
+    double farthest = 0;
+    for (int i = 0; i < int((tune::kFedLingerSeconds - 1) * 60); ++i) {
+        tick();
+        farthest = std::max(farthest, shark.global_position().distance_to(spot));
+    }
+    EXPECT_LT(farthest, tune::kFedLingerScatter + 2 * tune::kMeatEatSide) << "it patrols about the spot";
+    tick(60 * 25);
+    EXPECT_GT(shark.global_position().distance_to(spot), 1000) << "and then goes back to its own ground";
+}
+
+struct ScentCase {
+    const char* name;
+    double distance;  // of the idle shark from the meat
+    bool comes;
+};
+
+class MeatScent : public SharksTest, public ::testing::WithParamInterface<ScentCase> {};
+
+TEST_P(MeatScent, IdleSharksFartherOffComeToLookAboutMeat) {
+    const ScentCase& c = GetParam();
+    const Vec2 spot{2000, 0};
+    place_diver(spot + Vec2{0, 200}, false);
+    Shark& shark = add_shark(spot + Vec2{c.distance, 0});
+    sharks_->start();
+    drop<sea::Meat>(sea::Meat::kPrefab, spot);
+    double nearest = 1e9;
+    for (int i = 0; i < int(tune::kMeatLife * 60) - 10; ++i) {
+        tick();
+        nearest = std::min(nearest, shark.global_position().distance_to(spot));
+    }
+    if (c.comes)
+        EXPECT_LT(nearest, tune::kFedLingerScatter + tune::kMeatEatSide);
+    else
+        EXPECT_GT(nearest, tune::kMeatReach);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MeatScent,
+                         ::testing::Values(ScentCase{"within_reach", tune::kMeatReach - 100, true},
+                                           ScentCase{"within_scent", tune::kMeatScent - 150, true},
+                                           ScentCase{"beyond_scent", tune::kMeatScent + 1200, false}),
+                         case_names::CaseName{});
+
 TEST_F(SharksTest, UneatenMeatSinksAwayAfterItsTime) {
     auto& meat = drop<sea::Meat>(sea::Meat::kPrefab, {0, 0});
     const engine::Handle<sea::Meat> h = meat.handle<sea::Meat>();
