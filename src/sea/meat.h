@@ -1,7 +1,7 @@
 #pragma once
-// Meat the diver drops ("object/item/meat"): it sinks slowly, shrinking and fading, and draws the sharks
-// within reach, chasing ones too, which leave the diver to eat it. It is gone when eaten or when its
-// time in the water is up.
+// Meat the diver drops ("object/item/meat"): it sinks slowly, shrinking and fading, and draws two of the
+// sharks within reach, chasing ones too, which leave the diver to eat it; idle sharks farther off smell
+// it and come to look about. It is gone when eaten or when its time in the water is up.
 #include "engine/handle.h"
 #include "engine/inspect.h"
 #include "engine/node2d.h"

@@ -5,7 +5,8 @@
 // dies in a net or by a harpoon. The spawner "sharks" drives it once a tick with what the sea looks like
 // (sea/sharks.h); a shark has no tick of its own. One that loses its diver at the surface circles beneath
 // it for a while and takes up the chase at once if the diver dives again; open-sea sharks near a diver
-// under water drift toward it, the more so on days with many sharks.
+// under water drift toward it, the more so on days with many sharks; open-sea sharks that fed, or that
+// smelled meat from farther off, patrol about where it lay for a while.
 #include <cstdint>
 #include <optional>
 #include <string>
