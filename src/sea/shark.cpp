@@ -142,15 +142,12 @@ void Shark::near_step(const SeaView& view) {
             if (is_chasing()) end_chase(ChaseEnd::meat);
             state_ = State::bait;
             bait_ = meat->handle<sea::Meat>();
+            fed_at_ = meat->global_position();  // meat lies where it was dropped
             meat->take();
         }
     // Idle sharks farther off smell it and come to look about.
     if (!guard_ && linger_ <= 0 && (state_ == State::rest || state_ == State::patrol || state_ == State::home))
-        if (const sea::Meat* meat = smell_bait(view)) {
-            fed_at_ = meat->global_position();
-            linger_ = tune::kFedLingerSeconds;
-            patrol(linger_, &view);
-        }
+        if (const sea::Meat* meat = smell_bait(view)) linger_about(meat->global_position(), view);
 
     switch (state_) {
         case State::rest:
@@ -249,15 +246,13 @@ void Shark::near_step(const SeaView& view) {
                     state_ = State::home;
                 } else {
                     // ... and then stays about the spot, where the diver who fed it may still be.
-                    linger_ = tune::kFedLingerSeconds;
-                    patrol(linger_, &view);
+                    linger_about(fed_at_, view);
                 }
                 break;
             }
             // It eats from the side away from the diver, so that meat dropped before the diver does not
             // bring the sharks onto it.
             const Vec2 at = meat->global_position();
-            fed_at_ = at;
             Vec2 side = view.diver ? (at - view.diver->position).normalized() : Vec2{};
             const Vec2 spot = at + side * tune::kMeatEatSide;
             eating_ = at_.distance_to(spot) <= tune::kMeatEatDistance;
@@ -346,6 +341,12 @@ void Shark::end_chase(ChaseEnd) {
     if (global.shark_indication > 0) --global.shark_indication;
     global.shark_last_base_pos = home_;
     sea::count_survived_chase();
+}
+
+void Shark::linger_about(Vec2 spot, const SeaView& view) {
+    fed_at_ = spot;
+    linger_ = tune::kFedLingerSeconds;
+    patrol(linger_, &view);
 }
 
 void Shark::drop_bait() {

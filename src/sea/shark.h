@@ -106,6 +106,8 @@ class Shark : public engine::Body, public engine::Inspectable {
     void drop_bait();
     void rest(double seconds);
     void patrol(double seconds, const SeaView* view);
+    /// Patrols about `spot` (where meat lies or lay) for the linger time.
+    void linger_about(engine::Vec2 spot, const SeaView& view);
     /// The next patrol point; near a diver under water (if `view` shows one) it may lie by the diver.
     engine::Vec2 patrol_point(const SeaView* view) const;
     void lurk(engine::Vec2 spot);
