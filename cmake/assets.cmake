@@ -1,10 +1,12 @@
 # Builds the asset root in the build tree from the sources under assets/:
 #   *.svg  -> *.png  (rsvg-convert, at the SVG's own size)
 #   *.sox  -> *.ogg  (a sox recipe: the file holds the arguments that follow "sox -n -r 44100 -c 1 out.ogg")
+#   *.abc  -> *.ogg  (an ABC score, rendered with a synthesizer: cmake/scores.cmake)
 #   everything else (catalogues, animation and particle data) is copied as it is.
 set(DEEPHAUL_ASSET_ROOT ${PROJECT_BINARY_DIR}/assets)
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(SOX sox REQUIRED)
+include(${PROJECT_SOURCE_DIR}/cmake/scores.cmake)
 
 file(GLOB_RECURSE _asset_sources CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/assets ${PROJECT_SOURCE_DIR}/assets/*)
 set(_asset_outputs)
@@ -30,6 +32,9 @@ foreach(rel IN LISTS _asset_sources)
       COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
       COMMAND ${CMAKE_COMMAND} -DSOX=${SOX} -DRECIPE=${src} -DOUT=${out} -P ${PROJECT_SOURCE_DIR}/cmake/render_sound.cmake
       DEPENDS ${src} ${PROJECT_SOURCE_DIR}/cmake/render_sound.cmake COMMENT "sound ${rel}" VERBATIM)
+  elseif(ext STREQUAL ".abc")
+    set(out ${outdir}/${stem}.ogg)
+    deephaul_score_rule(${src} ${rel} ${out})
   else()
     set(out ${outdir}/${stem}${ext})
     add_custom_command(OUTPUT ${out}

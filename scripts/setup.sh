@@ -15,6 +15,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core librsvg2-bin sox libsox-fmt-all
+  abcmidi fluidsynth fluid-soundfont-gm libebur128-dev libvorbis-dev
   xvfb xauth
   clang libclang-rt-14-dev
 )

@@ -1,0 +1,31 @@
+# Music from scores: every *.abc under assets/ is an ABC score, rendered at build time into the *.ogg
+# beside it (cmake/render_score.cmake): abc2midi writes MIDI, fluidsynth plays it through the FluidR3_GM
+# soundfont, sox cuts, levels and encodes it, and our deephaul_loudness tool measures it. Renders are
+# kept in a folder of the build tree keyed by the score's content, so an unchanged score is never
+# rendered again (not even after its output was deleted or the build folder's rules made anew).
+find_program(ABC2MIDI abc2midi)
+find_program(FLUIDSYNTH fluidsynth)
+set(DEEPHAUL_SOUNDFONT /usr/share/sounds/sf2/FluidR3_GM.sf2 CACHE FILEPATH "General MIDI soundfont the music is rendered with")
+if(NOT ABC2MIDI)
+  message(FATAL_ERROR "abc2midi is missing: the music is rendered from ABC scores (Debian: apt-get install abcmidi, or run scripts/setup.sh)")
+endif()
+if(NOT FLUIDSYNTH)
+  message(FATAL_ERROR "fluidsynth is missing: the music is rendered with it (Debian: apt-get install fluidsynth, or run scripts/setup.sh)")
+endif()
+if(NOT EXISTS ${DEEPHAUL_SOUNDFONT})
+  message(FATAL_ERROR "the soundfont ${DEEPHAUL_SOUNDFONT} is missing: the music is rendered with it (Debian: apt-get install fluid-soundfont-gm, or run scripts/setup.sh)")
+endif()
+add_subdirectory(${PROJECT_SOURCE_DIR}/tools/loudness ${PROJECT_BINARY_DIR}/tools/loudness)
+set(DEEPHAUL_SCORE_CACHE ${PROJECT_BINARY_DIR}/score_cache)
+
+# Adds the rule that renders the score `src` (`rel` under assets/) into `out`.
+function(deephaul_score_rule src rel out)
+  get_filename_component(outdir ${out} DIRECTORY)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
+    COMMAND ${CMAKE_COMMAND} -DABC2MIDI=${ABC2MIDI} -DFLUIDSYNTH=${FLUIDSYNTH} -DSOUNDFONT=${DEEPHAUL_SOUNDFONT}
+            -DSOX=${SOX} -DLOUDNESS=$<TARGET_FILE:deephaul_loudness_tool> -DCACHE=${DEEPHAUL_SCORE_CACHE}
+            -DSCORE=${src} -DOUT=${out} -P ${PROJECT_SOURCE_DIR}/cmake/render_score.cmake
+    DEPENDS ${src} ${PROJECT_SOURCE_DIR}/cmake/render_score.cmake deephaul_loudness_tool
+    COMMENT "music ${rel}" VERBATIM)
+endfunction()
