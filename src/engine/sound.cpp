@@ -39,6 +39,9 @@ struct Mixer {
     std::vector<std::uint64_t> channel_owner;
     std::uint64_t music_owner = 0;
     std::uint64_t next_token = 0;
+    // The tune keep_music keeps going, and its token on the music channel.
+    std::string kept;
+    std::uint64_t kept_token = 0;
 };
 
 Mixer& mixer() {
@@ -147,6 +150,8 @@ void close_audio() {
     m.tunes.clear();
     m.channel_owner.clear();
     m.music_owner = 0;
+    m.kept.clear();
+    m.kept_token = 0;
     m.state = DeviceState::Untried;
 }
 
@@ -166,6 +171,33 @@ void play_sound_once(std::string_view asset, double volume) {
     if (!chunk) return;
     std::uint64_t token = 0;
     start_chunk(chunk.get(), false, volume, token);
+}
+
+void keep_music(std::string_view asset, double volume) {
+    Mixer& m = mixer();
+    const bool keeping = !m.kept.empty() && m.state == DeviceState::Open && m.music_owner == m.kept_token &&
+                         Mix_PlayingMusic() != 0;
+    if (keeping && m.kept == asset) return;
+    if (keeping) {
+        Mix_HaltMusic();
+        m.music_owner = 0;
+    }
+    m.kept.clear();
+    m.kept_token = 0;
+    if (asset.empty()) return;
+    std::shared_ptr<Mix_Music> tune = tune_for(asset);
+    if (!tune) return;
+    Mix_VolumeMusic(mixer_volume(volume));
+    if (Mix_PlayMusic(tune.get(), -1) != 0) return;
+    m.kept = std::string(asset);
+    m.kept_token = m.music_owner = ++m.next_token;
+}
+
+std::string kept_music() {
+    const Mixer& m = mixer();
+    if (m.kept.empty() || m.state != DeviceState::Open || m.music_owner != m.kept_token || Mix_PlayingMusic() == 0)
+        return "";
+    return m.kept;
 }
 
 SoundCheck check_sound_file(const std::filesystem::path& file) {

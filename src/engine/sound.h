@@ -28,6 +28,13 @@ void pause_all_sound(bool paused);
 /// removes itself). Silent when the asset or the device is missing.
 void play_sound_once(std::string_view asset, double volume = 1.0);
 
+/// Keeps one tune looping on the music channel whatever scenes come and go (the front screens' theme,
+/// heard from one screen to the next): starts `asset` unless it is already the tune kept playing, so a
+/// new screen does not start it again; "" stops it. A SoundPlayer's music taking the channel ends it.
+void keep_music(std::string_view asset, double volume = 1.0);
+/// The tune keep_music keeps playing now; "" when none (stopped, or the channel taken by another).
+std::string kept_music();
+
 /// How SoundPlayer::is_playing tells that a sound has ended. Real (the default): when the mixer has run
 /// out of it. Game: when its length has passed in game time, counted by the player's own ticks, so a run
 /// faster than real time (headless, scripted, replayed) sees every sound end on the same tick each time.

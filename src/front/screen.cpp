@@ -2,6 +2,7 @@
 
 #include "engine/prefab.h"
 #include "engine/scene_tree.h"
+#include "engine/sound.h"
 #include "front/text.h"
 #include "front/ui.h"
 #include "global/global.h"
@@ -85,9 +86,13 @@ void Screen::ready() {
     }
     build();
     engine::layout_tree(ui());
+    follow_music();
 }
 
 void Screen::process(double delta) {
+    // The setting may change on this screen (settings) or under it (settings read in). Only a change
+    // is followed: a dive opened from here has stopped the theme, and it stays stopped.
+    if (music_setting_ != global.set_music) follow_music();
     if (message_left_ > 0) {
         message_left_ -= delta;
         if (message_left_ <= 0 && message_) message_->text.clear();
@@ -108,6 +113,11 @@ const std::string& Screen::message() const {
 
 void Screen::back() {
     if (!back_to.empty()) go(*this, back_to);
+}
+
+void Screen::follow_music() {
+    music_setting_ = global.set_music;
+    if (menu_music) engine::keep_music(global.set_music ? kMenuTheme : "");
 }
 
 void Screen::show_player_status() {

@@ -11,6 +11,9 @@
 
 namespace front {
 
+/// The front screens' theme, heard on every screen from the sign-in to the settings.
+inline constexpr const char* kMenuTheme = "sound/music/menu_theme.ogg";
+
 /// Opens the screen (a prefab) in place of the current one at the end of the tick; false, and
 /// nothing changes, when no such prefab exists.
 bool go(engine::Node& from, const std::string& prefab);
@@ -36,6 +39,9 @@ class Screen : public engine::Node {
 
     /// Where the back action goes; empty: it does nothing.
     std::string back_to = "front/menu";
+    /// The screen keeps the front screens' theme going, by the music setting (the result screen plays
+    /// a sting of its own instead).
+    bool menu_music = true;
     virtual void back();
 
     void ready() override;
@@ -45,6 +51,8 @@ class Screen : public engine::Node {
     virtual void build() = 0;
     /// Shows the player's name, bank and day in the title bar.
     void show_player_status();
+    /// Starts or stops the theme as the music setting says (it goes on unbroken from screen to screen).
+    void follow_music();
 
   private:
     std::string title_;
@@ -55,6 +63,7 @@ class Screen : public engine::Node {
     engine::Handle<engine::Label> status_;
     engine::Handle<engine::Label> message_;
     double message_left_ = 0;
+    bool music_setting_ = true;  // the music setting the theme last followed
 };
 
 }  // namespace front

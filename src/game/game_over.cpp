@@ -6,6 +6,7 @@
 
 #include "engine/layout.h"
 #include "engine/prefab.h"
+#include "engine/sound.h"
 #include "front/achievement_list.h"
 #include "front/session.h"
 #include "front/text.h"
@@ -131,12 +132,29 @@ DiveResult settle_dive_result() {
     return r;
 }
 
-GameOver::GameOver() : front::Screen("game_over", "") {}
+GameOver::GameOver() : front::Screen("game_over", "") {
+    menu_music = false;
+}
+
+const char* GameOver::sting_for(const std::string& status) {
+    if (status == "win") return "sound/sting/win.ogg";
+    if (status == "dead") return "sound/sting/dead.ogg";
+    return "sound/sting/exit.ogg";
+}
 
 void GameOver::build() {
     if (!settled_) {
         result_ = settle_dive_result();
         settled_ = true;
+    }
+    if (!stung_) {
+        // Once, on the music channel, by the music setting; it ends with the screen.
+        stung_ = true;
+        if (global.set_music) {
+            auto& sting = emplace_child<engine::SoundPlayer>(sting_for(result_.status), true);
+            sting.set_name("sting");
+            sting.play();
+        }
     }
     show_player_status();
     if (auto* title = ui().get_node_as<engine::Label>("top/bar/title")) {
@@ -295,6 +313,8 @@ void GameOver::_on_menu_pressed() {
 
 void GameOver::inspect(nlohmann::ordered_json& f) const {
     f["status"] = result_.status;
+    const auto* sting = get_node_as<engine::SoundPlayer>("sting");
+    f["sting"] = sting ? sting->stream() : "";
     f["day"] = result_.day;
     f["next_day"] = result_.next_day ? nlohmann::ordered_json(*result_.next_day) : nlohmann::ordered_json();
     f["credited"] = result_.credited;

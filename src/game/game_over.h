@@ -54,6 +54,9 @@ class GameOver : public front::Screen, public engine::Inspectable {
 
     void inspect(nlohmann::ordered_json& fields) const override;
 
+    /// The sting that tells how a dive ended ("win", "dead", anything else an exit).
+    static const char* sting_for(const std::string& status);
+
   protected:
     void build() override;
 
@@ -66,6 +69,7 @@ class GameOver : public front::Screen, public engine::Inspectable {
 
     DiveResult result_;
     bool settled_ = false;
+    bool stung_ = false;  // the sting has been played (or the music setting said no)
 };
 
 /// Makes "game/game_over" known to the shared prefab registry (safe to call more than once).

@@ -124,6 +124,36 @@ TEST_F(DummyDeviceTest, MusicStreamsOneTuneAtATime) {
     EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
+TEST_F(DummyDeviceTest, KeptMusicGoesOnUntilStoppedOrTaken) {
+    keep_music("sound/long.wav");
+    EXPECT_EQ(kept_music(), "sound/long.wav");
+    SDL_Delay(60);  // the dummy device plays in real time
+    const double at = Mix_GetMusicPosition(nullptr);
+    keep_music("sound/long.wav");  // the next screen asks again: it goes on, not from the start
+    EXPECT_EQ(kept_music(), "sound/long.wav");
+    if (at >= 0) {
+        EXPECT_GE(Mix_GetMusicPosition(nullptr), at);
+    }
+
+    SoundPlayer dive("sound/long.wav", true);
+    dive.stop();  // a player that is not playing leaves the kept tune alone
+    EXPECT_EQ(kept_music(), "sound/long.wav");
+    dive.play();  // a player's tune takes the channel
+    EXPECT_EQ(kept_music(), "");
+    keep_music("");  // stopping what is no longer kept leaves the player's tune alone
+    EXPECT_TRUE(dive.is_playing());
+
+    keep_music("sound/long.wav");
+    EXPECT_FALSE(dive.is_playing());
+    keep_music("sound/none.ogg");  // another tune that is missing: the old one stops, nothing plays
+    EXPECT_EQ(kept_music(), "");
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    keep_music("sound/long.wav");
+    keep_music("");
+    EXPECT_EQ(kept_music(), "");
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
 TEST_F(DummyDeviceTest, MissingAndBrokenSoundsStaySilent) {
     SoundPlayer missing("sound/none.ogg"), broken("sound/broken.wav"), tune("sound/none.ogg", true);
     for (SoundPlayer* p : {&missing, &broken, &tune}) {
