@@ -1,5 +1,6 @@
 # Renders one ABC score into Ogg Vorbis (see cmake/scores.cmake). Called with ABC2MIDI, FLUIDSYNTH,
-# SOUNDFONT, SOX, LOUDNESS (our measuring tool), CACHE (the folder of finished renders), SCORE and OUT.
+# SOUNDFONT, SOX, LOUDNESS (our measuring tool; empty in a cross build without one), CACHE (the folder
+# of finished renders), SCORE and OUT.
 #
 # A score says how it is rendered in a comment line:
 #   %render loop        a seamless loop: its header has "P:A" and its body is part A. The score is played
@@ -86,6 +87,13 @@ else()
   message(FATAL_ERROR "${SCORE}: no \"%render loop\" or \"%render once SECONDS\" line")
 endif()
 
+if(NOT LOUDNESS)
+  # A cross build with no measuring tool (see cmake/scores.cmake): the peaks at -3 dBFS instead.
+  run("sox level" ${SOX} ${_cut} -C ${_quality} ${_work}/out.ogg gain -n -3)
+  file(COPY_FILE ${_work}/out.ogg ${OUT})
+  file(REMOVE_RECURSE ${_work})
+  return()
+endif()
 # Loudness: measure an encoding of the cut, then encode again with the gain that brings it to the target.
 run("sox encode" ${SOX} ${_cut} -C ${_quality} ${_work}/probe.ogg)
 run("loudness" ${LOUDNESS} --lufs ${_work}/probe.ogg)

@@ -2,6 +2,7 @@
 # A recipe of a sound that repeats may say "#loop SECONDS" on a line of its own: it then renders that
 # much more than the loop's length, and the extra end is faded over the faded-in start, so the last
 # sample leads into the first as the sound itself would go on. A render sox had to clip is a fault.
+# Noise is drawn from a fixed seed (sox -R), so a recipe renders the same every time.
 file(STRINGS ${RECIPE} _lines)
 set(_args)
 set(_fold "")
@@ -25,12 +26,12 @@ function(sox what)
 endfunction()
 
 if(NOT _fold)
-  sox(render -n -r 44100 -c 1 ${OUT} ${_args})
+  sox(render -R -n -r 44100 -c 1 ${OUT} ${_args})
   return()
 endif()
 set(_w ${OUT}.parts)
 file(MAKE_DIRECTORY ${_w})
-sox(render -n -r 44100 -c 1 -e floating-point -b 32 ${_w}/all.wav ${_args})
+sox(render -R -n -r 44100 -c 1 -e floating-point -b 32 ${_w}/all.wav ${_args})
 sox(start ${_w}/all.wav ${_w}/head.wav trim 0 ${_fold} fade h ${_fold})
 sox(end ${_w}/all.wav ${_w}/tail.wav trim -${_fold} reverse fade h ${_fold} reverse)
 sox(middle ${_w}/all.wav ${_w}/body.wav trim ${_fold} -${_fold})

@@ -15,8 +15,21 @@ endif()
 if(NOT EXISTS ${DEEPHAUL_SOUNDFONT})
   message(FATAL_ERROR "the soundfont ${DEEPHAUL_SOUNDFONT} is missing: the music is rendered with it (Debian: apt-get install fluid-soundfont-gm, or run scripts/setup.sh)")
 endif()
-add_subdirectory(${PROJECT_SOURCE_DIR}/tools/loudness ${PROJECT_BINARY_DIR}/tools/loudness)
 set(DEEPHAUL_SCORE_CACHE ${PROJECT_BINARY_DIR}/score_cache)
+# The measuring tool runs during the build, so a cross build (the browser's) cannot use its own: it is
+# given one built for this machine (DEEPHAUL_LOUDNESS_TOOL), or levels the music by its peaks alone.
+set(DEEPHAUL_LOUDNESS_TOOL "" CACHE FILEPATH "deephaul_loudness built for the build machine, for cross builds")
+if(CMAKE_CROSSCOMPILING)
+  set(_loudness ${DEEPHAUL_LOUDNESS_TOOL})
+  set(_loudness_target)
+  if(NOT _loudness)
+    message(WARNING "a cross build without DEEPHAUL_LOUDNESS_TOOL: the music is levelled by its peaks, not to -16 LUFS")
+  endif()
+else()
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tools/loudness ${PROJECT_BINARY_DIR}/tools/loudness)
+  set(_loudness $<TARGET_FILE:deephaul_loudness_tool>)
+  set(_loudness_target deephaul_loudness_tool)
+endif()
 
 # Adds the rule that renders the score `src` (`rel` under assets/) into `out`.
 function(deephaul_score_rule src rel out)
@@ -24,8 +37,8 @@ function(deephaul_score_rule src rel out)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
     COMMAND ${CMAKE_COMMAND} -DABC2MIDI=${ABC2MIDI} -DFLUIDSYNTH=${FLUIDSYNTH} -DSOUNDFONT=${DEEPHAUL_SOUNDFONT}
-            -DSOX=${SOX} -DLOUDNESS=$<TARGET_FILE:deephaul_loudness_tool> -DCACHE=${DEEPHAUL_SCORE_CACHE}
+            -DSOX=${SOX} -DLOUDNESS=${_loudness} -DCACHE=${DEEPHAUL_SCORE_CACHE}
             -DSCORE=${src} -DOUT=${out} -P ${PROJECT_SOURCE_DIR}/cmake/render_score.cmake
-    DEPENDS ${src} ${PROJECT_SOURCE_DIR}/cmake/render_score.cmake deephaul_loudness_tool
+    DEPENDS ${src} ${PROJECT_SOURCE_DIR}/cmake/render_score.cmake ${_loudness_target}
     COMMENT "music ${rel}" VERBATIM)
 endfunction()
