@@ -28,6 +28,11 @@ function(run what)
   if(NOT rc EQUAL 0 OR err MATCHES "[Ee]rror|clipped" OR out MATCHES "[Ee]rror")
     message(FATAL_ERROR "${what} failed for ${SCORE}:\n${out}${err}")
   endif()
+  # abc2midi only warns of a voice whose bars do not add up, which would throw the voices (and a
+  # loop's length) out of step: a fault too.
+  if(what STREQUAL "abc2midi" AND "${out}${err}" MATCHES "Warning")
+    message(FATAL_ERROR "abc2midi warns about ${SCORE}:\n${out}${err}")
+  endif()
   set(run_output "${out}" PARENT_SCOPE)
 endfunction()
 
