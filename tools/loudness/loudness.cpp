@@ -124,8 +124,11 @@ Seam seam(const Sound& sound, double window) {
 }
 
 bool seam_is_clean(const Seam& s, bool level_matters) {
-    // A step of 0.002 is about -54 dBFS: too small to hear as a click whatever surrounds it.
-    if (s.join_step > std::max(1.5 * s.largest_step, 0.002)) return false;
+    // A step of 0.002 is about -54 dBFS: too small to hear as a click whatever surrounds it; nor is one
+    // 34 dB under the sound about the seam (smooth, low sounds have small steps, and the encoder's own
+    // error at a stream's ends is of that order).
+    const double level = std::pow(10.0, std::max(s.head_db, s.tail_db) / 20.0);
+    if (s.join_step > std::max({1.5 * s.largest_step, 0.002, 0.02 * level})) return false;
     if (!level_matters) return true;
     return s.head_db >= s.whole_db - 20 && s.tail_db >= s.whole_db - 20;
 }

@@ -42,8 +42,8 @@ struct Seam {
 };
 Seam seam(const Sound& sound, double window = 0.02);
 
-/// A join is clean when it jumps no more than the sound itself does near it (with a little room
-/// for the encoder), and, for `level_matters` (music), when neither side drops out: both windows
+/// A join is clean when it jumps no more than the sound itself does near it, with a little room for
+/// the encoder (a jump within 2 % of the level about the seam, or under -54 dBFS, is masked), and, for `level_matters` (music), when neither side drops out: both windows
 /// within 20 dB of the whole sound's level, so the loop has no gap of near-silence at its seam.
 bool seam_is_clean(const Seam& s, bool level_matters);
 
