@@ -3,10 +3,12 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <thread>
 
 #include "engine/asset_root.h"
 #include "engine/font.h"
@@ -228,6 +230,10 @@ double view_scale_for(Vec2 output_pixels) {
 
 namespace {
 
+double seconds_now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 // The drivers SDL falls back on when it finds no display: they show nothing to anybody.
 bool invisible_driver(const char* name) {
     return name != nullptr && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
@@ -399,6 +405,12 @@ void App::handle_window_event(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             paused_ = false;
             break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            // Presents may wait for the display again, or for another one.
+            if (pacer_started_) pacer_.reprobe(seconds_now(), refresh_rate());
+            break;
         default:
             break;
     }
@@ -488,38 +500,70 @@ bool App::save_screenshot(const std::filesystem::path& file) {
     return saved;
 }
 
+double App::refresh_rate() const {
+    if (window_ == nullptr || options_.headless) return 0.0;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0.0;
+    return mode.refresh_rate;
+}
+
+bool App::over() const {
+    if (quit_) return true;
+    if (options_.ticks && ticks_run_ >= *options_.ticks) return true;
+    return run_over && run_over();
+}
+
+bool App::frame() {
+    if (!ok()) return false;
+    if (!pacer_started_) {
+        pacer_.start(seconds_now(), refresh_rate(), vsync_);
+        pacer_started_ = true;
+    }
+    pump_events();
+    if (over()) return false;
+    last_frame_ticks_ = 0;
+    if (paused_) {
+        pacer_.hold(seconds_now());  // the time away is not played afterwards
+    } else {
+        const FramePacer::Plan plan = pacer_.begin_frame(seconds_now());
+        for (int i = 0; i < plan.ticks && !over(); ++i) {
+            if (tick_step)
+                tick_step();
+            else
+                tree_->tick();
+            ++ticks_run_;
+            ++last_frame_ticks_;
+        }
+    }
+    render();
+    present();
+    pacer_.presented(seconds_now());
+    return !over();
+}
+
+void App::wait_for_next_frame() {
+    const double wait = paused_ ? 0.1 : pacer_.wait_seconds(seconds_now());
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+void App::loop() {
+    while (frame()) wait_for_next_frame();
+}
+
 int App::run() {
     if (!ok()) return 1;
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    const bool flat_out = options_.headless && options_.ticks.has_value();
-    while (!quit_) {
-        pump_events();
-        if (quit_) break;
-        if (options_.ticks && ticks_run_ >= *options_.ticks) break;
-        if (flat_out) {
-            // Nobody watches: no frame is drawn but the screenshot's.
+    if (options_.headless && options_.ticks) {
+        // Nobody watches: no frame is drawn but the screenshot's, and the events are looked at once
+        // for every second of game time (a quit from outside still ends the run).
+        while (!over()) {
+            if (ticks_run_ % 60 == 0) pump_events();
+            if (over()) break;
             tree_->tick();
             ++ticks_run_;
-            continue;
         }
-        const Uint64 frame_start = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(frame_start - last) / static_cast<double>(freq);
-        last = frame_start;
-        if (!paused_) {
-            if (options_.ticks) {
-                // Never past the tick count asked for.
-                dt = std::min(dt, static_cast<double>(*options_.ticks - ticks_run_) * kTickSeconds);
-            }
-            ticks_run_ += static_cast<std::uint64_t>(tree_->advance(dt));
-        }
-        render();
-        present();
-        if (!vsync_ || paused_) {
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frame_start) / freq;
-            const double wait = (paused_ ? 0.1 : kTickSeconds) - spent;
-            if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-        }
+    } else {
+        loop();
     }
     if (!options_.screenshot.empty() && !save_screenshot(options_.screenshot)) {
         std::fprintf(stderr, "deephaul: could not write the screenshot %s: %s\n",

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/canvas.h"
+#include "engine/frame_pacer.h"
 #include "engine/input.h"
 #include "engine/node.h"
 #include "engine/scene_tree.h"
@@ -111,8 +112,29 @@ class App {
     void open_scene(std::unique_ptr<Node> scene);
 
     /// Runs until quit, or until the tick count of the options is reached; writes the screenshot then.
-    /// Returns the exit code: 0, or 1 when the screenshot could not be written.
+    /// Returns the exit code: 0, or 1 when the screenshot could not be written. A headless run with a
+    /// tick count runs its ticks flat out and draws no frame but the screenshot; any other run is loop().
     int run();
+
+    /// One frame: the pending events (once), the ticks due by now (see FramePacer: at 60 Hz one a
+    /// frame), then the picture drawn and presented. False once the run is over (nothing drawn then).
+    /// The desktop's loop() calls it between waits; a browser can call it once per animation frame.
+    bool frame();
+    /// Waits until the next frame is due: not at all while the display's vsync paces the frames, else
+    /// until the pacer's deadline (a tenth of a second while paused).
+    void wait_for_next_frame();
+    /// frame() and wait_for_next_frame() until the run is over.
+    void loop();
+    /// One tick as frames run it: the tree's own tick unless set (a session runs its script and bot).
+    std::function<void()> tick_step;
+    /// Beside a quit and the options' tick count, what ends the run (a session's script has ended);
+    /// asked before every tick.
+    std::function<bool()> run_over;
+    /// True when the run is over: quit, the tick count reached, or run_over.
+    bool over() const;
+    const FramePacer& pacer() const { return pacer_; }
+    /// What the last frame did: the ticks it ran (0: it showed the state of the frame before).
+    int last_frame_ticks() const { return last_frame_ticks_; }
 
     /// Handles every pending SDL event: quit, window changes, F11, focus; input goes to the tree.
     void pump_events();
@@ -142,6 +164,8 @@ class App {
 
   private:
     void update_screen_size();
+    /// The display's refresh rate under the window (0: not known).
+    double refresh_rate() const;
     void handle_window_event(const SDL_WindowEvent& e);
     /// Pauses (outside headless runs) and lets go of every held input: focus lost, or sent to the background.
     void pause_while_away();
@@ -162,6 +186,9 @@ class App {
     bool paused_ = false;
     bool quit_ = false;
     std::uint64_t ticks_run_ = 0;
+    FramePacer pacer_;
+    bool pacer_started_ = false;
+    int last_frame_ticks_ = 0;
     bool pads_started_ = false;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;  // owned; closed in ~App
 };

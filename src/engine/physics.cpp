@@ -8,6 +8,20 @@
 
 #include "engine/scene_tree.h"
 
+// Box2D times the parts of every step for its profile (b2World::GetProfile), which nothing here reads;
+// Debian's 2.4.1 build reads the clock (gettimeofday) for it well over a hundred times a step. The
+// library calls its timer through its own symbol table, so these definitions in our link stand in for
+// its own: timers that never read the clock and always tell 0 ms. The physics tests step a world and
+// fail should Box2D ever read the clock again (a build that binds its timer to itself, or a timer of
+// another name); bench_tick times a timer's use.
+#if defined(__linux__)
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}
+#endif
+
 namespace engine {
 
 namespace {
