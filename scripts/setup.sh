@@ -15,7 +15,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core librsvg2-bin sox libsox-fmt-all
-  xvfb xauth
+  xvfb xauth appstream
   clang libclang-rt-14-dev
 )
 
