@@ -241,6 +241,47 @@ bool invisible_driver(const char* name) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- renderer choice
+
+namespace {
+
+bool contains_word(std::string_view text, std::string_view word) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    if (word.size() > text.size()) return false;
+    for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
+        std::size_t k = 0;
+        while (k < word.size() && lower(text[i + k]) == word[k]) ++k;
+        if (k == word.size()) return true;
+    }
+    return false;
+}
+
+// The OpenGL renderer string of the current context (empty when there is none).
+std::string current_gl_renderer() {
+    if (SDL_GL_GetCurrentContext() == nullptr) return {};
+    using GetString = const unsigned char*(SDLCALL*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (get == nullptr) return {};
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* text = get(kGlRenderer);
+    return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
+}  // namespace
+
+bool software_gl(std::string_view gl_renderer) {
+    for (std::string_view word : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader",
+                                  "gdi generic", "software renderer"})
+        if (contains_word(gl_renderer, word)) return true;
+    return false;
+}
+
+bool prefer_software_renderer(std::string_view forced, std::string_view sdl_renderer, std::string_view gl_renderer) {
+    if (!forced.empty()) return false;
+    if (!sdl_renderer.starts_with("opengl")) return false;  // "opengl", "opengles2", "opengles"
+    return software_gl(gl_renderer);
+}
+
 // ---------------------------------------------------------------- app
 
 App::App(AppOptions options) : options_(std::move(options)) {
@@ -312,6 +353,21 @@ App::App(AppOptions options) : options_(std::move(options)) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     } else {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        // Without a GPU, SDL's first choice is OpenGL drawn by the processor (Mesa's llvmpipe), slower
+        // than SDL's own software drawing and dearer: that is given up for it, unless the user named
+        // the driver.
+        SDL_RendererInfo made{};
+        if (renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &made) == 0 && made.name != nullptr) {
+            const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+            gl_renderer_ = std::string_view(made.name).starts_with("opengl") ? current_gl_renderer() : "";
+            if (prefer_software_renderer(forced ? forced : "", made.name, gl_renderer_)) {
+                SDL_DestroyRenderer(renderer_);
+                renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+                left_software_gl_ = renderer_ != nullptr;
+                if (renderer_ == nullptr)
+                    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            }
+        }
         if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (window_ != nullptr && renderer_ == nullptr) error_ = std::string("renderer: ") + SDL_GetError();
@@ -319,6 +375,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
         SDL_RendererInfo info{};
         const bool known = SDL_GetRendererInfo(renderer_, &info) == 0;
         if (known) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        if (known && info.name != nullptr) renderer_name_ = info.name;
         // Smooth scaling on a GPU; the software renderer keeps the cheaper nearest-pixel scaling (the
         // hint holds for the textures made from now on).
         const bool software = options_.headless || !known || (info.flags & SDL_RENDERER_SOFTWARE) != 0;

@@ -11,6 +11,7 @@
 #include <set>
 #include <utility>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/canvas.h"
@@ -49,6 +50,16 @@ Vec2 fit_window(Vec2 wanted, Vec2 usable);
 /// another shape shows more of the sea along its longer side).
 double view_scale_for(Vec2 output_pixels);
 inline constexpr Vec2 kReferenceView{1280, 720};
+
+/// Whether an OpenGL renderer string (GL_RENDERER) names one that draws on the processor: Mesa's
+/// llvmpipe, softpipe and swrast, SwiftShader, Windows' "GDI Generic" and the like.
+bool software_gl(std::string_view gl_renderer);
+
+/// Whether to give up the renderer SDL made for a window (`sdl_renderer`, SDL's name for it, with
+/// `gl_renderer`, the OpenGL renderer string when it draws with OpenGL) for SDL's software renderer:
+/// yes when its OpenGL draws in software, which costs more than SDL's own software drawing. A driver
+/// the user named (`forced`, SDL_RENDER_DRIVER) is always kept.
+bool prefer_software_renderer(std::string_view forced, std::string_view sdl_renderer, std::string_view gl_renderer);
 
 /// The game's version, as the build names it ("1.05").
 const char* version();
@@ -105,6 +116,11 @@ class App {
     SceneTree& tree() { return *tree_; }
     Canvas& canvas() { return *canvas_; }
     SDL_Window* window() const { return window_; }
+    /// How the window's frames are drawn: SDL's renderer name ("opengl", "software", ...), and for
+    /// OpenGL the GL renderer string, with whether an OpenGL drawing in software was given up for it.
+    const std::string& renderer_name() const { return renderer_name_; }
+    const std::string& gl_renderer() const { return gl_renderer_; }
+    bool left_software_gl() const { return left_software_gl_; }
 
     /// Makes `scene` the tree's current scene at once, so it takes part in every tick run() runs. The tree
     /// switches scenes only at the end of a tick, so this runs one tick of the tree as it was (before the
@@ -178,6 +194,9 @@ class App {
     SDL_Window* window_ = nullptr;      // owned; destroyed in ~App
     SDL_Renderer* renderer_ = nullptr;  // owned; destroyed in ~App
     bool vsync_ = false;
+    std::string renderer_name_;
+    std::string gl_renderer_;
+    bool left_software_gl_ = false;
     std::unique_ptr<Canvas> canvas_;
     std::unique_ptr<SceneTree> tree_;
     InputTranslator translator_;

@@ -15,6 +15,10 @@ constexpr double kSameRate = 0.03;
 constexpr double kOnBeat = 0.2;
 // So many frames in a row off the display's beat: presenting does not wait for it.
 constexpr int kOffBeatRun = 6;
+// How the drift from the display's beat is kept from frame to frame, and how much of a period it may
+// reach: a display whose rate is known to a few tenths of a percent drifts a small part of that.
+constexpr double kDriftKeep = 0.95;
+constexpr double kMaxDrift = 0.5;
 // A deadline met this early still counts (a sleep never wakes much before its time, a coarse one may).
 constexpr double kEarly = 2e-4;
 
@@ -38,6 +42,7 @@ void FramePacer::reprobe(double now, double refresh_hz) {
 void FramePacer::set_mode(Mode m, double now) {
     mode_ = m;
     off_beat_ = 0;
+    drift_ = 0.0;
     hold(now);
 }
 
@@ -84,9 +89,13 @@ void FramePacer::presented(double done) {
     if (mode_ == Mode::vsync && last_present_ >= 0) {
         const double interval = done - last_present_;
         const double refreshes = std::round(interval / period_);
-        const bool on_beat = refreshes >= 1 && std::abs(interval - refreshes * period_) < kOnBeat * period_;
+        const double off = interval - refreshes * period_;
+        const bool on_beat = refreshes >= 1 && std::abs(off) < kOnBeat * period_;
         off_beat_ = on_beat ? 0 : off_beat_ + 1;
-        if (off_beat_ >= kOffBeatRun) {
+        // Presents that come back near the beat but steadily early or late (frames that happen to take
+        // about a refresh while nothing waits) drift from it; a display's own beat does not.
+        drift_ = drift_ * kDriftKeep + (on_beat ? off : 0.0);
+        if (off_beat_ >= kOffBeatRun || std::abs(drift_) > kMaxDrift * period_) {
             set_mode(Mode::deadline, done);
             return;
         }

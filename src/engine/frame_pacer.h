@@ -12,7 +12,8 @@ namespace engine {
 /// runs one tick per deadline passed.
 ///
 /// The pacer watches the presents: in vsync mode a run of frames off the display's beat (presents that
-/// come back at once, or at no whole number of refreshes) moves it to deadlines, until reprobe() (the
+/// come back at once, or at no whole number of refreshes), or presents that drift from it (frames that
+/// happen to take about a refresh while nothing waits), move it to deadlines, until reprobe() (the
 /// window shown again, moved to another display) gives vsync another try. Times are seconds on any
 /// steady clock. No SDL inside.
 class FramePacer {
@@ -55,7 +56,8 @@ class FramePacer {
     double accumulator_ = 0.0;
     double next_deadline_ = 0.0;
     double last_present_ = -1.0;
-    int off_beat_ = 0;  // frames in a row off the display's beat, in vsync mode
+    int off_beat_ = 0;    // frames in a row off the display's beat, in vsync mode
+    double drift_ = 0.0;  // how far the presents ran ahead of the beat or behind it, lately
 };
 
 }  // namespace engine

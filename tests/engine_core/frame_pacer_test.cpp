@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene_tree.h"
@@ -37,9 +38,9 @@ struct Frames {
 
 // A display that refreshes at `hz` and whose presents wait for it: each frame begins `jitter_ms` at
 // most after the refresh that ended the last present (the wake-up of the thread, the events).
-Frames vsync_display(double hz, double jitter_ms, int frames, int slow_frame = -1) {
+Frames vsync_display(double hz, double jitter_ms, int frames, int slow_frame = -1, double reported_hz = 0) {
     FramePacer pacer;
-    pacer.start(0.0, hz, true);
+    pacer.start(0.0, reported_hz > 0 ? reported_hz : hz, true);
     Lcg rng;
     const double period = 1.0 / hz;
     double vblank = 0.0;
@@ -78,6 +79,14 @@ INSTANTIATE_TEST_SUITE_P(Displays, VsyncAtTheTickRate,
                          ::testing::Values(RateCase{"at60HzSteady", 60.0, 0.0}, RateCase{"at60HzJittery", 60.0, 3.0},
                                            RateCase{"at59_94Hz", 59.94, 2.0}, RateCase{"at61Hz", 61.0, 2.0}),
                          [](const auto& info) { return info.param.name; });
+
+TEST(FramePacer, ADisplayOfNearlyTheRateItReportsStaysInVsync) {
+    // SDL reports whole hertz: a 59.94 Hz display says 60, a 143.98 Hz one 144.
+    for (const auto& [real, reported] : {std::pair{59.94, 60.0}, std::pair{143.98, 144.0}, std::pair{60.3, 60.0}}) {
+        const Frames f = vsync_display(real, 1.0, 3600, -1, reported);
+        EXPECT_EQ(f.modes.back(), FramePacer::Mode::vsync) << real;
+    }
+}
 
 TEST(FramePacer, AFrameThatTakesTwoRefreshesRunsTwoTicks) {
     const Frames f = vsync_display(60.0, 1.0, 20, 10);
@@ -132,23 +141,38 @@ Frames deadline_loop(FramePacer& pacer, double& now, int frames, double work_ms,
     return out;
 }
 
-TEST(FramePacer, PresentsThatDoNotWaitFallBackToADeadlineEveryTick) {
+struct NoWaitCase {
+    std::string name;
+    double frame_ms;   // what a frame takes, presents coming back at once
+    int within;        // frames before the pacer gives up on vsync
+};
+
+class PresentsThatDoNotWait : public ::testing::TestWithParam<NoWaitCase> {};
+
+TEST_P(PresentsThatDoNotWait, FallBackToADeadlineEveryTick) {
     // A renderer asked for vsync on a display that does not give it (a virtual one, a hidden window).
     FramePacer pacer;
     pacer.start(0.0, 60.0, true);
     double now = 0.0;
     int frames_in_vsync = 0;
-    for (; frames_in_vsync < 20 && pacer.mode() == FramePacer::Mode::vsync; ++frames_in_vsync) {
+    for (; frames_in_vsync < 200 && pacer.mode() == FramePacer::Mode::vsync; ++frames_in_vsync) {
         pacer.begin_frame(now);
-        now += 0.0008;
+        now += GetParam().frame_ms * 1e-3;
         pacer.presented(now);
     }
     EXPECT_EQ(pacer.mode(), FramePacer::Mode::deadline);
-    EXPECT_LE(frames_in_vsync, 8);
+    EXPECT_LE(frames_in_vsync, GetParam().within);
     const Frames f = deadline_loop(pacer, now, 600, 4.0, 0.5);
     for (std::size_t i = 1; i < f.ticks.size(); ++i) ASSERT_EQ(f.ticks[i], 1) << "frame " << i;
     EXPECT_EQ(f.modes.back(), FramePacer::Mode::deadline);
 }
+
+// Frames of about a refresh would pass for the display's beat, and ran the game 5 % fast on it.
+INSTANTIATE_TEST_SUITE_P(Frames, PresentsThatDoNotWait,
+                         ::testing::Values(NoWaitCase{"atOnce", 0.8, 8}, NoWaitCase{"inHalfARefresh", 8.0, 8},
+                                           NoWaitCase{"inALittleLessThanARefresh", 15.9, 40},
+                                           NoWaitCase{"inALittleMoreThanARefresh", 17.5, 40}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(FramePacer, DeadlinesRunOneTickAFrameAndDropWhatAStallLeftBehind) {
     FramePacer pacer;

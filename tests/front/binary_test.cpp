@@ -147,7 +147,9 @@ TEST(FrontBinary, TheInstalledGameRunsFromAnywhereOnItsInstalledAssets) {
     std::istringstream lines(valid.out);
     for (std::string line; std::getline(lines, line);) {
         const bool finding = line.size() > 2 && line[1] == ':' && std::string("EWIP").find(line[0]) != std::string::npos;
-        if (finding) EXPECT_NE(line.find("cid-contains-uppercase-letter"), std::string::npos) << line;
+        if (finding) {
+            EXPECT_NE(line.find("cid-contains-uppercase-letter"), std::string::npos) << line;
+        }
     }
     const std::string metadata = engine::read_file(root / "share/metainfo/io.github.deephaul.DeepHaul.metainfo.xml", 1 << 20).value_or("");
     EXPECT_NE(metadata.find("<project_license>MIT AND CC-BY-4.0</project_license>"), std::string::npos);
