@@ -3,6 +3,7 @@
 // same bodies, and a whole headless run of the sandbox as `deephaul --headless --ticks 36000` makes it.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#include <sys/time.h>
 
 #include <chrono>
 #include <cmath>
@@ -163,6 +164,33 @@ void BM_SandboxTickOverRawBox2D(benchmark::State& state) {
     state.counters["ticking_nodes"] = double(sandbox.tree.root().ticking_nodes());
 }
 BENCHMARK(BM_SandboxTickOverRawBox2D)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// What Box2D pays for each of the 118 to 254 parts of a step it times (a timer made, then read): with
+// the engine's stand-in for its timer, no clock is read and this costs next to nothing; Debian's own
+// b2Timer reads gettimeofday twice. The physics tests fail should the clock be read again.
+void BM_Box2DStepTimer(benchmark::State& state) {
+    float total = 0.0f;
+    for (auto _ : state) {
+        b2Timer timer;
+        benchmark::DoNotOptimize(timer);
+        total += timer.GetMilliseconds();
+    }
+    benchmark::DoNotOptimize(total);
+}
+BENCHMARK(BM_Box2DStepTimer);
+
+// The same part timed as Debian's b2Timer times it: the clock read when the timer is made and again
+// when it is read.
+void BM_Box2DStepTimerReadingTheClock(benchmark::State& state) {
+    for (auto _ : state) {
+        timeval start{}, now{};
+        gettimeofday(&start, nullptr);
+        gettimeofday(&now, nullptr);
+        benchmark::DoNotOptimize(start);
+        benchmark::DoNotOptimize(now);
+    }
+}
+BENCHMARK(BM_Box2DStepTimerReadingTheClock);
 
 // The whole of `deephaul --headless --ticks 36000` on the sandbox, in this process: ten minutes of game
 // time with a picture every 300 ticks. "x_real_time" is how many times faster than real time it ran.
