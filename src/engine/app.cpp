@@ -532,7 +532,11 @@ void App::set_fullscreen(bool on) {
 
 void App::render() {
     if (!ok()) return;
+    // Between two ticks (a display faster than the tick rate) the world is drawn on its way.
+    const bool between = blend_ < 1.0 && tree_->blending();
+    if (between) tree_->begin_blended_frame(blend_);
     canvas_->render_frame(tree_->root());
+    if (between) tree_->end_blended_frame();
 }
 
 void App::present() {
@@ -582,8 +586,11 @@ bool App::frame() {
     last_frame_ticks_ = 0;
     if (paused_) {
         pacer_.hold(seconds_now());  // the time away is not played afterwards
+        blend_ = 1.0;
     } else {
         const FramePacer::Plan plan = pacer_.begin_frame(seconds_now());
+        tree_->set_blending(pacer_.blends());
+        blend_ = plan.blend;
         for (int i = 0; i < plan.ticks && !over(); ++i) {
             if (tick_step)
                 tick_step();

@@ -154,7 +154,8 @@ class App {
 
     /// Handles every pending SDL event: quit, window changes, F11, focus; input goes to the tree.
     void pump_events();
-    /// Draws the current state into the renderer (not presented).
+    /// Draws the current state into the renderer (not presented); between two ticks on a faster
+    /// display, the world on its way from one to the other.
     void render();
     void present();
     /// Draws the current state and writes it as PNG; false on failure.
@@ -208,6 +209,7 @@ class App {
     FramePacer pacer_;
     bool pacer_started_ = false;
     int last_frame_ticks_ = 0;
+    double blend_ = 1.0;  // how far between the last two ticks frames draw the world
     bool pads_started_ = false;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;  // owned; closed in ~App
 };

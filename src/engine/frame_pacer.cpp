@@ -81,8 +81,12 @@ FramePacer::Plan FramePacer::begin_frame(double now) {
     if (accumulator_ + 1e-9 >= kTickSeconds) accumulator_ = 0.0;  // behind: the backlog is dropped
     accumulator_ = std::max(0.0, accumulator_);
     // On a faster display the frames between two ticks show the way between them (a tick behind).
-    if (!same_rate && period_ < kTickSeconds) plan.blend = std::clamp(accumulator_ / kTickSeconds, 0.0, 1.0);
+    if (blends()) plan.blend = std::clamp(accumulator_ / kTickSeconds, 0.0, 1.0);
     return plan;
+}
+
+bool FramePacer::blends() const {
+    return mode_ == Mode::vsync && period_ < kTickSeconds * (1.0 - kSameRate);
 }
 
 void FramePacer::presented(double done) {

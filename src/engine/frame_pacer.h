@@ -42,6 +42,9 @@ class FramePacer {
     double wait_seconds(double now) const;
 
     Mode mode() const { return mode_; }
+    /// True while frames come faster than ticks (vsync on a faster display): frames then want the
+    /// state between two ticks, and the tree should note where things stood (SceneTree::set_blending).
+    bool blends() const;
     /// Seconds between two refreshes of the display.
     double refresh_period() const { return period_; }
     int max_catch_up_ticks = 4;
