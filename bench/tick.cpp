@@ -3,6 +3,7 @@
 // same bodies, and a whole headless run of the sandbox as `deephaul --headless --ticks 36000` makes it.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#include <sys/time.h>
 
 #include <chrono>
 #include <cmath>
@@ -163,6 +164,56 @@ void BM_SandboxTickOverRawBox2D(benchmark::State& state) {
     state.counters["ticking_nodes"] = double(sandbox.tree.root().ticking_nodes());
 }
 BENCHMARK(BM_SandboxTickOverRawBox2D)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// What drawing between ticks (a display faster than the tick rate) adds: the sandbox's tick with every
+// node's place noted first, and putting the world on its way for a frame and back ("blend_us").
+void BM_SandboxTickNotingPlaces(benchmark::State& state) {
+    bench::Sandbox sandbox;
+    for (int i = 0; i < 60; ++i) sandbox.swim_tick();
+    sandbox.tree.set_blending(state.range(0) == 1);
+    std::vector<double> tick_us, blend_us;
+    for (auto _ : state) {
+        const auto t0 = clock_type::now();
+        sandbox.swim_tick();
+        const auto t1 = clock_type::now();
+        sandbox.tree.begin_blended_frame(0.5);
+        sandbox.tree.end_blended_frame();
+        const auto t2 = clock_type::now();
+        tick_us.push_back(micros(t1 - t0));
+        blend_us.push_back(micros(t2 - t1));
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    state.counters["tick_us"] = bench::median(tick_us);
+    state.counters["blend_us"] = bench::median(blend_us);
+}
+BENCHMARK(BM_SandboxTickNotingPlaces)->ArgName("blending")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// What Box2D pays for each of the 118 to 254 parts of a step it times (a timer made, then read): with
+// the engine's stand-in for its timer, no clock is read and this costs next to nothing; Debian's own
+// b2Timer reads gettimeofday twice. The physics tests fail should the clock be read again.
+void BM_Box2DStepTimer(benchmark::State& state) {
+    float total = 0.0f;
+    for (auto _ : state) {
+        b2Timer timer;
+        benchmark::DoNotOptimize(timer);
+        total += timer.GetMilliseconds();
+    }
+    benchmark::DoNotOptimize(total);
+}
+BENCHMARK(BM_Box2DStepTimer);
+
+// The same part timed as Debian's b2Timer times it: the clock read when the timer is made and again
+// when it is read.
+void BM_Box2DStepTimerReadingTheClock(benchmark::State& state) {
+    for (auto _ : state) {
+        timeval start{}, now{};
+        gettimeofday(&start, nullptr);
+        gettimeofday(&now, nullptr);
+        benchmark::DoNotOptimize(start);
+        benchmark::DoNotOptimize(now);
+    }
+}
+BENCHMARK(BM_Box2DStepTimerReadingTheClock);
 
 // The whole of `deephaul --headless --ticks 36000` on the sandbox, in this process: ten minutes of game
 // time with a picture every 300 ticks. "x_real_time" is how many times faster than real time it ran.

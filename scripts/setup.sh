@@ -16,7 +16,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core librsvg2-bin sox libsox-fmt-all
   abcmidi fluidsynth fluid-soundfont-gm libebur128-dev libvorbis-dev
-  xvfb xauth
+  xvfb xauth appstream
   clang libclang-rt-14-dev
 )
 

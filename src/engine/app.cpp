@@ -3,10 +3,12 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <thread>
 
 #include "engine/asset_root.h"
 #include "engine/font.h"
@@ -228,12 +230,57 @@ double view_scale_for(Vec2 output_pixels) {
 
 namespace {
 
+double seconds_now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 // The drivers SDL falls back on when it finds no display: they show nothing to anybody.
 bool invisible_driver(const char* name) {
     return name != nullptr && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- renderer choice
+
+namespace {
+
+bool contains_word(std::string_view text, std::string_view word) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    if (word.size() > text.size()) return false;
+    for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
+        std::size_t k = 0;
+        while (k < word.size() && lower(text[i + k]) == word[k]) ++k;
+        if (k == word.size()) return true;
+    }
+    return false;
+}
+
+// The OpenGL renderer string of the current context (empty when there is none).
+std::string current_gl_renderer() {
+    if (SDL_GL_GetCurrentContext() == nullptr) return {};
+    using GetString = const unsigned char*(SDLCALL*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (get == nullptr) return {};
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* text = get(kGlRenderer);
+    return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
+}  // namespace
+
+bool software_gl(std::string_view gl_renderer) {
+    for (std::string_view word : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader",
+                                  "gdi generic", "software renderer"})
+        if (contains_word(gl_renderer, word)) return true;
+    return false;
+}
+
+bool prefer_software_renderer(std::string_view forced, std::string_view sdl_renderer, std::string_view gl_renderer) {
+    if (!forced.empty()) return false;
+    if (!sdl_renderer.starts_with("opengl")) return false;  // "opengl", "opengles2", "opengles"
+    return software_gl(gl_renderer);
+}
 
 // ---------------------------------------------------------------- app
 
@@ -306,6 +353,21 @@ App::App(AppOptions options) : options_(std::move(options)) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     } else {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        // Without a GPU, SDL's first choice is OpenGL drawn by the processor (Mesa's llvmpipe), slower
+        // than SDL's own software drawing and dearer: that is given up for it, unless the user named
+        // the driver.
+        SDL_RendererInfo made{};
+        if (renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &made) == 0 && made.name != nullptr) {
+            const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+            gl_renderer_ = std::string_view(made.name).starts_with("opengl") ? current_gl_renderer() : "";
+            if (prefer_software_renderer(forced ? forced : "", made.name, gl_renderer_)) {
+                SDL_DestroyRenderer(renderer_);
+                renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+                left_software_gl_ = renderer_ != nullptr;
+                if (renderer_ == nullptr)
+                    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            }
+        }
         if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (window_ != nullptr && renderer_ == nullptr) error_ = std::string("renderer: ") + SDL_GetError();
@@ -313,6 +375,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
         SDL_RendererInfo info{};
         const bool known = SDL_GetRendererInfo(renderer_, &info) == 0;
         if (known) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        if (known && info.name != nullptr) renderer_name_ = info.name;
         // Smooth scaling on a GPU; the software renderer keeps the cheaper nearest-pixel scaling (the
         // hint holds for the textures made from now on).
         const bool software = options_.headless || !known || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -399,6 +462,12 @@ void App::handle_window_event(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             paused_ = false;
             break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            // Presents may wait for the display again, or for another one.
+            if (pacer_started_) pacer_.reprobe(seconds_now(), refresh_rate());
+            break;
         default:
             break;
     }
@@ -463,7 +532,11 @@ void App::set_fullscreen(bool on) {
 
 void App::render() {
     if (!ok()) return;
+    // Between two ticks (a display faster than the tick rate) the world is drawn on its way.
+    const bool between = blend_ < 1.0 && tree_->blending();
+    if (between) tree_->begin_blended_frame(blend_);
     canvas_->render_frame(tree_->root());
+    if (between) tree_->end_blended_frame();
 }
 
 void App::present() {
@@ -488,38 +561,73 @@ bool App::save_screenshot(const std::filesystem::path& file) {
     return saved;
 }
 
+double App::refresh_rate() const {
+    if (window_ == nullptr || options_.headless) return 0.0;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0.0;
+    return mode.refresh_rate;
+}
+
+bool App::over() const {
+    if (quit_) return true;
+    if (options_.ticks && ticks_run_ >= *options_.ticks) return true;
+    return run_over && run_over();
+}
+
+bool App::frame() {
+    if (!ok()) return false;
+    if (!pacer_started_) {
+        pacer_.start(seconds_now(), refresh_rate(), vsync_);
+        pacer_started_ = true;
+    }
+    pump_events();
+    if (over()) return false;
+    last_frame_ticks_ = 0;
+    if (paused_) {
+        pacer_.hold(seconds_now());  // the time away is not played afterwards
+        blend_ = 1.0;
+    } else {
+        const FramePacer::Plan plan = pacer_.begin_frame(seconds_now());
+        tree_->set_blending(pacer_.blends());
+        blend_ = plan.blend;
+        for (int i = 0; i < plan.ticks && !over(); ++i) {
+            if (tick_step)
+                tick_step();
+            else
+                tree_->tick();
+            ++ticks_run_;
+            ++last_frame_ticks_;
+        }
+    }
+    render();
+    present();
+    pacer_.presented(seconds_now());
+    return !over();
+}
+
+void App::wait_for_next_frame() {
+    const double wait = paused_ ? 0.1 : pacer_.wait_seconds(seconds_now());
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+void App::loop() {
+    while (frame()) wait_for_next_frame();
+}
+
 int App::run() {
     if (!ok()) return 1;
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    const bool flat_out = options_.headless && options_.ticks.has_value();
-    while (!quit_) {
-        pump_events();
-        if (quit_) break;
-        if (options_.ticks && ticks_run_ >= *options_.ticks) break;
-        if (flat_out) {
-            // Nobody watches: no frame is drawn but the screenshot's.
+    if (options_.headless && options_.ticks) {
+        // Nobody watches: no frame is drawn but the screenshot's, and the events are looked at once
+        // for every second of game time (a quit from outside still ends the run).
+        while (!over()) {
+            if (ticks_run_ % 60 == 0) pump_events();
+            if (over()) break;
             tree_->tick();
             ++ticks_run_;
-            continue;
         }
-        const Uint64 frame_start = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(frame_start - last) / static_cast<double>(freq);
-        last = frame_start;
-        if (!paused_) {
-            if (options_.ticks) {
-                // Never past the tick count asked for.
-                dt = std::min(dt, static_cast<double>(*options_.ticks - ticks_run_) * kTickSeconds);
-            }
-            ticks_run_ += static_cast<std::uint64_t>(tree_->advance(dt));
-        }
-        render();
-        present();
-        if (!vsync_ || paused_) {
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frame_start) / freq;
-            const double wait = (paused_ ? 0.1 : kTickSeconds) - spent;
-            if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-        }
+    } else {
+        loop();
     }
     if (!options_.screenshot.empty() && !save_screenshot(options_.screenshot)) {
         std::fprintf(stderr, "deephaul: could not write the screenshot %s: %s\n",

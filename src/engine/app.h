@@ -11,9 +11,11 @@
 #include <set>
 #include <utility>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/canvas.h"
+#include "engine/frame_pacer.h"
 #include "engine/input.h"
 #include "engine/node.h"
 #include "engine/scene_tree.h"
@@ -48,6 +50,16 @@ Vec2 fit_window(Vec2 wanted, Vec2 usable);
 /// another shape shows more of the sea along its longer side).
 double view_scale_for(Vec2 output_pixels);
 inline constexpr Vec2 kReferenceView{1280, 720};
+
+/// Whether an OpenGL renderer string (GL_RENDERER) names one that draws on the processor: Mesa's
+/// llvmpipe, softpipe and swrast, SwiftShader, Windows' "GDI Generic" and the like.
+bool software_gl(std::string_view gl_renderer);
+
+/// Whether to give up the renderer SDL made for a window (`sdl_renderer`, SDL's name for it, with
+/// `gl_renderer`, the OpenGL renderer string when it draws with OpenGL) for SDL's software renderer:
+/// yes when its OpenGL draws in software, which costs more than SDL's own software drawing. A driver
+/// the user named (`forced`, SDL_RENDER_DRIVER) is always kept.
+bool prefer_software_renderer(std::string_view forced, std::string_view sdl_renderer, std::string_view gl_renderer);
 
 /// The game's version, as the build names it ("1.05").
 const char* version();
@@ -104,6 +116,11 @@ class App {
     SceneTree& tree() { return *tree_; }
     Canvas& canvas() { return *canvas_; }
     SDL_Window* window() const { return window_; }
+    /// How the window's frames are drawn: SDL's renderer name ("opengl", "software", ...), and for
+    /// OpenGL the GL renderer string, with whether an OpenGL drawing in software was given up for it.
+    const std::string& renderer_name() const { return renderer_name_; }
+    const std::string& gl_renderer() const { return gl_renderer_; }
+    bool left_software_gl() const { return left_software_gl_; }
 
     /// Makes `scene` the tree's current scene at once, so it takes part in every tick run() runs. The tree
     /// switches scenes only at the end of a tick, so this runs one tick of the tree as it was (before the
@@ -111,12 +128,34 @@ class App {
     void open_scene(std::unique_ptr<Node> scene);
 
     /// Runs until quit, or until the tick count of the options is reached; writes the screenshot then.
-    /// Returns the exit code: 0, or 1 when the screenshot could not be written.
+    /// Returns the exit code: 0, or 1 when the screenshot could not be written. A headless run with a
+    /// tick count runs its ticks flat out and draws no frame but the screenshot; any other run is loop().
     int run();
+
+    /// One frame: the pending events (once), the ticks due by now (see FramePacer: at 60 Hz one a
+    /// frame), then the picture drawn and presented. False once the run is over (nothing drawn then).
+    /// The desktop's loop() calls it between waits; a browser can call it once per animation frame.
+    bool frame();
+    /// Waits until the next frame is due: not at all while the display's vsync paces the frames, else
+    /// until the pacer's deadline (a tenth of a second while paused).
+    void wait_for_next_frame();
+    /// frame() and wait_for_next_frame() until the run is over.
+    void loop();
+    /// One tick as frames run it: the tree's own tick unless set (a session runs its script and bot).
+    std::function<void()> tick_step;
+    /// Beside a quit and the options' tick count, what ends the run (a session's script has ended);
+    /// asked before every tick.
+    std::function<bool()> run_over;
+    /// True when the run is over: quit, the tick count reached, or run_over.
+    bool over() const;
+    const FramePacer& pacer() const { return pacer_; }
+    /// What the last frame did: the ticks it ran (0: it showed the state of the frame before).
+    int last_frame_ticks() const { return last_frame_ticks_; }
 
     /// Handles every pending SDL event: quit, window changes, F11, focus; input goes to the tree.
     void pump_events();
-    /// Draws the current state into the renderer (not presented).
+    /// Draws the current state into the renderer (not presented); between two ticks on a faster
+    /// display, the world on its way from one to the other.
     void render();
     void present();
     /// Draws the current state and writes it as PNG; false on failure.
@@ -142,6 +181,8 @@ class App {
 
   private:
     void update_screen_size();
+    /// The display's refresh rate under the window (0: not known).
+    double refresh_rate() const;
     void handle_window_event(const SDL_WindowEvent& e);
     /// Pauses (outside headless runs) and lets go of every held input: focus lost, or sent to the background.
     void pause_while_away();
@@ -154,6 +195,9 @@ class App {
     SDL_Window* window_ = nullptr;      // owned; destroyed in ~App
     SDL_Renderer* renderer_ = nullptr;  // owned; destroyed in ~App
     bool vsync_ = false;
+    std::string renderer_name_;
+    std::string gl_renderer_;
+    bool left_software_gl_ = false;
     std::unique_ptr<Canvas> canvas_;
     std::unique_ptr<SceneTree> tree_;
     InputTranslator translator_;
@@ -162,6 +206,10 @@ class App {
     bool paused_ = false;
     bool quit_ = false;
     std::uint64_t ticks_run_ = 0;
+    FramePacer pacer_;
+    bool pacer_started_ = false;
+    int last_frame_ticks_ = 0;
+    double blend_ = 1.0;  // how far between the last two ticks frames draw the world
     bool pads_started_ = false;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;  // owned; closed in ~App
 };

@@ -8,6 +8,20 @@
 
 #include "engine/scene_tree.h"
 
+// Box2D times the parts of every step for its profile (b2World::GetProfile), which nothing here reads;
+// Debian's 2.4.1 build reads the clock (gettimeofday) for it well over a hundred times a step. The
+// library calls its timer through its own symbol table, so these definitions in our link stand in for
+// its own: timers that never read the clock and always tell 0 ms. The physics tests step a world and
+// fail should Box2D ever read the clock again (a build that binds its timer to itself, or a timer of
+// another name); bench_tick times a timer's use.
+#if defined(__linux__)
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}
+#endif
+
 namespace engine {
 
 namespace {
@@ -450,6 +464,7 @@ void PhysicsWorld::add_object(CollisionObject& obj) {
     objects_.push_back(obj.handle<CollisionObject>());
     placed_.push_back({&obj, obj.body_, def.type == b2_dynamicBody, obj.moving_body_});
     remember(placed_.back());
+    join_chain(placed_.back());
     obj.carried_ = false;
     if (obj.moving_body_) {
         obj.mover_slot_ = movers_.size();
@@ -477,6 +492,7 @@ void PhysicsWorld::remove_object(CollisionObject& obj, bool report) {
     obj.world_ = nullptr;
     // Swap-remove from the object lists; the rows of places stand in the same order as the objects.
     if (obj.world_slot_ < placed_.size()) {
+        leave_chain(placed_[obj.world_slot_]);
         placed_[obj.world_slot_] = placed_.back();
         placed_.pop_back();
     }
@@ -560,23 +576,77 @@ void PhysicsWorld::report_leaves_of(CollisionObject& obj) {
 
 // The linked nodes are the object and its parents: alive while it is in the world.
 bool PhysicsWorld::unchanged(const Placed& p) {
-    if (p.links == 0) return false;
-    for (std::size_t i = 0; i < p.links; ++i) {
-        const Link& l = p.chain[i];
+    const Link& l = p.own;
+    const Node2D& n = *l.node;
+    if (l.position != n.position || l.rotation != n.rotation || l.scale != n.scale) return false;
+    return p.chain == kNoChain || !chain_moved(chains_[p.chain]);
+}
+
+// Looked at once a step: a parent that moved moves every object under it, and all of them are placed
+// again in that same step, so the chain takes the parents' new places at once.
+bool PhysicsWorld::chain_moved(Chain& c) {
+    if (c.looked == sync_round_) return c.moved;
+    c.looked = sync_round_;
+    c.moved = c.fresh || c.links == 0;
+    c.fresh = false;
+    for (std::size_t i = 0; i < c.links; ++i) {
+        Link& l = c.link[i];
         const Node2D& n = *l.node;
-        if (l.position != n.position || l.rotation != n.rotation || l.scale != n.scale) return false;
+        if (l.position != n.position || l.rotation != n.rotation || l.scale != n.scale) {
+            c.moved = true;
+            l.position = n.position;
+            l.rotation = n.rotation;
+            l.scale = n.scale;
+        }
     }
-    return true;
+    return c.moved;
 }
 
 void PhysicsWorld::remember(Placed& p) {
-    p.links = 0;
-    std::size_t i = 0;
-    for (const Node2D* n = p.object; n != nullptr; n = n->parent_2d(), ++i) {
-        if (i == p.chain.size()) return;  // too deep to remember
-        p.chain[i] = {n, n->position, n->rotation, n->scale};
+    const Node2D* n = p.object;
+    p.own = {n, n->position, n->rotation, n->scale};
+}
+
+void PhysicsWorld::join_chain(Placed& p) {
+    const Node2D* parent = p.object->parent_2d();
+    if (parent == nullptr) return;
+    auto [it, made] = chain_of_.try_emplace(parent, 0u);
+    if (made) {
+        std::uint32_t index = 0;
+        if (!free_chains_.empty()) {
+            index = free_chains_.back();
+            free_chains_.pop_back();
+            chains_[index] = Chain{};
+        } else {
+            index = static_cast<std::uint32_t>(chains_.size());
+            chains_.emplace_back();
+        }
+        it->second = index;
+        Chain& c = chains_[index];
+        c.parent = parent;
+        std::size_t i = 0;
+        for (const Node2D* n = parent; n != nullptr; n = n->parent_2d(), ++i) {
+            if (i == c.link.size()) {
+                i = 0;  // too deep to remember
+                break;
+            }
+            c.link[i] = {n, n->position, n->rotation, n->scale};
+        }
+        c.links = static_cast<std::uint8_t>(i);
     }
-    p.links = static_cast<std::uint8_t>(i);
+    Chain& c = chains_[it->second];
+    ++c.users;
+    // Its parents may have moved and come back since the others under them were last placed.
+    c.fresh = true;
+    p.chain = it->second;
+}
+
+void PhysicsWorld::leave_chain(const Placed& p) {
+    if (p.chain == kNoChain) return;
+    Chain& c = chains_[p.chain];
+    if (--c.users > 0) return;
+    chain_of_.erase(c.parent);
+    free_chains_.push_back(p.chain);
 }
 
 void PhysicsWorld::sync_to_box2d() {
@@ -584,15 +654,16 @@ void PhysicsWorld::sync_to_box2d() {
     // The nodes are scattered in memory, so their places are asked for a few rows ahead: the wait for
     // one comes while the rows before it are compared.
     constexpr std::size_t kAhead = 8;
+    ++sync_round_;
     for (std::size_t i = 0; i < placed_.size(); ++i) {
-        if (i + kAhead < placed_.size() && placed_[i + kAhead].links > 0)
-            __builtin_prefetch(&placed_[i + kAhead].chain[0].node->position);
+        if (i + kAhead < placed_.size()) __builtin_prefetch(&placed_[i + kAhead].own.node->position);
         Placed& placed = placed_[i];
+        const bool same = unchanged(placed);
         // Static and at rest: nothing more to look at.
-        if (!placed.dynamic && unchanged(placed)) continue;
+        if (!placed.dynamic && same) continue;
         CollisionObject* o = placed.object;
         b2Body* b = placed.body;
-        if (!unchanged(placed)) {
+        if (!same) {
             const auto [gp, gr] = placer.of(*o);
             if (!finite(gp) || !std::isfinite(gr))
                 continue;  // keep the body where it was rather than poison Box2D

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/handle.h"
@@ -269,28 +270,48 @@ class PhysicsWorld {
     std::unique_ptr<Listener> listener_;
     std::vector<Handle<CollisionObject>> objects_;
     std::vector<Handle<CollisionObject>> carried_;
-    // Beside each object (same order): where it and each Node2D it hangs under stood when last synced,
-    // with what the step needs of it. Kept in one row so the step reads these rows straight through and
-    // looks at an object itself only for its place: while that and its parents' places stand as they
-    // were, a resting stone, a sleeping body or a quiet coin costs a few comparisons. (A node that
-    // changes parents leaves the tree and enters it again, which makes its row afresh.)
+    // Beside each object (same order): where it stood when last synced, with what the step needs of it,
+    // and the chain of Node2D parents it hangs under, shared by every object under the same parent (the
+    // stones, coins and wrecks of a sea share one). Kept in rows so the step reads them straight through
+    // and looks at an object itself only for its own place; a chain is looked at once a step however
+    // many objects hang under it. So a resting stone, a sleeping body or a quiet coin costs a few
+    // comparisons. (A node that changes parents leaves the tree and enters it again, which makes its
+    // row afresh.)
     struct Link {
         const Node2D* node;
         Vec2 position;
         double rotation;
         Vec2 scale;
     };
+    struct Chain {
+        const Node2D* parent = nullptr;  // the nearest one, by which objects find their chain
+        std::uint32_t users = 0;         // rows hanging under it; freed at none
+        std::uint8_t links = 0;   // 0: too deep to remember, worked out in full every step
+        bool fresh = true;        // an object joined it since the last look: taken as moved once
+        std::uint64_t looked = 0; // the step of the last look and what it found
+        bool moved = true;
+        std::array<Link, 5> link{};
+    };
+    static constexpr std::uint32_t kNoChain = ~std::uint32_t{0};
     struct Placed {
         CollisionObject* object;  // removed from here before it goes
         b2Body* body;
-        bool dynamic;            // Box2D moves it: a body or an area
-        bool mover;              // a Body: velocity in, position out
-        std::uint8_t links = 0;  // 0: too deep to remember, worked out in full every step
-        std::array<Link, 6> chain{};
+        bool dynamic;             // Box2D moves it: a body or an area
+        bool mover;               // a Body: velocity in, position out
+        std::uint32_t chain = kNoChain;
+        Link own{};
     };
     std::vector<Placed> placed_;
-    static bool unchanged(const Placed& p);
+    std::vector<Chain> chains_;
+    std::vector<std::uint32_t> free_chains_;
+    std::unordered_map<const Node2D*, std::uint32_t> chain_of_;  // by the nearest Node2D parent
+    std::uint64_t sync_round_ = 0;
+    /// Whether an object and its parents stand as they were when last remembered.
+    bool unchanged(const Placed& p);
+    bool chain_moved(Chain& c);
     static void remember(Placed& p);
+    void join_chain(Placed& p);
+    void leave_chain(const Placed& p);
     std::vector<Handle<CollisionObject>> movers_;  // the Bodies: only they are moved by Box2D
     std::vector<Handle<RayCast>> rays_;
     std::vector<ContactEvent> events_;

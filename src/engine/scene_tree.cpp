@@ -99,9 +99,57 @@ int SceneTree::advance(double seconds) {
     return run;
 }
 
+void SceneTree::set_blending(bool on) {
+    blending_ = on;
+    if (!on) poses_.clear();
+}
+
+void SceneTree::note_poses(Node& node) {
+    if (Node2D* n = node.as_node2d()) {
+        if (n != root_.get()) poses_.push_back({node.handle(), n->position, n->rotation});
+    } else if (dynamic_cast<ScreenLayer*>(&node) != nullptr) {
+        return;  // widgets stand where the layout puts them
+    }
+    for (const auto& child : node.children()) note_poses(*child);
+}
+
+void SceneTree::begin_blended_frame(double blend) {
+    end_blended_frame();
+    if (!blending_ || !(blend >= 0.0 && blend < 1.0)) return;
+    for (const Pose& p : poses_) {
+        Node* node = p.node.get();
+        Node2D* n = node != nullptr ? node->as_node2d() : nullptr;
+        if (n == nullptr) continue;
+        const Vec2 at = n->position;
+        const double turn = n->rotation;
+        if (at == p.position && turn == p.rotation) continue;
+        if (at.distance_to(p.position) > kBlendJump) continue;
+        // The short way round, from the turn it had to the turn it has.
+        const double turned = std::remainder(turn - p.rotation, 2.0 * M_PI);
+        const Vec2 drawn = p.position + (at - p.position) * blend;
+        const double drawn_turn = turn - turned * (1.0 - blend);
+        n->position = drawn;
+        n->rotation = drawn_turn;
+        blended_.push_back({n, at, turn, drawn, drawn_turn});
+    }
+}
+
+void SceneTree::end_blended_frame() {
+    for (const Blended& b : blended_) {
+        if (b.node->position == b.drawn_position) b.node->position = b.position;
+        if (b.node->rotation == b.drawn_rotation) b.node->rotation = b.rotation;
+    }
+    blended_.clear();
+}
+
 void SceneTree::tick() {
     if (in_tick_) return;
+    end_blended_frame();
     in_tick_ = true;
+    if (blending_) {
+        poses_.clear();
+        note_poses(*root_);
+    }
     deliver_input();
     in_process_ = true;
     process_node(*root_, kTickSeconds, !paused_);

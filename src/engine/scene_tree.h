@@ -11,6 +11,7 @@
 #include "engine/handle.h"
 #include "engine/input.h"
 #include "engine/node.h"
+#include "engine/vec2.h"
 
 namespace engine {
 
@@ -103,6 +104,20 @@ class SceneTree {
     /// The part of the world the last frame showed (empty before the first).
     const std::optional<Rect>& last_view() const { return last_view_; }
 
+    // --- frames between ticks ---
+    /// While on, each tick first notes where every node of the world stands (what hangs on screen
+    /// layers aside), so that a frame between two ticks can show the way from one to the other, as a
+    /// display faster than the tick rate wants. Off, nothing is noted.
+    void set_blending(bool on);
+    bool blending() const { return blending_; }
+    /// For drawing: every node of the world that moved or turned in the last tick is put `blend` of the
+    /// way (0 to 1) from where it stood before that tick to where it stands; end_blended_frame() puts
+    /// it back. A node that went further than kBlendJump pixels in the tick jumped, and is drawn where
+    /// it stands. What the frame itself changes (a picture's animation catching up) is kept.
+    void begin_blended_frame(double blend);
+    void end_blended_frame();
+    static constexpr double kBlendJump = 200.0;
+
     /// Every node of the tree in the group, in tree order.
     std::vector<Node*> nodes_in_group(std::string_view group);
 
@@ -141,6 +156,22 @@ class SceneTree {
     std::vector<Handle<Node>> removals_;
     std::vector<Handle<Node>> frame_work_;
     std::optional<Rect> last_view_;
+    void note_poses(Node& node);
+    struct Pose {
+        Handle<Node> node;
+        Vec2 position;
+        double rotation;
+    };
+    struct Blended {
+        Node2D* node;
+        Vec2 position;  // where it stands
+        double rotation;
+        Vec2 drawn_position;  // where the frame draws it
+        double drawn_rotation;
+    };
+    bool blending_ = false;
+    std::vector<Pose> poses_;  // noted at the start of the last tick
+    std::vector<Blended> blended_;
     bool draws_frames_ = false;
     double accumulator_ = 0.0;
     uint64_t ticks_ = 0;

@@ -81,7 +81,11 @@ class Session {
     Session(engine::App& app, const SessionOptions& options) : app_(app), options_(options) {
         if (options_.script) script_ = &*options_.script;
     }
-    ~Session() { app_.tree().input_observer = nullptr; }
+    ~Session() {
+        app_.tree().input_observer = nullptr;
+        app_.tick_step = nullptr;
+        app_.run_over = nullptr;
+    }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -292,42 +296,22 @@ void Session::step() {
 }
 
 void Session::run_headless() {
-    // Nobody watches: no frame is drawn but the screenshots asked for.
+    // Nobody watches: no frame is drawn but the screenshots asked for, and the events are looked at
+    // once for every second of game time (a script's input goes to the tree itself).
     while (true) {
-        app_.pump_events();
+        if (t_ % 60 == 0) app_.pump_events();
         if (over()) break;
         step();
     }
 }
 
 void Session::run_window() {
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    double backlog = 0;
-    constexpr int kMaxCatchUp = 4;
-    while (true) {
-        app_.pump_events();
-        if (over()) break;
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = static_cast<double>(now - last) / static_cast<double>(freq);
-        last = now;
-        if (!app_.paused()) {
-            backlog += dt;
-            int ran = 0;
-            while (backlog >= engine::kTickSeconds && ran < kMaxCatchUp && !over()) {
-                backlog -= engine::kTickSeconds;
-                step();
-                ++ran;
-            }
-            // A slow machine slows the game rather than piling up ticks.
-            if (backlog >= engine::kTickSeconds) backlog = 0;
-        }
-        app_.render();
-        app_.present();
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-        const double wait = (app_.paused() ? 0.1 : engine::kTickSeconds) - spent;
-        if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000.0));
-    }
+    // The app's frames pace the session; each tick a frame runs is the session's step.
+    app_.tick_step = [this] { step(); };
+    app_.run_over = [this] { return over(); };
+    app_.loop();
+    app_.tick_step = nullptr;
+    app_.run_over = nullptr;
 }
 
 void Session::finish() {

@@ -1,6 +1,7 @@
 // Physics: bodies that slide, areas that report enter and leave once, rays, layer bits changed at run time.
 #include "engine/physics.h"
 
+#include <box2d/box2d.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -371,6 +372,57 @@ TEST_F(Physics, BodyUnderAMovedParentFollowsAndWritesBackLocally) {
     run(1);
     EXPECT_NEAR(hull.global_position().x, 60.0, 0.5);
     EXPECT_NEAR(hull.global_position().y, 500.0, 0.5);
+}
+
+// Stones under one parent share the look at it: whatever moves, the stone, its parent or a parent
+// above that, Box2D has the stone where the tree has it after the next tick.
+TEST_F(Physics, StonesFollowWhicheverOfTheirParentsMoves) {
+    auto& sea = tree.root().emplace_child<Node2D>("sea");
+    auto& floor = sea.emplace_child<Node2D>("floor");
+    std::vector<StaticBody*> stones;
+    for (int i = 0; i < 5; ++i) {
+        auto& stone = floor.emplace_child<StaticBody>("stone");
+        stone.position = {100.0 * i, 0};
+        stone.add_circle(10);
+        stones.push_back(&stone);
+    }
+    const auto box2d_at = [](const StaticBody& s) {
+        const auto p = s.b2body()->GetPosition();
+        return Vec2{p.x * engine::kPixelsPerMeter, p.y * engine::kPixelsPerMeter};
+    };
+    const auto all_in_place = [&] {
+        for (const StaticBody* s : stones)
+            if (box2d_at(*s).distance_to(s->global_position()) > 1e-3) return false;
+        return true;
+    };
+    run(3);
+    ASSERT_TRUE(all_in_place());
+    sea.position = {0, 250};  // the grandparent
+    run(1);
+    EXPECT_TRUE(all_in_place());
+    floor.rotation = 0.5;  // the parent
+    run(1);
+    EXPECT_TRUE(all_in_place());
+    stones[3]->position = {-40, -40};  // one stone itself
+    run(1);
+    EXPECT_TRUE(all_in_place());
+    // A stone made while its parents stood elsewhere for a moment, which then came back.
+    sea.position = {800, 0};
+    auto made = std::make_unique<StaticBody>("stone");
+    made->position = {20, 0};
+    made->add_circle(10);
+    stones.push_back(&floor.add_child(std::move(made)));
+    sea.position = {0, 250};
+    run(1);
+    EXPECT_TRUE(all_in_place());
+    // Stones going leave the others' shared look working.
+    stones[0]->queue_free();
+    stones[1]->queue_free();
+    run(1);
+    stones.erase(stones.begin(), stones.begin() + 2);
+    floor.position = {-30, 5};
+    run(1);
+    EXPECT_TRUE(all_in_place());
 }
 
 TEST_F(Physics, BrokenNumbersNeverReachBox2D) {

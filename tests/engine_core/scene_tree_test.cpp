@@ -264,3 +264,71 @@ TEST(NodePaths, GetNodeFollowsRelativePaths) {
 }
 
 }  // namespace
+
+// Frames between two ticks: the world drawn on its way, and left as the ticks made it.
+namespace {
+
+struct BlendScene {
+    engine::SceneTree tree;
+    engine::Node2D& swimmer = tree.root().emplace_child<engine::Node2D>("swimmer");
+    engine::Node2D& fin = swimmer.emplace_child<engine::Node2D>("fin");
+    engine::Node2D& still = tree.root().emplace_child<engine::Node2D>("still");
+    engine::Node2D& jumper = tree.root().emplace_child<engine::Node2D>("jumper");
+    // Where the tests' next tick finds them.
+    BlendScene() {
+        tree.set_blending(true);
+        still.position = {7, 7};
+        fin.position = {1, 1};
+        swimmer.position = {10, 0};
+        swimmer.rotation = -3.0;
+        jumper.position = {1000, 0};
+    }
+};
+
+}  // namespace
+
+TEST(SceneTreeBlending, AFrameBetweenTicksDrawsTheWayAndPutsItBack) {
+    BlendScene s;
+    s.tree.tick();  // notes where everything stood, then (nothing ticks here) keeps the moves above
+    s.swimmer.position = {20, 0};
+    s.swimmer.rotation = -2.9;
+    s.jumper.position = {2000, 0};
+    s.tree.begin_blended_frame(0.25);
+    EXPECT_EQ(s.swimmer.position, engine::Vec2(12.5, 0));
+    EXPECT_NEAR(s.swimmer.rotation, -3.0 + 0.25 * 0.1, 1e-12);
+    EXPECT_EQ(s.still.position, engine::Vec2(7, 7));
+    EXPECT_EQ(s.jumper.position, engine::Vec2(2000, 0)) << "a jump is drawn where it landed";
+    s.fin.position = {5, 5};  // what the frame itself moves stays moved
+    s.tree.end_blended_frame();
+    EXPECT_EQ(s.swimmer.position, engine::Vec2(20, 0));
+    EXPECT_EQ(s.swimmer.rotation, -2.9);
+    EXPECT_EQ(s.fin.position, engine::Vec2(5, 5));
+}
+
+TEST(SceneTreeBlending, TheTurnGoesTheShortWayRound) {
+    BlendScene s;
+    s.tree.tick();
+    s.swimmer.rotation = 3.0;  // from -3.0 across pi, not back through 0
+    s.tree.begin_blended_frame(0.5);
+    EXPECT_NEAR(std::remainder(s.swimmer.rotation - M_PI, 2 * M_PI), 0.0, 1e-9);
+    s.tree.end_blended_frame();
+    EXPECT_EQ(s.swimmer.rotation, 3.0);
+}
+
+TEST(SceneTreeBlending, OffOrWholeNothingMovesAndGoneNodesAreSkipped) {
+    BlendScene s;
+    s.tree.tick();
+    s.swimmer.position = {30, 0};
+    s.tree.begin_blended_frame(1.0);
+    EXPECT_EQ(s.swimmer.position, engine::Vec2(30, 0));
+    s.tree.end_blended_frame();
+    s.jumper.queue_free();
+    s.tree.tick();  // the jumper goes at the end of this tick, after its place was noted
+    s.tree.begin_blended_frame(0.5);
+    s.tree.end_blended_frame();
+    s.tree.set_blending(false);
+    s.swimmer.position = {40, 0};
+    s.tree.begin_blended_frame(0.5);
+    EXPECT_EQ(s.swimmer.position, engine::Vec2(40, 0));
+    s.tree.end_blended_frame();
+}

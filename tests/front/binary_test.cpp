@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "engine/protected_file.h"
@@ -117,7 +118,8 @@ TEST(FrontBinary, TheInstalledGameRunsFromAnywhereOnItsInstalledAssets) {
                           "share/applications/io.github.deephaul.DeepHaul.desktop",
                           "share/metainfo/io.github.deephaul.DeepHaul.metainfo.xml",
                           "share/icons/hicolor/scalable/apps/io.github.deephaul.DeepHaul.svg",
-                          "share/icons/hicolor/256x256/apps/io.github.deephaul.DeepHaul.png"}) {
+                          "share/icons/hicolor/256x256/apps/io.github.deephaul.DeepHaul.png",
+                          "share/doc/deephaul/LICENSE"}) {
         EXPECT_TRUE(std::filesystem::exists(root / f)) << f;
     }
     const std::string binary = (root / "bin/deephaul").string();
@@ -136,11 +138,22 @@ TEST(FrontBinary, TheInstalledGameRunsFromAnywhereOnItsInstalledAssets) {
         EXPECT_EQ(r.code, 0) << run << ": " << r.out;
         EXPECT_EQ(png_size(shot), (engine::Vec2{1280, 720})) << run;
     }
-    if (shell("command -v appstreamcli").code == 0) {
-        const Outcome valid = shell("appstreamcli validate --no-net " +
+    // The metadata passes AppStream's strictest check. The one hint it may give is the capitals of the
+    // application's id, which names the installed desktop entry and icons and so stays as it is.
+    ASSERT_EQ(shell("command -v appstreamcli").code, 0) << "appstreamcli (package appstream) is missing";
+    const Outcome valid = shell("appstreamcli validate --no-net --pedantic " +
                                 sh_quoted(root / "share/metainfo/io.github.deephaul.DeepHaul.metainfo.xml"));
-        EXPECT_EQ(valid.code, 0) << valid.out;
+    EXPECT_EQ(valid.code, 0) << valid.out;
+    std::istringstream lines(valid.out);
+    for (std::string line; std::getline(lines, line);) {
+        const bool finding = line.size() > 2 && line[1] == ':' && std::string("EWIP").find(line[0]) != std::string::npos;
+        if (finding) {
+            EXPECT_NE(line.find("cid-contains-uppercase-letter"), std::string::npos) << line;
+        }
     }
+    const std::string metadata = engine::read_file(root / "share/metainfo/io.github.deephaul.DeepHaul.metainfo.xml", 1 << 20).value_or("");
+    EXPECT_NE(metadata.find("<project_license>MIT AND CC-BY-4.0</project_license>"), std::string::npos);
+    EXPECT_EQ(engine::read_file(root / "share/doc/deephaul/LICENSE", 1 << 20), engine::read_file(std::filesystem::path(DEEPHAUL_SOURCE_DIR) / "LICENSE", 1 << 20));
 }
 
 }  // namespace
