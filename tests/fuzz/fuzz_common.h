@@ -11,7 +11,7 @@
 
 namespace fuzz {
 
-/// A folder for this process's files, made once; DEEPHAUL_DATA_DIR and DEEPHAUL_DEVICE_ID point the
+/// A folder for this process's files, made once and removed when the process exits; DEEPHAUL_DATA_DIR and DEEPHAUL_DEVICE_ID point the
 /// game at it and at a fixed device, so every input meets the same conditions.
 inline const std::filesystem::path& scratch() {
     static const std::filesystem::path dir = [] {
@@ -23,6 +23,12 @@ inline const std::filesystem::path& scratch() {
                                                                                            : "/tmp";
         auto d = root / ("deephaul-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
+        // libFuzzer ends a run by exit(): the folder goes with the process (run.sh clears what a
+        // crash leaves).
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(scratch(), ignored);
+        });
         ::setenv("DEEPHAUL_DATA_DIR", d.c_str(), 1);
         ::setenv("DEEPHAUL_DEVICE_ID", "fuzz-device", 1);
         return d;
