@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/app.h"
+#include "engine/asset_list.h"
+#include "engine/asset_notice.h"
 #include "engine/asset_root.h"
 #include "engine/check_data.h"
 #include "engine/input.h"
@@ -61,6 +63,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.check_data) return engine::check_data(engine::asset_root());
+    // Every asset is checked against the asset list before anything decodes one (a damaged file is
+    // never decoded), while the start goes on; the player hears of damage once, when the window is up,
+    // on standard error and on the screen.
+    engine::start_asset_check();
 
     // The game's keys first, with the front's actions and pads: a script names keys by the actions they
     // are bound to.
@@ -119,6 +125,10 @@ int main(int argc, char** argv) {
     // The pause stands beside the scenes, so it outlives each of them.
     auto& pause = app.tree().root().add_child(std::make_unique<front::PauseController>());
     const engine::Handle<front::PauseController> pause_handle = pause.handle<front::PauseController>();
+    if (const auto& damage = engine::asset_damage(); !damage.empty()) {
+        std::fprintf(stderr, "deephaul: %s\n", engine::damage_summary(damage).c_str());
+        app.tree().root().add_child(std::make_unique<engine::AssetNotice>(damage.size()));
+    }
     app.on_focus_lost = [pause_handle] {
         if (auto* p = pause_handle.get()) p->open();
     };
