@@ -16,6 +16,7 @@
 #include "engine/screen.h"
 #include "engine/storage.h"
 #include "engine/widgets.h"
+#include "front/pause.h"
 #include "game/autoplay.h"
 #include "game/game.h"
 #include "game/state_dump.h"
@@ -158,8 +159,10 @@ void Session::start() {
     const std::uint64_t seed = options_.seed ? *options_.seed : script_ && script_->seed ? *script_->seed : clock_seed();
     engine::rng().set_session_seed(seed);
     const bool front = !options_.front_screen.empty();
-    // On the front screens the script signs in and chooses the day itself.
-    if (!front) sign_in(mail);
+    // On the front screens the script signs in and chooses the day itself, unless --player named the
+    // player: then the screen opens with that player signed in.
+    const bool named_player = !options_.player.empty() || (script_ && script_->player);
+    if (!front || named_player) sign_in(mail);
     int day = 0;
     if (!front) {
         day = options_.day ? *options_.day
@@ -185,6 +188,7 @@ void Session::start() {
                            " from its front screens, recorded; replay it with: deephaul --headless --screen start "
                            "--script THIS_FILE");
             recorder_.line("0 seed " + std::to_string(seed));
+            if (named_player) recorder_.line("0 player " + mail);
         } else {
             record_start(mail, day, seed);
         }
@@ -209,6 +213,8 @@ void Session::start() {
     const std::string first = front ? options_.front_screen : std::string(Game::kPrefab);
     if (!app_.tree().change_scene_to_prefab(first)) throw RunFault{2, "no screen " + first};
     app_.tree().tick();  // the bare tree's tick that puts the scene in place
+    if (options_.pause_menu)
+        if (front::PauseController* pause = front::pause_controller(app_.tree().root())) pause->open();
     apply_due();
 }
 

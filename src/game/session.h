@@ -29,6 +29,8 @@ struct SessionOptions {
     /// A front screen's prefab to start on instead of a dive ("front/sign_in"): nobody is signed in by
     /// the session and no day is set up; the script goes through the screens as a player would.
     std::string front_screen;
+    /// The dive opens with its pause menu open (--screen pause).
+    bool pause_menu = false;
     /// The bot plays the dive (its day and seed are the session's) and the run ends when it is over;
     /// how it went is printed as one line on standard output.
     std::optional<std::uint64_t> autoplay_ticks;
