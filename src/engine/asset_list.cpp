@@ -34,6 +34,20 @@ bool inside_root(const std::string& rel) {
     return true;
 }
 
+constexpr const char* kMissing = "missing";
+
+// What is wrong with one file of a root, by its entry in the list (null: not listed), or "".
+std::string file_fault(const std::filesystem::path& file, const AssetListEntry* entry, bool checksummed) {
+    std::error_code ec;
+    if (entry == nullptr)
+        return checksummed && std::filesystem::exists(file, ec) ? "is not one of the game's files" : "";
+    if (!std::filesystem::is_regular_file(file, ec)) return kMissing;
+    if (entry->checksum.empty()) return checksummed ? "has no checksum in the asset list" : "";
+    const std::string sum = file_checksum(file);
+    if (sum.empty()) return "cannot be read";
+    return sum == entry->checksum ? "" : "differs from the game's own file";
+}
+
 // What is known of one asset root: its list and which of its files may be decoded.
 struct RootState {
     std::filesystem::path root;
@@ -64,18 +78,18 @@ std::future<RootState> g_pending;
 std::filesystem::path g_pending_root;
 std::optional<AssetList> g_pending_list;
 
+// Why a file must not be decoded, for the loader's report; a missing file is the loader's own to
+// report, as it always was.
+std::string refusal(const std::string& name, const std::string& why) {
+    return why.empty() || why == kMissing ? std::string() : name + " " + why + ": it is not used";
+}
+
 // While the whole check runs, a file about to be decoded is checked by itself.
 std::string refusal_meanwhile(const std::filesystem::path& file, const std::string& name) {
     if (!g_pending_list || !g_pending_list->checksummed) return {};
     const auto& entries = g_pending_list->entries;
     const auto it = std::find_if(entries.begin(), entries.end(), [&](const AssetListEntry& e) { return e.path == name; });
-    std::error_code ec;
-    if (it == entries.end())
-        return std::filesystem::exists(file, ec) ? name + " is not one of the game's files: it is not used" : "";
-    if (!std::filesystem::is_regular_file(file, ec)) return {};  // missing: the loader says so
-    if (it->checksum.empty()) return name + " has no checksum in the asset list: it is not used";
-    if (file_checksum(file) != it->checksum) return name + " differs from the game's own file: it is not used";
-    return {};
+    return refusal(name, file_fault(file, it == entries.end() ? nullptr : &*it, true));
 }
 
 // The checked state of the root; the caller holds the lock.
@@ -151,21 +165,9 @@ std::string file_checksum(const std::filesystem::path& file) {
 
 std::vector<AssetDamage> verify_assets(const std::filesystem::path& root, const AssetList& list) {
     std::vector<AssetDamage> out;
-    std::error_code ec;
-    for (const AssetListEntry& e : list.entries) {
-        const std::filesystem::path file = root / e.path;
-        if (!std::filesystem::is_regular_file(file, ec)) {
-            out.push_back({e.path, "missing"});
-        } else if (list.checksummed && e.checksum.empty()) {
-            out.push_back({e.path, "has no checksum in the asset list"});
-        } else if (!e.checksum.empty()) {
-            const std::string sum = file_checksum(file);
-            if (sum.empty())
-                out.push_back({e.path, "cannot be read"});
-            else if (sum != e.checksum)
-                out.push_back({e.path, "differs from the game's own file"});
-        }
-    }
+    for (const AssetListEntry& e : list.entries)
+        if (std::string why = file_fault(root / e.path, &e, list.checksummed); !why.empty())
+            out.push_back({e.path, std::move(why)});
     return out;
 }
 
@@ -187,13 +189,9 @@ std::string asset_refusal(const std::filesystem::path& file) {
     const RootState& s = state_for(root);
     if (s.damaged.count(name) != 0) {
         const auto it = std::find_if(s.damage.begin(), s.damage.end(), [&](const AssetDamage& d) { return d.path == name; });
-        return name + " " + it->why + ": it is not used";
+        return refusal(name, it->why);
     }
-    // A file that is not there is the loader's to report, as it always was.
-    std::error_code ec;
-    if (s.checksummed && s.listed.count(name) == 0 && std::filesystem::exists(file, ec))
-        return name + " is not one of the game's files: it is not used";
-    return {};
+    return s.listed.count(name) != 0 ? std::string() : refusal(name, file_fault(file, nullptr, s.checksummed));
 }
 
 std::string damage_summary(const std::vector<AssetDamage>& damage) {
