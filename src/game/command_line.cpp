@@ -201,6 +201,10 @@ const Option* find_option(std::string_view arg) {
 
 // Options that mean something only beside others are refused at once when they would be ignored.
 std::string combination_fault(const CommandLine& cl) {
+    if (cl.check_data && !cl.help && !cl.version &&
+        (!cl.scene.empty() || !cl.screen.empty() || !cl.script.empty() || !cl.dump_state.empty() ||
+         !cl.record.empty() || !cl.app.screenshot.empty() || !cl.player.empty() || cl.day || cl.autoplay))
+        return "--check-data checks the assets and ends: it runs no scene, session or screenshot";
     if (!cl.scene.empty()) {
         // The sandbox and the actors' scene are showcases of their own, not sessions: no script drives
         // them, no dump or recording is made of them, and nobody signs in to them.

@@ -35,6 +35,8 @@ TEST_F(OptionsRunTest, OptionsThatWouldBeIgnoredAreRefusedAtOnceWithCode2) {
         {"--ticks 100000000 --screenshot no/such/folder/shot.png", "no folder no/such/folder"},
         {"--day 2 --ticks 100000000 --screenshot no/such/folder/shot.png", "no folder no/such/folder"},
         {"--actors --ticks 100000000 --screenshot no/such/folder/shot.png", "no folder no/such/folder"},
+        {"--check-data --screenshot out.json", "--check-data checks the assets and ends"},
+        {"--check-data --day 3 --dump-state out.json", "--check-data checks the assets and ends"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
