@@ -109,9 +109,14 @@ void start_asset_check() {
     const std::filesystem::path root = asset_root();
     std::lock_guard lock(g_mutex);
     if (g_pending.valid() || (g_state.checked && g_state.root == root)) return;
-    g_pending_root = root;
-    g_pending_list = read_asset_list(root);
-    g_pending = std::async(std::launch::async, [root] { return checked_state(root); });
+    try {
+        g_pending_root = root;
+        g_pending_list = read_asset_list(root);
+        g_pending = std::async(std::launch::async, [root] { return checked_state(root); });
+    } catch (const std::system_error&) {
+        // No thread to be had (a browser build without threads): the first question checks it all.
+        g_pending_list.reset();
+    }
 }
 
 std::optional<AssetList> read_asset_list(const std::filesystem::path& root) {
