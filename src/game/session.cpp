@@ -159,8 +159,8 @@ void Session::start() {
     const std::uint64_t seed = options_.seed ? *options_.seed : script_ && script_->seed ? *script_->seed : clock_seed();
     engine::rng().set_session_seed(seed);
     const bool front = !options_.front_screen.empty();
-    // On the front screens the script signs in and chooses the day itself, unless --player named the
-    // player: then the screen opens with that player signed in.
+    // On the front screens the script signs in and chooses the day itself, unless the player is named
+    // (--player, or the script's "0 player"): then the screen opens with that player signed in.
     const bool named_player = !options_.player.empty() || (script_ && script_->player);
     if (!front || named_player) sign_in(mail);
     int day = 0;
