@@ -23,16 +23,17 @@ inline const std::filesystem::path& scratch() {
                                                                                            : "/tmp";
         auto d = root / ("deephaul-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
-        // libFuzzer ends a run by exit(): the folder goes with the process (run.sh clears what a
-        // crash leaves).
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(scratch(), ignored);
-        });
         ::setenv("DEEPHAUL_DATA_DIR", d.c_str(), 1);
         ::setenv("DEEPHAUL_DEVICE_ID", "fuzz-device", 1);
         return d;
     }();
+    // libFuzzer ends a run by exit(): the folder goes with the process (run.sh clears what a crash
+    // leaves). Registered once the path is made, so it runs before the path itself is destroyed.
+    static const bool cleanup = std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }) == 0;
+    (void)cleanup;
     return dir;
 }
 
