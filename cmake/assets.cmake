@@ -7,6 +7,7 @@ set(DEEPHAUL_ASSET_ROOT ${PROJECT_BINARY_DIR}/assets)
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(SOX sox REQUIRED)
 include(${PROJECT_SOURCE_DIR}/cmake/scores.cmake)
+find_program(B2SUM b2sum REQUIRED)  # coreutils
 
 file(GLOB_RECURSE _asset_sources CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/assets ${PROJECT_SOURCE_DIR}/assets/*)
 set(_asset_outputs)
@@ -43,12 +44,21 @@ foreach(rel IN LISTS _asset_sources)
   endif()
   list(APPEND _asset_outputs ${out})
 endforeach()
-# The list of what the asset root holds: the game checks it at start-up and --check-data checks that
-# every listed file is there, so an empty or foreign folder is told apart from the game's own.
-set(_asset_list_text "")
+# The list of what the asset root holds, each file with its checksum (BLAKE2b, fast to check at every
+# start) as built: the game checks it at
+# start-up and never decodes a file that differs (a damaged one); --check-data does the same, and that
+# every listed file is there, so an empty or foreign folder is told apart from the game's own. The
+# names are known when configuring; the checksums only once the files are built, so a build step
+# writes the list after them.
+set(_asset_names_text "")
 foreach(out IN LISTS _asset_outputs)
   file(RELATIVE_PATH rel ${DEEPHAUL_ASSET_ROOT} ${out})
-  string(APPEND _asset_list_text "${rel}\n")
+  string(APPEND _asset_names_text "${rel}\n")
 endforeach()
-file(CONFIGURE OUTPUT ${DEEPHAUL_ASSET_ROOT}/assets.list CONTENT "${_asset_list_text}" @ONLY)
-add_custom_target(deephaul_assets ALL DEPENDS ${_asset_outputs})
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/asset_names.txt CONTENT "${_asset_names_text}" @ONLY)
+add_custom_command(OUTPUT ${DEEPHAUL_ASSET_ROOT}/assets.list
+  COMMAND ${CMAKE_COMMAND} -DB2SUM=${B2SUM} -DROOT=${DEEPHAUL_ASSET_ROOT} -DNAMES=${PROJECT_BINARY_DIR}/asset_names.txt
+          -P ${PROJECT_SOURCE_DIR}/cmake/asset_list.cmake
+  DEPENDS ${_asset_outputs} ${PROJECT_BINARY_DIR}/asset_names.txt ${PROJECT_SOURCE_DIR}/cmake/asset_list.cmake
+  COMMENT "asset list with checksums" VERBATIM)
+add_custom_target(deephaul_assets ALL DEPENDS ${_asset_outputs} ${DEEPHAUL_ASSET_ROOT}/assets.list)

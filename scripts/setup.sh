@@ -46,4 +46,4 @@ fi
 
 # shellcheck disable=SC2086  # extra cmake arguments are words on purpose
 cmake -S "$here" -B "$build_dir" -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" ${DEEPHAUL_CMAKE_ARGS:-}
-cmake --build "$build_dir" -j"${DEEPHAUL_JOBS:-$(nproc)}"
+cmake --build "$build_dir" -j"$(bash "$here/scripts/jobs.sh")"

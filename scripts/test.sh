@@ -5,4 +5,4 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${DEEPHAUL_BUILD_DIR:-$here/build}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 bash "$here/scripts/setup.sh"
-ctest --test-dir "$build_dir" --output-on-failure -j"${DEEPHAUL_JOBS:-$(nproc)}" --timeout 300
+ctest --test-dir "$build_dir" --output-on-failure -j"$(bash "$here/scripts/jobs.sh")" --timeout 300

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "engine/app.h"
+#include "engine/asset_list.h"
+#include "engine/asset_notice.h"
 #include "engine/asset_root.h"
 #include "engine/check_data.h"
 #include "engine/input.h"
 #include "engine/prefab.h"
+#include "engine/random.h"
 #include "engine/sound.h"
 #include "engine/storage.h"
 #include "front/bindings.h"
@@ -61,6 +64,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.check_data) return engine::check_data(engine::asset_root());
+    // Every asset is checked against the asset list before anything decodes one (a damaged file is
+    // never decoded), while the start goes on; the player hears of damage once, when the window is up,
+    // on standard error and on the screen.
+    engine::start_asset_check();
 
     // The game's keys first, with the front's actions and pads: a script names keys by the actions they
     // are bound to.
@@ -80,7 +87,8 @@ int main(int argc, char** argv) {
             cl.app.height = static_cast<int>(script->screen->y);
         }
     }
-    std::vector<std::filesystem::path> outputs = {cl.dump_state, cl.record};
+    // Every file the run will write is checked now, not after the whole run.
+    std::vector<std::filesystem::path> outputs = {cl.dump_state, cl.record, cl.app.screenshot};
     if (script) {
         for (const script::Command& c : script->commands)
             if (c.kind == script::Kind::Dump || c.kind == script::Kind::Screenshot) outputs.emplace_back(c.path);
@@ -119,6 +127,10 @@ int main(int argc, char** argv) {
     // The pause stands beside the scenes, so it outlives each of them.
     auto& pause = app.tree().root().add_child(std::make_unique<front::PauseController>());
     const engine::Handle<front::PauseController> pause_handle = pause.handle<front::PauseController>();
+    if (const auto& damage = engine::asset_damage(); !damage.empty()) {
+        std::fprintf(stderr, "deephaul: %s\n", engine::damage_summary(damage).c_str());
+        app.tree().root().add_child(std::make_unique<engine::AssetNotice>(damage.size()));
+    }
     app.on_focus_lost = [pause_handle] {
         if (auto* p = pause_handle.get()) p->open();
     };
@@ -127,6 +139,8 @@ int main(int argc, char** argv) {
         return code;
     };
 
+    // The showcases and the front screens draw from the same random source as a session does.
+    if (cl.seed) engine::rng().set_session_seed(*cl.seed);
     if (cl.scene == "actors") {
         ActorsOptions actors;
         actors.skin = cl.skin;
@@ -141,8 +155,12 @@ int main(int argc, char** argv) {
         return finish(app.run());
     }
     // A scripted run, or one naming a player or a day, is a session: by default it opens that player's
-    // dive directly; with --screen it starts on the front screens and the script signs in.
-    if (script || !cl.player.empty() || cl.day || cl.autoplay) {
+    // dive directly; with --screen it starts on that front screen (the player of --player signed in,
+    // else the script signs in). A run asked only for a dump or a recording is a session of the
+    // game's first screen.
+    const bool wants_output = !cl.dump_state.empty() || !cl.record.empty();
+    if (script || !cl.player.empty() || cl.day || cl.autoplay || wants_output) {
+        if (!script && cl.player.empty() && !cl.day && !cl.autoplay && cl.screen.empty()) cl.screen = "start";
         SessionOptions session;
         session.player = cl.player;
         session.day = cl.day;
@@ -155,7 +173,10 @@ int main(int argc, char** argv) {
         session.autoplay = cl.autoplay;
         session.autoplay_ticks = cl.autoplay_ticks;
         session.autoplay_surfacing = cl.autoplay_surfacing;
-        if (!cl.screen.empty()) session.front_screen = cl.screen == "start" ? front::first_screen() : "front/" + cl.screen;
+        if (cl.screen == "pause")
+            session.pause_menu = true;
+        else if (!cl.screen.empty())
+            session.front_screen = cl.screen == "start" ? front::first_screen() : "front/" + cl.screen;
         return finish(run_session(app, session));
     }
     if (!cl.screen.empty()) {

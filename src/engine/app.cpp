@@ -1,4 +1,5 @@
 #include "engine/app.h"
+#include "engine/asset_list.h"
 
 #include <SDL2/SDL_image.h>
 
@@ -342,7 +343,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     window_ =
         SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (window_ != nullptr && !options_.icon.empty()) {
-        if (SDL_Surface* icon = IMG_Load(options_.icon.string().c_str())) {
+        if (SDL_Surface* icon = asset_refusal(options_.icon).empty() ? IMG_Load(options_.icon.string().c_str()) : nullptr) {
             SDL_SetWindowIcon(window_, icon);
             SDL_FreeSurface(icon);
         }

@@ -56,6 +56,8 @@ void Catalogue::ensure_loaded() {
     if (loaded_) return;
     loaded_ = true;
     ++generation_;
+    loaded_from_ = dir();
+    asked_ = locale_;
     english_ = read(kEnglish).value_or(Table{});
     current_.clear();
     if (locale_ != kEnglish) {
@@ -68,7 +70,10 @@ void Catalogue::ensure_loaded() {
 }
 
 void Catalogue::set_locale(std::string_view name) {
-    locale_ = plain_name(name) ? std::string(name) : std::string(kEnglish);
+    const std::string wanted = plain_name(name) ? std::string(name) : std::string(kEnglish);
+    // The same locale from the same folder is already loaded: every settings load asks again.
+    if (loaded_ && wanted == asked_ && loaded_from_ == dir()) return;
+    locale_ = wanted;
     loaded_ = false;
     ensure_loaded();
 }

@@ -29,7 +29,8 @@ class Catalogue {
     Catalogue() = default;
     explicit Catalogue(std::filesystem::path locale_dir);
 
-    // Switches to the named locale; an empty, unknown or unreadable one falls back to English.
+    // Switches to the named locale; an empty, unknown or unreadable one falls back to English. The
+    // locale already loaded from the same folder is not read again (reload() reads it again).
     void set_locale(std::string_view name);
     const std::string& locale() const { return locale_; }
     std::string tr(std::string_view key);
@@ -53,6 +54,8 @@ class Catalogue {
 
     std::optional<std::filesystem::path> locale_dir_;
     std::string locale_ = "en";
+    std::string asked_;                   // the locale the last load was asked for (locale_ may be English)
+    std::filesystem::path loaded_from_;  // the folder of the last load
     Table english_;
     Table current_;
     bool loaded_ = false;

@@ -3,13 +3,14 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/animation.h"
+#include "engine/asset_list.h"
 #include "engine/asset_root.h"
 #include "engine/catalogue.h"
 #include "engine/emitter.h"
@@ -52,26 +53,6 @@ std::string check_image(const std::filesystem::path& file) {
     return empty ? "image is empty" : "";
 }
 
-// Every file the asset list names must be there: a half-copied root is a fault, not a quiet gap.
-int missing_listed_files(const std::filesystem::path& root, std::ostream& report) {
-    std::ifstream list(root / kAssetList);
-    int missing = 0;
-    std::error_code ec;
-    for (std::string line; std::getline(list, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
-        const std::filesystem::path rel(line);
-        if (rel.is_absolute() || line.find("..") != std::string::npos) {
-            report << "check-data: " << kAssetList << ": \"" << line << "\" is not a path inside the root\n";
-            ++missing;
-        } else if (!std::filesystem::is_regular_file(root / rel, ec)) {
-            report << "check-data: " << line << ": listed in " << kAssetList << " but missing\n";
-            ++missing;
-        }
-    }
-    return missing;
-}
-
 }  // namespace
 
 int check_data(const std::filesystem::path& root, std::ostream& report) {
@@ -93,11 +74,40 @@ int check_data(const std::filesystem::path& root, std::ostream& report) {
     }
     std::sort(files.begin(), files.end());
 
-    int errors = missing_listed_files(root, report);
+    // Every file the asset list names must be there and, where the list has checksums, be the game's
+    // own: a damaged file is reported and never decoded (one can hang the image library), and in a
+    // checksummed root a file the list does not name is not one of the game's.
+    int errors = 0;
+    const std::optional<AssetList> list = read_asset_list(root);
+    std::set<std::string> listed, damaged;
+    if (list) {
+        for (const std::string& line : list->bad_lines) {
+            report << "check-data: " << kAssetList << ": \"" << line << "\" is not a path inside the root\n";
+            ++errors;
+        }
+        for (const AssetListEntry& e : list->entries) listed.insert(e.path);
+        for (const AssetDamage& d : verify_assets(root, *list)) {
+            if (d.why == "missing")
+                report << "check-data: " << d.path << ": listed in " << kAssetList << " but missing\n";
+            else
+                report << "check-data: " << d.path << ": " << d.why << " (its checksum in " << kAssetList
+                       << " does not match): not decoded\n";
+            damaged.insert(d.path);
+            ++errors;
+        }
+    }
     int unverified_sounds = 0;
     for (const auto& file : files) {
         const std::filesystem::path rel = file.lexically_relative(root);
-        const std::string name = lower(rel.generic_string());
+        const std::string generic = rel.generic_string();
+        if (generic == kAssetList || damaged.count(generic) != 0) continue;
+        if (list && list->checksummed && listed.count(generic) == 0) {
+            report << "check-data: " << generic << ": not one of the game's files (not in " << kAssetList
+                   << "): not decoded\n";
+            ++errors;
+            continue;
+        }
+        const std::string name = lower(generic);
         std::string error;
         if (ends_with(name, ".png") || ends_with(name, ".jpg") || ends_with(name, ".jpeg")) {
             error = check_image(file);

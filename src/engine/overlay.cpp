@@ -1,4 +1,5 @@
 #include "engine/overlay.h"
+#include "engine/asset_list.h"
 
 #include <SDL2/SDL_image.h>
 
@@ -34,7 +35,8 @@ void Overlay::draw(Canvas& canvas) const {
         picture_h_ = h;
         picture_.reset();
         no_picture_ = false;
-        if (SDL_Surface* source = IMG_Load(asset_path(asset_).string().c_str())) {
+        const std::filesystem::path file = asset_path(asset_);
+        if (SDL_Surface* source = asset_refusal(file).empty() ? IMG_Load(file.string().c_str()) : nullptr) {
             picture_ = canvas.make_output_picture(*source, w, h);
             SDL_FreeSurface(source);
         }

@@ -1,4 +1,5 @@
 #include "engine/sound.h"
+#include "engine/asset_list.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -71,6 +72,11 @@ std::shared_ptr<Mix_Chunk> chunk_for(std::string_view asset) {
     Mixer& m = mixer();
     if (auto it = m.chunks.find(asset); it != m.chunks.end()) return it->second;
     const std::string file = asset_path(asset).string();
+    if (const std::string refused = asset_refusal(file); !refused.empty()) {
+        report_once("the sound \"" + std::string(asset) + "\" is not loaded: " + refused);
+        m.chunks.emplace(std::string(asset), nullptr);
+        return nullptr;
+    }
     std::shared_ptr<Mix_Chunk> chunk(Mix_LoadWAV(file.c_str()), ChunkDeleter{});
     if (!chunk.get()) {
         chunk.reset();
@@ -85,6 +91,11 @@ std::shared_ptr<Mix_Music> tune_for(std::string_view asset) {
     Mixer& m = mixer();
     if (auto it = m.tunes.find(asset); it != m.tunes.end()) return it->second;
     const std::string file = asset_path(asset).string();
+    if (const std::string refused = asset_refusal(file); !refused.empty()) {
+        report_once("the music \"" + std::string(asset) + "\" is not loaded: " + refused);
+        m.tunes.emplace(std::string(asset), nullptr);
+        return nullptr;
+    }
     std::shared_ptr<Mix_Music> tune(Mix_LoadMUS(file.c_str()), MusicDeleter{});
     if (!tune.get()) {
         tune.reset();

@@ -1,4 +1,5 @@
 #include "engine/texture_cache.h"
+#include "engine/asset_list.h"
 
 #include <SDL2/SDL_image.h>
 
@@ -92,6 +93,13 @@ const Texture* TextureCache::get(std::string_view asset) {
     if (auto it = textures_.find(asset); it != textures_.end()) return it->second.get();
     std::unique_ptr<Texture> texture;
     const std::filesystem::path file = resolver_(asset);
+    // A damaged file is never handed to the image library (one can hang it); it was reported at start.
+    if (const std::string refused = asset_refusal(file); !refused.empty()) {
+        ++failures_;
+        report_once("the image \"" + std::string(asset) + "\" is not loaded: " + refused);
+        textures_.emplace(std::string(asset), nullptr);
+        return nullptr;
+    }
     if (SDL_Surface* surface = IMG_Load(file.string().c_str())) {
         texture = Texture::from_surface(renderer_, *surface, renderer_alive_);
         SDL_FreeSurface(surface);
@@ -161,6 +169,7 @@ std::vector<SDL_Rect> visible_blocks(const Uint32* pixels, int pitch, int w, int
 
 std::vector<Rect> visible_strips(const std::filesystem::path& image, int cell) {
     std::vector<Rect> strips;
+    if (!asset_refusal(image).empty()) return strips;
     SDL_Surface* loaded = IMG_Load(image.string().c_str());
     if (loaded == nullptr) return strips;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);

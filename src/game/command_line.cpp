@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -47,6 +48,7 @@ const Option kOptions[] = {
      }},
     {"--sandbox", "", "open the sandbox sea: seaweed, stones and a diver to steer",
      [](CommandLine& cl, std::string_view) -> std::string {
+         if (!cl.scene.empty() && cl.scene != "sandbox") return "--sandbox and --actors open different scenes: choose one";
          cl.scene = "sandbox";
          return {};
      }},
@@ -75,17 +77,18 @@ const Option kOptions[] = {
      }},
     {"--actors", "", "open the actors' scene: the boat, a diver to steer, sharks and coins",
      [](CommandLine& cl, std::string_view) -> std::string {
+         if (!cl.scene.empty() && cl.scene != "actors") return "--sandbox and --actors open different scenes: choose one";
          cl.scene = "actors";
          return {};
      }},
-    {"--skin", "N", "the diver's look in the actors' scene, 1 to 8",
+    {"--skin", "N", "the diver's look in the actors' scene (with --actors), 1 to 8",
      [](CommandLine& cl, std::string_view v) -> std::string {
          std::uint64_t n = 0;
          if (!parse_count(v, n) || n < 1 || n > 8) return "--skin wants a look from 1 to 8, not \"" + std::string(v) + "\"";
          cl.skin = static_cast<int>(n);
          return {};
      }},
-    {"--zoom", "Z", "the view scale in the actors' scene, 0.25 to 4 (0.5 looks twice as close)",
+    {"--zoom", "Z", "the view scale in the actors' scene (with --actors or --lineup), 0.25 to 4 (0.5 looks twice as close)",
      [](CommandLine& cl, std::string_view v) -> std::string {
          double z = 0;
          const auto res = std::from_chars(v.data(), v.data() + v.size(), z);
@@ -96,11 +99,12 @@ const Option kOptions[] = {
      }},
     {"--lineup", "", "the actors' scene shows the diver's eight looks side by side",
      [](CommandLine& cl, std::string_view) -> std::string {
+         if (!cl.scene.empty() && cl.scene != "actors") return "--sandbox and --lineup open different scenes: choose one";
          cl.scene = "actors";
          cl.lineup = true;
          return {};
      }},
-    {"--under-water", "", "start the actors' scene with the diver under water",
+    {"--under-water", "", "start the actors' scene with the diver under water (with --actors)",
      [](CommandLine& cl, std::string_view) -> std::string {
          cl.under_water = true;
          return {};
@@ -115,7 +119,7 @@ const Option kOptions[] = {
          cl.fullscreen = false;
          return {};
      }},
-    {"--player", "MAIL", "sign this player in (the file loaded when there is one, else a first game); default player@localhost",
+    {"--player", "MAIL", "sign this player in (the file loaded when there is one, else a first game), also on the screen of --screen; default player@localhost",
      [](CommandLine& cl, std::string_view v) -> std::string {
          if (v.empty()) return "--player needs a mail address";
          cl.player = std::string(v);
@@ -141,7 +145,7 @@ const Option kOptions[] = {
          cl.script = std::filesystem::path(std::string(v));
          return {};
      }},
-    {"--dump-state", "PATH", "write the store, the profile and the scene's nodes as JSON when the run ends",
+    {"--dump-state", "PATH", "write the store, the profile and the scene's nodes as JSON when the run ends (not with --sandbox, --actors, --lineup)",
      [](CommandLine& cl, std::string_view v) -> std::string {
          if (v.empty()) return "--dump-state needs a file path";
          cl.dump_state = std::filesystem::path(std::string(v));
@@ -164,7 +168,7 @@ const Option kOptions[] = {
          cl.autoplay_surfacing = true;
          return {};
      }},
-    {"--record", "PATH", "write the session's start and every input as a script that replays it",
+    {"--record", "PATH", "write the session's start and every input as a script that replays it (not with --sandbox, --actors, --lineup)",
      [](CommandLine& cl, std::string_view v) -> std::string {
          if (v.empty()) return "--record needs a file path";
          cl.record = std::filesystem::path(std::string(v));
@@ -195,6 +199,36 @@ const Option* find_option(std::string_view arg) {
     return nullptr;
 }
 
+// Options that mean something only beside others are refused at once when they would be ignored.
+std::string combination_fault(const CommandLine& cl) {
+    if (cl.check_data && !cl.help && !cl.version &&
+        (!cl.scene.empty() || !cl.screen.empty() || !cl.script.empty() || !cl.dump_state.empty() ||
+         !cl.record.empty() || !cl.app.screenshot.empty() || !cl.player.empty() || cl.day || cl.autoplay))
+        return "--check-data checks the assets and ends: it runs no scene, session or screenshot";
+    if (!cl.scene.empty()) {
+        // The sandbox and the actors' scene are showcases of their own, not sessions: no script drives
+        // them, no dump or recording is made of them, and nobody signs in to them.
+        const char* scene = cl.scene == "sandbox" ? "--sandbox" : cl.lineup ? "--lineup" : "--actors";
+        const std::pair<bool, const char*> session_options[] = {
+            {!cl.script.empty(), "--script"}, {!cl.dump_state.empty(), "--dump-state"},
+            {!cl.record.empty(), "--record"}, {!cl.player.empty(), "--player"},
+            {cl.day.has_value(), "--day"},    {!cl.screen.empty(), "--screen"},
+        };
+        for (const auto& [given, name] : session_options)
+            if (given)
+                return std::string(scene) + " opens a showcase of its own: it takes no " + name + " (" + name +
+                       " goes with a dive or the front screens)";
+    }
+    if (cl.scene != "actors") {
+        if (cl.skin) return "--skin is the diver's look in the actors' scene: it goes with --actors";
+        if (cl.zoom) return "--zoom is the view scale of the actors' scene: it goes with --actors or --lineup";
+        if (cl.under_water) return "--under-water starts the actors' scene under water: it goes with --actors";
+    } else if (cl.lineup && (cl.skin || cl.under_water)) {
+        return std::string("--lineup shows every look under water: it takes no ") + (cl.skin ? "--skin" : "--under-water");
+    }
+    return {};
+}
+
 }  // namespace
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
@@ -221,6 +255,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         cl.error = "--autoplay plays a dive: it takes no --screen, --sandbox or --actors";
     if (cl.error.empty() && (cl.autoplay_ticks || cl.autoplay_surfacing) && !cl.autoplay)
         cl.error = "--autoplay-ticks and --autoplay-surfacing go with --autoplay";
+    if (cl.error.empty()) cl.error = combination_fault(cl);
     return cl;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <sstream>
 
 #include "engine/storage.h"
 #include "game/store_fields.h"
@@ -17,25 +16,40 @@ using engine::Vec2;
 
 constexpr std::size_t kMaxScriptBytes = 64u << 20;
 
+// What separates words, and what trim takes off a line's ends: the one definition of blank, with
+// form feed, vertical tab and carriage return in it.
+constexpr std::string_view kBlank = " \t\n\v\f\r";
+
 // One line cut into its tick, verb, words and the text after the verb.
 struct Line {
     std::uint64_t tick = 0;
     std::string verb;
     std::vector<std::string> words;  // after the verb
     std::string rest;                // everything after the verb, trimmed
+    std::vector<std::string> rests;  // for each word, the line from that word on, trimmed
 };
 
 std::string trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r");
+    const auto first = s.find_first_not_of(kBlank);
     if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r");
+    const auto last = s.find_last_not_of(kBlank);
     return std::string(s.substr(first, last - first + 1));
 }
 
-std::vector<std::string> split(std::string_view s) {
-    std::vector<std::string> out;
-    std::istringstream in{std::string(s)};
-    for (std::string w; in >> w;) out.push_back(w);
+// The words of a text, each with where it starts.
+struct Word {
+    std::string text;
+    std::size_t at;
+};
+
+std::vector<Word> split(std::string_view s) {
+    std::vector<Word> out;
+    for (std::size_t pos = s.find_first_not_of(kBlank); pos != std::string_view::npos;
+         pos = s.find_first_not_of(kBlank, pos)) {
+        const std::size_t end = std::min(s.find_first_of(kBlank, pos), s.size());
+        out.push_back({std::string(s.substr(pos, end - pos)), pos});
+        pos = end;
+    }
     return out;
 }
 
@@ -174,7 +188,7 @@ const Verb kVerbs[] = {
          if (l.words.size() < 2) throw Fault{"usage: T set NAME VALUE (VALUE in JSON)"};
          c.kind = Kind::Set;
          c.name = l.words[0];
-         const std::string json = trim(std::string_view(l.rest).substr(l.rest.find(c.name) + c.name.size()));
+         const std::string json = l.rests[1];
          c.value = nlohmann::json::parse(json, nullptr, false);
          if (c.value.is_discarded()) throw Fault{"the value " + json + " is not JSON"};
          if (!store_fields::is_known(c.name)) throw Fault{"no store value or profile field is called \"" + c.name + "\""};
@@ -248,32 +262,30 @@ bool is_directive(std::string_view verb) {
 
 // Cuts a line; false for a blank or comment line.
 bool cut(std::string_view raw, Line& l) {
-    std::string text = trim(raw.substr(0, raw.find('#')));
-    if (text.empty()) return false;
-    std::vector<std::string> words = split(text);
-    auto tick = parse_number<std::uint64_t>(words[0]);
-    if (!tick) throw Fault{"a line starts with its tick, a whole number, not \"" + words[0] + "\""};
+    const std::string text = trim(raw.substr(0, raw.find('#')));
+    const std::vector<Word> words = split(text);
+    if (words.empty()) return false;
+    auto tick = parse_number<std::uint64_t>(words[0].text);
+    if (!tick) throw Fault{"a line starts with its tick, a whole number, not \"" + words[0].text + "\""};
     if (words.size() < 2) throw Fault{"a tick without a verb"};
     l.tick = *tick;
     std::size_t taken = 2;
-    l.verb = words[1];
+    l.verb = words[1].text;
     for (const Alias& a : kAliases) {
-        const std::vector<std::string> aw = split(a.words);
-        if (words.size() >= 1 + aw.size() && std::equal(aw.begin(), aw.end(), words.begin() + 1)) {
+        const std::vector<Word> aw = split(a.words);
+        const auto same = [](const Word& x, const Word& y) { return x.text == y.text; };
+        if (words.size() >= 1 + aw.size() && std::equal(aw.begin(), aw.end(), words.begin() + 1, same)) {
             l.verb = a.verb;
             taken = 1 + aw.size();
             break;
         }
     }
-    l.words.assign(words.begin() + static_cast<std::ptrdiff_t>(taken), words.end());
-    // The text after the verb's words, for the verbs that take the rest of the line.
-    std::size_t pos = 0;
-    for (std::size_t i = 0; i < taken; ++i) {
-        pos = text.find_first_not_of(" \t", pos);
-        pos = text.find_first_of(" \t", pos);
-        if (pos == std::string::npos) break;
+    for (std::size_t i = taken; i < words.size(); ++i) {
+        l.words.push_back(words[i].text);
+        l.rests.push_back(trim(std::string_view(text).substr(words[i].at)));
     }
-    l.rest = pos == std::string::npos ? std::string() : trim(std::string_view(text).substr(pos));
+    // The text after the verb's words, for the verbs that take the rest of the line.
+    l.rest = l.rests.empty() ? std::string() : l.rests.front();
     return true;
 }
 
@@ -293,17 +305,17 @@ std::optional<Script> parse(std::string_view text, std::string& error) {
     Script s;
     int number = 0;
     std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
+    while (start < text.size()) {
+        // A line ends at a line feed, a carriage return and line feed, or a carriage return alone
+        // (files from old Macs).
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
         const std::string_view raw = text.substr(start, end - start);
         ++number;
         start = end + 1;
+        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++start;
         try {
             Line l;
-            if (!cut(raw, l)) {
-                if (end == text.size()) break;
-                continue;
-            }
+            if (!cut(raw, l)) continue;
             const Verb* v = find_verb(l.verb);
             if (v == nullptr) throw Fault{"no verb is called \"" + l.verb + "\""};
             Command c;
@@ -315,8 +327,11 @@ std::optional<Script> parse(std::string_view text, std::string& error) {
         } catch (const Fault& f) {
             error = "line " + std::to_string(number) + ": " + f.why + ": " + trim(raw);
             return std::nullopt;
+        } catch (const std::exception& e) {
+            // Whatever else a line sets off is still that line's fault.
+            error = "line " + std::to_string(number) + ": " + e.what() + ": " + trim(raw);
+            return std::nullopt;
         }
-        if (end == text.size()) break;
     }
     std::stable_sort(s.commands.begin(), s.commands.end(),
                      [](const Command& a, const Command& b) { return a.tick < b.tick; });

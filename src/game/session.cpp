@@ -16,6 +16,7 @@
 #include "engine/screen.h"
 #include "engine/storage.h"
 #include "engine/widgets.h"
+#include "front/pause.h"
 #include "game/autoplay.h"
 #include "game/game.h"
 #include "game/state_dump.h"
@@ -71,6 +72,28 @@ std::string json_text(const nlohmann::ordered_json& value) {
     return text;
 }
 
+// Input that types: keys, text, and the pad (whose buttons move through and press the keys of an
+// on-screen keyboard as keys do).
+bool typed_input(const engine::InputEvent& e) {
+    switch (e.type) {
+        case engine::InputType::KeyPress:
+        case engine::InputType::KeyRelease:
+        case engine::InputType::TextInput:
+        case engine::InputType::PadButtonPress:
+        case engine::InputType::PadButtonRelease:
+        case engine::InputType::PadAxis:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool password_field_focused() {
+    const engine::FocusScope* scope = engine::FocusScope::active();
+    const auto* field = scope ? dynamic_cast<const engine::TextEntry*>(scope->focused()) : nullptr;
+    return field != nullptr && field->secret;
+}
+
 std::uint64_t clock_seed() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
@@ -110,6 +133,7 @@ class Session {
     std::uint64_t t_ = 0;   // ticks run by the session
     bool quit_ = false;
     bool recording_ = false;
+    bool withholding_ = false;  // the last input went to a password field and was left out
     Recorder recorder_;
     std::unique_ptr<autoplay::Bot> bot_;
 };
@@ -139,8 +163,10 @@ void Session::start() {
     const std::uint64_t seed = options_.seed ? *options_.seed : script_ && script_->seed ? *script_->seed : clock_seed();
     engine::rng().set_session_seed(seed);
     const bool front = !options_.front_screen.empty();
-    // On the front screens the script signs in and chooses the day itself.
-    if (!front) sign_in(mail);
+    // On the front screens the script signs in and chooses the day itself, unless the player is named
+    // (--player, or the script's "0 player"): then the screen opens with that player signed in.
+    const bool named_player = !options_.player.empty() || (script_ && script_->player);
+    if (!front || named_player) sign_in(mail);
     int day = 0;
     if (!front) {
         day = options_.day ? *options_.day
@@ -166,19 +192,20 @@ void Session::start() {
                            " from its front screens, recorded; replay it with: deephaul --headless --screen start "
                            "--script THIS_FILE");
             recorder_.line("0 seed " + std::to_string(seed));
+            if (named_player) recorder_.line("0 player " + mail);
         } else {
             record_start(mail, day, seed);
         }
         app_.tree().input_observer = [this](const engine::InputEvent& e) {
-            // What is typed into a password field never goes into a recording.
-            if (e.type == engine::InputType::TextInput) {
-                const engine::FocusScope* scope = engine::FocusScope::active();
-                const auto* field = scope ? dynamic_cast<const engine::TextEntry*>(scope->focused()) : nullptr;
-                if (field && field->secret) {
-                    recorder_.line("# " + std::to_string(t_) + " text typed into a password field, not recorded");
-                    return;
-                }
+            // Nothing a player types while a password field has the focus goes into a recording: not
+            // the text, not the keys (a key code spells the letter, a bound key names its action), not
+            // the pad. One note marks where input was withheld, and tells nothing of how much.
+            if (typed_input(e) && password_field_focused()) {
+                if (!withholding_) recorder_.line("# " + std::to_string(t_) + " input into a password field withheld");
+                withholding_ = true;
+                return;
             }
+            withholding_ = false;
             recorder_.line(script::line_for(t_, e));
         };
     }
@@ -190,6 +217,8 @@ void Session::start() {
     const std::string first = front ? options_.front_screen : std::string(Game::kPrefab);
     if (!app_.tree().change_scene_to_prefab(first)) throw RunFault{2, "no screen " + first};
     app_.tree().tick();  // the bare tree's tick that puts the scene in place
+    if (options_.pause_menu)
+        if (front::PauseController* pause = front::pause_controller(app_.tree().root())) pause->open();
     apply_due();
 }
 
@@ -203,14 +232,14 @@ void Session::record_start(const std::string& mail, int day, std::uint64_t seed)
     recorder_.line("0 screen " + std::to_string(static_cast<int>(screen.x)) + " " +
                    std::to_string(static_cast<int>(screen.y)));
     // Where the session started from, so that a replay starts there too whatever files it finds
-    // (passwords are not written down).
+    // (no password or token is written down).
     recorder_.line("# the settings and the profile as the session found them");
     for (const std::string& name : store_fields::setting_names()) {
-        if (name == "set_password") continue;
+        if (state_dump::is_secret(name)) continue;
         recorder_.line("0 set " + name + " " + json_text(store_fields::value_of(global, name)));
     }
     for (const std::string& name : store_fields::saved_profile_field_names()) {
-        if (name == "password") continue;
+        if (state_dump::is_secret(name)) continue;
         const std::string key = "profile." + name;
         recorder_.line("0 set " + key + " " + json_text(store_fields::value_of(global, key)));
     }
@@ -240,7 +269,9 @@ void Session::apply(const script::Command& c) {
         case script::Kind::Set: {
             const std::string fault = store_fields::set_value(global, c.name, c.value);
             if (!fault.empty()) throw RunFault{2, where + fault};
-            if (recording_)
+            if (recording_ && state_dump::is_secret(c.name))
+                recorder_.line("# " + std::to_string(t_) + " set " + c.name + ", a secret, withheld");
+            else if (recording_)
                 recorder_.line(std::to_string(t_) + " set " + c.name + " " + json_text(nlohmann::ordered_json(c.value)));
             break;
         }

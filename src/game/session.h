@@ -26,9 +26,12 @@ struct SessionOptions {
     std::optional<std::uint64_t> ticks;
     /// The last frame, written when the run ends.
     std::filesystem::path screenshot;
-    /// A front screen's prefab to start on instead of a dive ("front/sign_in"): nobody is signed in by
-    /// the session and no day is set up; the script goes through the screens as a player would.
+    /// A front screen's prefab to start on instead of a dive ("front/sign_in"): no day is set up, and
+    /// nobody is signed in by the session unless a player is named (`player` or the script's); the
+    /// script goes through the screens as a player would.
     std::string front_screen;
+    /// The dive opens with its pause menu open (--screen pause).
+    bool pause_menu = false;
     /// The bot plays the dive (its day and seed are the session's) and the run ends when it is over;
     /// how it went is printed as one line on standard output.
     std::optional<std::uint64_t> autoplay_ticks;

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <map>
@@ -139,6 +140,8 @@ Json describe(const engine::Node& node, bool shown) {
 void walk(const engine::Node& node, const std::string& path, bool parent_shown, Json& out) {
     const bool shown = parent_shown && own_flag(node);
     out[path] = describe(node, shown);
+    // A node's path is its name, not a field: only what a node describes is looked through.
+    hide_secrets(out[path]);
     std::map<std::string, int> taken;
     for (const auto& child : node.children()) {
         const int n = ++taken[child->name()];
@@ -148,6 +151,28 @@ void walk(const engine::Node& node, const std::string& path, bool parent_shown, 
 }
 
 }  // namespace
+
+bool is_secret(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("password") != std::string::npos || lower.find("token") != std::string::npos;
+}
+
+void hide_secrets(Json& object) {
+    if (object.is_array()) {
+        for (Json& item : object) hide_secrets(item);
+        return;
+    }
+    if (!object.is_object()) return;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        Json& value = it.value();
+        if (!is_secret(it.key())) {
+            hide_secrets(value);
+        } else if (!value.is_null() && !(value.is_string() && value.get_ref<const std::string&>().empty())) {
+            value = "***";
+        }
+    }
+}
 
 Json nodes(engine::Node& scene_root) {
     Json out = Json::object();
@@ -160,8 +185,10 @@ Json make(engine::SceneTree& tree, std::uint64_t tick) {
     dump["tick"] = tick;
     dump["scene"] = tree.current_scene_prefab();
     dump["global"] = store_fields::global_values(global);
+    hide_secrets(dump["global"]);
     auto it = global.players.find(global.player_name);
     dump["profile"] = it != global.players.end() && it->second ? store_fields::profile_fields(*it->second) : Json();
+    hide_secrets(dump["profile"]);
     engine::Node* scene = tree.current_scene();
     dump["nodes"] = scene ? nodes(*scene) : Json::object();
     return dump;

@@ -45,10 +45,12 @@ class RunTest : public ::testing::Test {
     }
     nlohmann::json dump(const std::string& name) const { return nlohmann::json::parse(read(name)); }
 
-    /// Runs deephaul --headless with these arguments, the data folder `data` (or another).
-    Result run(const std::string& args, const std::string& data = "data") const {
+    /// Runs deephaul --headless with these arguments, the data folder `data` (or another); with a
+    /// `timeout` in seconds a run that takes longer is ended (code 124).
+    Result run(const std::string& args, const std::string& data = "data", int timeout = 0) const {
+        const std::string limit = timeout > 0 ? "timeout " + std::to_string(timeout) + " " : "";
         const std::string cmd = "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                                "DEEPHAUL_DEVICE_ID=dive-run DEEPHAUL_DATA_DIR='" + path(data) + "' '" +
+                                "DEEPHAUL_DEVICE_ID=dive-run DEEPHAUL_DATA_DIR='" + path(data) + "' " + limit + "'" +
                                 DEEPHAUL_BINARY "' --headless " + args + " 2>&1";
         Result r;
         FILE* p = popen(cmd.c_str(), "r");

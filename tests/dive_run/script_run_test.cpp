@@ -132,6 +132,41 @@ TEST_F(ScriptRunTest, BadInputEndsTheRunWithCode2AndAMessageNamingTheCause) {
     }
 }
 
+TEST_F(ScriptRunTest, EveryKindOfBlankAndLineEndReadsAsOneWayOrEndsWithCode2NamingTheLine) {
+    struct Case {
+        const char* what;
+        std::string script;
+        int code;
+        const char* out;  // in the output (code 2), or the dump's profile.rules (code 0)
+    };
+    const std::vector<Case> cases = {
+        {"a line of only a form feed", "\f\n0 set profile.rules 3\n5 quit\n", 0, "3"},
+        {"a line of only a vertical tab", "\v\n\v \f\t\n0 set profile.rules 3\n5 quit\n", 0, "3"},
+        {"blanks of every kind in set", "0 set\vprofile.rules\f3\n5\tquit\n", 0, "3"},
+        {"old Mac line endings", "0 set profile.rules 3\r5 quit\r", 0, "3"},
+        {"Windows line endings", "0 set profile.rules 3\r\n\r\n5 quit\r\n", 0, "3"},
+        {"a carriage return between the words of set", "0 set profile.rules\r3\n5 quit\n", 2,
+         "line 1: usage: T set NAME VALUE"},
+        {"a carriage return after set's name", "\n5 set\rprofile.rules 3\n", 2, "line 2: usage: T set"},
+        {"a tick alone after a form feed", "\f\n\f7\f\n", 2, "line 2: a tick without a verb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("odd.txt", c.script);
+        std::error_code ignored;
+        std::filesystem::remove(file("odd.json"), ignored);
+        const Result r = run("--day 1 --seed 2 --script odd.txt --dump-state odd.json");
+        EXPECT_EQ(r.code, c.code) << r.out;
+        if (c.code == 0) {
+            if (r.code == 0) {
+                EXPECT_EQ(dump("odd.json")["profile"]["rules"].dump(), c.out);
+            }
+        } else {
+            EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+        }
+    }
+}
+
 TEST_F(ScriptRunTest, TheSameSeedAndScriptGiveTheSameDumpByteForByte) {
     write("s.txt",
           "0 set profile.rules 1\n60 press ui_right\n100 release ui_right\n120 touch_down 0 900 400\n"

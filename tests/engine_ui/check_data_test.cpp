@@ -1,6 +1,8 @@
 // The data check: every broken content file of an asset root is counted and named once.
 #include "engine/check_data.h"
 
+#include "engine/asset_list.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -76,6 +78,42 @@ TEST_F(CheckDataTest, EachBrokenFileIsCountedAndNamed) {
     for (const auto& [rel, bytes] : broken)
         EXPECT_NE(report.find(rel), std::string::npos) << rel << "\n" << report;
     EXPECT_EQ(report.find("grass.png"), std::string::npos) << report;  // the sound files are not named
+}
+
+TEST_F(CheckDataTest, AChecksummedListHasDamagedMissingAndForeignFilesNamedAndNoneOfThemDecoded) {
+    fill_good_root();
+    write_png(dir_.path() / "object/ship/resourse/ship.png");
+    // The list as the build writes it, of the files as they are now.
+    std::string list;
+    for (const char* rel : {"object/grass/resourse/grass.png", "object/diver/resourse/diver.anim.json",
+                            "object/diver/resourse/bubbles.particles.json", "locale/en.json", "data/ladder.json",
+                            "sound/coin/coin2.wav", "object/ship/resourse/ship.png", "object/ship/resourse/gone.png"}) {
+        const std::string sum = file_checksum(dir_.path() / rel);
+        list += (sum.empty() ? std::string(64, '0') : sum) + "  " + rel + "\n";
+    }
+    dir_.write("assets.list", list + "../outside.png\n");
+    // Then damage: one byte of an image (it would decode, to the wrong picture), a catalogue cut short.
+    dir_.write("object/ship/resourse/ship.png", "\x89PNG but then nothing");
+    dir_.write("locale/en.json", R"({"LC_GAME1": "The bo)");
+    std::string report;
+    EXPECT_EQ(run(report), 5) << report;
+    for (const char* line : {"object/ship/resourse/ship.png: differs from the game's own file",
+                             "locale/en.json: differs from the game's own file",
+                             "object/ship/resourse/gone.png: listed in assets.list but missing",
+                             "README.txt: not one of the game's files", "\"../outside.png\" is not a path inside"})
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    EXPECT_EQ(report.find("does not load"), std::string::npos) << "a damaged file is not decoded\n" << report;
+    EXPECT_EQ(report.find("not JSON"), std::string::npos) << report;
+
+    // A line that lost its checksum is no way around the check.
+    dir_.write("assets.list", list + "README.txt\n");
+    const auto read = read_asset_list(dir_.path());
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->checksummed);
+    const auto damage = verify_assets(dir_.path(), *read);
+    ASSERT_EQ(damage.size(), 4u);
+    EXPECT_EQ(damage.back().path, "README.txt");
+    EXPECT_EQ(damage.back().why, "has no checksum in the asset list");
 }
 
 TEST_F(CheckDataTest, AMissingRootIsOneFault) {

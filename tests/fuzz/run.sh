@@ -28,16 +28,22 @@ fi
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEEPHAUL_FUZZ=ON \
   -DDEEPHAUL_TESTS=OFF -DDEEPHAUL_BENCH=OFF -DDEEPHAUL_WERROR=ON >/dev/null
-cmake --build "$build" -j"${DEEPHAUL_JOBS:-6}" --target $(printf 'fuzz_%s ' "${targets[@]}")
+cmake --build "$build" -j"$(bash "$here/scripts/jobs.sh")" --target $(printf 'fuzz_%s ' "${targets[@]}")
 
 # Leaks are checked by the sanitizer build of the tests; here they would stop every short run.
 export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 logs="$build/logs"
 mkdir -p "$logs"
+# Each target's scratch data folder lies under one of this run's own (memory-backed where there is
+# one), removed at the end whatever happened, a crashed target's included.
+shm=/tmp
+[[ -d /dev/shm && -w /dev/shm ]] && shm=/dev/shm
+scratch="$(mktemp -d "$shm/deephaul-fuzz-run.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
 run_one() {
   local t="$1"
   mkdir -p "$build/corpus/$t"
-  "$build/tests/fuzz/fuzz_$t" "${limit[@]}" -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  TMPDIR="$scratch" "$build/tests/fuzz/fuzz_$t" "${limit[@]}" -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     "$build/corpus/$t" "$here/tests/fuzz/corpus/$t" >"$logs/$t.log" 2>&1
 }
 status=0

@@ -86,6 +86,26 @@ TEST_F(CatalogueTest, ABadFileNeverBreaksTheLookup) {
     }
 }
 
+TEST_F(CatalogueTest, TheLocaleAlreadyLoadedIsNotReadAgainUntilReloadOrAnotherLocale) {
+    engine::Catalogue cat(dir_);
+    cat.set_locale("de");
+    write(dir_ / "de.json", R"({"HELLO": "Servus"})");
+    cat.set_locale("de");  // as every settings load does
+    EXPECT_EQ(cat.tr("HELLO"), "Hallo") << "the same locale is kept as it was read";
+    cat.reload();
+    EXPECT_EQ(cat.tr("HELLO"), "Servus");
+    write(dir_ / "de.json", R"({"HELLO": "Moin"})");
+    cat.set_locale("en");
+    cat.set_locale("de");
+    EXPECT_EQ(cat.tr("HELLO"), "Moin") << "another locale in between reads the files again";
+    // A locale that fell back to English is still the one asked for: asking again changes nothing.
+    cat.set_locale("zz");
+    const auto generation = cat.generation();
+    cat.set_locale("zz");
+    EXPECT_EQ(cat.generation(), generation);
+    EXPECT_EQ(cat.locale(), "en");
+}
+
 TEST_F(CatalogueTest, AMissingFolderReadsEveryKeyAsItself) {
     engine::Catalogue cat(dir_ / "missing");
     EXPECT_EQ(cat.tr("LC_TIME3"), "LC_TIME3");
