@@ -243,7 +243,7 @@ void GUI::read_items() {
         b->texture_normal = hud::kFaceButton;
         return;
     }
-    if (d < 450) {
+    if (d < kHealthBoxReach) {
         b->show();
         b->texture_normal = p.heath_box > 0 ? hud::kFaceHeath : hud::kFaceLockHeath;
         if (kol) kol->text = whole(p.heath_box);

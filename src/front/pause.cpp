@@ -41,14 +41,15 @@ PauseController* pause_controller(engine::Node& any) {
 }
 
 void PauseController::ready() {
-    // The pause button over the dive, shown only while a dive runs and no menu is open: under the HUD's
-    // clock at the top right, clear of the info line and of the buttons at the bottom.
+    // The pause button over the dive, shown only while a dive runs and no menu is open: beside the HUD's
+    // clock at the top right, below the info line, so the buttons at the bottom stay clear of it even
+    // where a large ui scale leaves the screen short.
     auto& layer = emplace_child<engine::ScreenLayer>("pause_button");
     layer.layer = kButtonLayer;
     button_layer_ = layer.handle();
     auto& ui = layer.emplace_child<engine::UiRoot>("ui");
     auto& corner = ui.emplace_child<engine::Frame>("corner");
-    corner.place({1, 0}, {56, 56}, {-67, 174});
+    corner.place({1, 0}, {56, 56}, {-180, 70});
     corner.fill_children = true;
     auto& b = corner.emplace_child<engine::ImageButton>("button");
     b.texture_normal = "front/icons/pause.png";

@@ -65,7 +65,7 @@ TEST_F(Pause, EscapeAndAPadsStartPauseAndBackResumes) {
 
 TEST_F(Pause, ThePauseButtonAndALostFocusPauseToo) {
     tree.tick();
-    fronttest::tap(tree, {1185, 202});  // the button under the HUD's clock, at the top right
+    fronttest::tap(tree, {1072, 98});  // the button beside the HUD's clock, at the top right
     EXPECT_TRUE(pause->is_open());
     pause->resume();
     tree.tick();
