@@ -127,11 +127,13 @@ void PauseController::show_settings() {
     ui::label(card, "title", tr("LC_SET_TITLE"), ui::kHeadingSize, ui::kGold, false, engine::HAlign::Center);
     build_settings(
         card, [this] { tree()->call_deferred(*this, [this] { show_settings(); }); }, nullptr);
-    auto& done = ui::button(card, "back", tr("LC_FRONT_BACK"), [this] {
+    ui::button(card, "back", tr("LC_FRONT_BACK"), [this] {
         tree()->call_deferred(*this, [this] { show_main(); });
     });
     engine::layout_tree(*menu_.get());
-    done.grab_focus(false);
+    // The settings open at their top, their title in view: the focus starts on the first switch, as on
+    // the settings screen, not on the way back at the bottom.
+    if (auto* first = card.get_node_as<engine::Widget>("sound/set_sound")) first->grab_focus(false);
 }
 
 void PauseController::resume() {

@@ -104,6 +104,30 @@ TEST_F(Pause, TheSettingsOpenInsideThePauseAndBackReturnsToIt) {
     EXPECT_FALSE(pause->is_open());
 }
 
+TEST_F(Pause, TheSettingsOpenAtTheirTopWithTheirTitleInViewAtEverySize) {
+    for (const engine::Vec2 screen : {engine::Vec2{1280, 720}, engine::Vec2{640, 360}}) {
+        for (double factor : {0.75, 1.0, 1.5}) {
+            SCOPED_TRACE(testing::Message() << screen << " at " << factor);
+            engine::set_visible_screen_size(screen);
+            engine::set_ui_scale_factor(factor);
+            ASSERT_TRUE(pause->open());
+            pause->show_settings();
+            tree.tick();
+            auto* title = pause->get_node_as<engine::Widget>("menu/layer/ui/frame/scroll/column/card/title");
+            ASSERT_NE(title, nullptr);
+            const engine::Vec2 top = title->to_global({0, 0}), bottom = title->to_global(title->size);
+            EXPECT_GE(top.y, 0) << "the title is in view";
+            EXPECT_LE(bottom.y, screen.y);
+            EXPECT_TRUE(pause->get_node_as<engine::Widget>("menu/layer/ui/frame/scroll/column/card/sound/set_sound")
+                            ->has_focus());
+            pause->resume();
+            tree.tick();
+        }
+    }
+    engine::set_ui_scale_factor(1);
+    engine::set_visible_screen_size({1280, 720});
+}
+
 TEST_F(Pause, NoPauseOutsideADive) {
     open("front/menu");
     press(SDLK_ESCAPE);
