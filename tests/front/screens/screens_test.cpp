@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scroll_list.h"
 #include "front/preferences.h"
 #include "front/shop.h"
 #include "front/screens/screen_fixture.h"
@@ -142,6 +143,33 @@ TEST_F(Screens, TheFullscreenSwitchFollowsF11WhileTheSettingsAreOpen) {
         tree.tick();
         EXPECT_EQ(fullscreen.on, on);
     }
+}
+
+TEST_F(Screens, EarnedAchievementsComeFirstAndThePageKeysScrollTheList) {
+    player();
+    global.self_data->rec_data = {"achiv5", "achiv30"};
+    auto& screen = open<front::AchievementsScreen>("front/achievements");
+    std::vector<std::string> order;
+    for (const auto& c : screen.body().children()) order.push_back(c->name());
+    const auto at = [&](const std::string& name) {
+        return std::find(order.begin(), order.end(), name) - order.begin();
+    };
+    ASSERT_LT(at("earned_heading"), static_cast<long>(order.size()));
+    EXPECT_EQ(at("achiv30"), at("earned_heading") + 1) << "in the list's own order, not the order earned";
+    EXPECT_EQ(at("achiv5"), at("earned_heading") + 2);
+    for (const std::string& name : order) {
+        if (name.rfind("cat_", 0) == 0) {
+            EXPECT_GT(at(name), at("achiv5")) << name;
+        }
+    }
+    auto* list = dynamic_cast<engine::ScrollList*>(screen.body().parent());
+    ASSERT_NE(list, nullptr);
+    press(SDLK_END);
+    EXPECT_DOUBLE_EQ(list->scroll(), list->max_scroll());
+    press(SDLK_PAGEUP);
+    EXPECT_LT(list->scroll(), list->max_scroll());
+    press(SDLK_HOME);
+    EXPECT_DOUBLE_EQ(list->scroll(), 0);
 }
 
 }  // namespace
