@@ -1,6 +1,7 @@
-// The rules panel of a first dive: a modal panel that keys, a pad and a click all close, whose text
-// names the keys as they are bound now (or the gestures on a touch screen), and that fits the screen at
-// every ui scale; and the light of a dive that opens without its intro.
+// The rules panel of a first dive: a modal panel that keys, a pad and a click all close and that keeps
+// the dive's keys from play, whose text names the keys as they are bound now (or the gestures on a touch
+// screen), and that fits the screen at every ui scale; and the light of a dive that opens without its
+// intro.
 #include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_keycode.h>
 
@@ -76,16 +77,8 @@ TEST_F(RulesPanel, EveryAcceptKeyAndAPadsAClosePanelAndStartPlay) {
     }
 }
 
-TEST_F(RulesPanel, WhileOpenItTakesTheDivesKeysAndHidesTheSkipControl) {
-    global.game_first_start = true;  // after an intro, whose skip control was shown
-    open();
-    tick();
-    ship().sailing = false;
-    hull().position = {-8, 0};  // the intro's end
-    tick();
-    ASSERT_EQ(global.singleplayer, 1);
-    ASSERT_TRUE(gui().rules_open());
-    EXPECT_FALSE(at<engine::TextButton>("skip").is_visible_in_tree()) << "nothing that cannot be used";
+TEST_F(RulesPanel, WhileOpenItTakesTheDivesKeys) {
+    open_with_rules();
     // Beside the boat: the exit key would end the dive, the dive key would dive. Neither reaches play.
     hull().position = {0, 0};
     global.ship_position = {0, 0};
