@@ -244,11 +244,17 @@ int Label::pixel_font(double scale) const {
     want.least = std::min(font, std::max(1, to_pixels(min_font_size, scale)));
     want.wrap = wrap ? want.width : 0;
     if (want == fit_) return fit_.fitted;
-    // Measured once for each text and box: the largest size whose block fits, else the least.
+    // Measured once for each text and box: the largest size whose block fits, else the least. The full
+    // size is laid out through the label's own cache, so a text that fits (a line being typed) costs
+    // nothing more than drawing it does.
     int px = font;
-    for (; px > want.least; --px) {
-        const SurfacePtr block = render_text(text, px, want.wrap, h_align);
-        if (block == nullptr || (block->w <= want.width && block->h <= want.height)) break;
+    const Vec2 full = cache_->pixel_size({text, font, want.wrap, h_align});
+    if (full.x > want.width || full.y > want.height) {
+        for (--px; px > want.least; --px) {
+            const SurfacePtr block = render_text(text, px, want.wrap, h_align);
+            if (block == nullptr || (block->w <= want.width && block->h <= want.height)) break;
+        }
+        px = std::max(px, want.least);
     }
     want.fitted = px;
     fit_ = std::move(want);
