@@ -1,13 +1,19 @@
 // The HUD's elements, its start-up, its layout for the screen and its three phase views.
 #include "GUI/gui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 
 #include "GUI/hud_assets.h"
+#include "engine/device.h"
+#include "engine/focus.h"
+#include "engine/input.h"
 #include "engine/random.h"
 #include "engine/screen.h"
+#include "front/bindings.h"
+#include "front/text.h"
 #include "global/global.h"
 
 namespace {
@@ -26,8 +32,11 @@ constexpr Vec2 kCoinSize{150, 44};
 constexpr Vec2 kTimeSize{150, 96};
 constexpr Vec2 kButtonSize{120, 120};
 constexpr Vec2 kPanelSize{2 * GUI::kCell + kButtonSize.x, GUI::kCell + kButtonSize.y};
-constexpr Vec2 kRulesSize{780, 580};
+constexpr Vec2 kRulesSize{780, 650};
+constexpr double kRuleRow = 52;
+constexpr double kRulesTop = 76;
 constexpr Vec2 kSkipSize{170, 56};
+constexpr double kSkipIconRoom = 36;
 constexpr Vec2 kPortraitSize{200, 200};
 constexpr double kPlayTextHeight = 40;
 // The HUD's pictures are drawn at twice their size in ui pixels, so they stay sharp on big screens.
@@ -199,6 +208,9 @@ void GUI::build() {
     foto_ = foto.handle<engine::Sprite>();
     auto& info = add_label(box, "info", {0, 0}, {0, 0}, 24, HAlign::Left, VAlign::Top);
     info.wrap = true;
+    // Every message fits its box, in every language and at every ui scale: a long one in smaller letters.
+    info.shrink_to_fit = true;
+    info.min_font_size = 11;
     info_ = info.handle<engine::Label>();
     auto& tim2 = add_timer(box, "Tim2", 10.0);
     tim2.timeout.connect(*this, [this] { _on_Tim2_timeout(); });
@@ -226,8 +238,9 @@ void GUI::build() {
                       .handle<engine::Label>();
     debag_info_ = debug.handle<engine::Widget>();
 
-    // Rules panel: the rules and the button that closes it and starts play. Modal: nothing beneath it
-    // takes a touch while it is open.
+    // Rules panel: the rules, how to play them on this device and the button that closes it and starts
+    // play. Modal: nothing beneath it takes a touch or a key while it is open, and its button holds the
+    // focus, so Enter, Space and a pad's A close it as a click does.
     auto& rules = add<engine::Panel>(*this, "rules");
     rules.size = kRulesSize;
     rules.texture = hud::kRulesPanel;
@@ -235,7 +248,7 @@ void GUI::build() {
     rules.modal = true;
     add_label(rules, "title", {30, 18}, {kRulesSize.x - 60, 44}, 30, HAlign::Center, VAlign::Center);
     for (int i = 0; i < 8; ++i) {
-        const double y = 76 + i * 52;
+        const double y = kRulesTop + i * kRuleRow;
         auto& icon_i = add<engine::Sprite>(rules, "icon" + std::to_string(i + 1), hud::kRuleIcons[i]);
         icon_i.position = {58, y + 24};
         icon_i.scale = {0.19, 0.19};
@@ -243,7 +256,16 @@ void GUI::build() {
         auto& line = add_label(rules, "rule" + std::to_string(i + 1), {92, y}, {kRulesSize.x - 122, 48}, 18,
                                HAlign::Left, VAlign::Center);
         line.wrap = true;
+        line.shrink_to_fit = true;
+        line.min_font_size = 12;
     }
+    const double controls_y = kRulesTop + 8 * kRuleRow + 4;
+    auto& controls = add_label(rules, "controls", {40, controls_y}, {kRulesSize.x - 80, kRulesSize.y - 84 - controls_y},
+                               17, HAlign::Center, VAlign::Center);
+    controls.wrap = true;
+    controls.shrink_to_fit = true;
+    controls.min_font_size = 11;
+    controls.tint = Color{1.0f, 0.9f, 0.6f, 1};
     auto& ok = add<engine::TextButton>(rules, "ok");
     ok.size = {220, 56};
     ok.position = {(kRulesSize.x - 220) / 2, kRulesSize.y - 76};
@@ -251,6 +273,8 @@ void GUI::build() {
     ok.consume_press = true;
     ok.pressed.connect(*this, [this] { off_rules(); });
     rules_ok_ = ok.handle<engine::TextButton>();
+    auto& scope = add<engine::FocusScope>(rules, "focus");
+    scope.back_action.clear();  // Escape pauses the dive, as it does in play
     rules.hide();
     rules_ = rules.handle<engine::Widget>();
 
@@ -327,7 +351,13 @@ void GUI::layout() {
     if (auto* e = skip_.get()) place(*e, {W - e->size.x - 40, H * 1.9 / 3});
     if (auto* e = coin_.get()) place(*e, {W - 150 - offset_screen, offset_screen});
     if (auto* e = time_.get()) place(*e, {W - 170, offset_screen + 50});
-    if (auto* e = rules_.get()) place(*e, {W / 2 - e->size.x / 2, H / 2 - e->size.y / 2});
+    if (auto* e = rules_.get()) {
+        // Whole on the screen at every ui scale: where the screen is short the panel is drawn smaller.
+        const double fit = std::min({1.0, (W - 2 * offset_screen) / e->size.x, (H - 2 * offset_screen) / e->size.y});
+        const Vec2 drawn = e->size * fit;
+        place(*e, {W / 2 - drawn.x / 2, H / 2 - drawn.y / 2});
+        e->scale = {scale_ * fit, scale_ * fit};
+    }
     if (auto* e = debag_info_.get()) place(*e, {offset_screen, offset_screen + kStatusSize.y + 10});
     switch (text_box_) {
         case TextBox::Start:
@@ -398,6 +428,8 @@ void GUI::cutscene_view(int s) {
     if (auto* skip = skip_.get()) {
         skip->show();
         skip->text = tr("LC_GUI1");
+        size_skip(*skip);
+        place(*skip, {ui_size_.x - skip->size.x - 40, ui_size_.y * 1.9 / 3});
     }
     text_box_ = TextBox::Cutscene;
     place_text_box_for_cutscene();
@@ -407,6 +439,13 @@ void GUI::cutscene_view(int s) {
     }
     if (auto* foto = foto_.get()) foto->show();
     if (s == 2) audio_back(0);
+}
+
+void GUI::size_skip(engine::TextButton& skip) {
+    // As wide as its caption needs, with room for the icon at its right end kept on both sides, so the
+    // centred caption never runs under the icon ("Überspringen").
+    skip.size.x = std::max(kSkipSize.x, std::ceil(skip.content_size().x) + 2 * kSkipIconRoom);
+    if (auto* icon = skip.get_node_as<engine::Sprite>("icon")) icon->position = {skip.size.x - 24, skip.size.y / 2};
 }
 
 void GUI::play_view() {
@@ -423,8 +462,50 @@ void GUI::play_view() {
 }
 
 void GUI::rules_view() {
-    if (auto* r = rules_.get()) r->show();
+    if (auto* r = rules_.get()) {
+        if (auto* l = r->get_node_as<engine::Label>("controls")) l->text = controls_text();
+        r->show();
+    }
     if (auto* box = infotext_.get()) box->hide();
+    // Nothing shows that cannot be used while the panel is open: the intro's skip control did its work.
+    if (auto* skip = skip_.get()) skip->hide();
+    // Keys and a pad reach the panel's button at once; a finger needs no ring.
+    if (auto* ok = rules_ok_.get()) ok->grab_focus(!engine::touch_first());
+}
+
+bool GUI::rules_open() const {
+    const auto* r = rules_.get();
+    return r != nullptr && r->is_visible_in_tree();
+}
+
+std::string GUI::controls_text() {
+    if (engine::touch_first()) return tr("LC_RULES_TOUCH");
+    // Steering: the first keys of the four directions together, then the second ones ("Up/Left/Down/Right
+    // or W/A/S/D"), as they are bound now.
+    const engine::Input& in = engine::Input::shared();
+    const char* ways[] = {"ui_up", "ui_left", "ui_down", "ui_right"};
+    std::string steer;
+    for (std::size_t slot = 0; slot < 2; ++slot) {
+        std::string set;
+        for (const char* way : ways) {
+            const auto keys = in.keys_for(way);
+            if (slot >= keys.size()) {
+                set.clear();
+                break;
+            }
+            if (!set.empty()) set += "/";
+            set += front::key_label(keys[slot]);
+        }
+        if (set.empty()) continue;
+        if (!steer.empty()) steer += tr("LC_RULES_OR");
+        steer += set;
+    }
+    if (steer.empty()) steer = "-";
+    return front::tr_fill("LC_RULES_KEYS", {{"steer", steer},
+                                            {"dive", front::action_text("click_right")},
+                                            {"bandage", front::action_text("ui_space")},
+                                            {"aboard", front::action_text("ui_cancel")},
+                                            {"pause", front::action_text("ui_pause")}});
 }
 
 void GUI::inspect(nlohmann::ordered_json& f) const {

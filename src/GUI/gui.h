@@ -25,6 +25,9 @@ class GUI : public engine::ScreenLayer, public engine::Inspectable {
     static constexpr double offset_screen = 20;
     /// The side of one cell of the button panel's grid.
     static constexpr double kCell = 130;
+    /// Within this distance of the boat the bandage button is the health box: its face shows one and a
+    /// press uses one.
+    static constexpr int kHealthBoxReach = 450;
 
     GUI();
 
@@ -40,6 +43,11 @@ class GUI : public engine::ScreenLayer, public engine::Inspectable {
     void sp(int s);
     /// Closes the rules panel and starts play: the play view, the diver under water, `start_game`.
     void off_rules();
+    /// The rules panel is open: it takes every key and touch until it is closed.
+    bool rules_open() const;
+    /// How the rules are played here, for the rules panel: the keys as they are bound now on a desktop,
+    /// the gestures on a touch screen.
+    static std::string controls_text();
 
     // --- the info line ---
     /// A message for 10 s, or with "" the status line (or, while a message shows, an empty line).
@@ -113,6 +121,7 @@ class GUI : public engine::ScreenLayer, public engine::Inspectable {
     void cutscene_view(int s);
     void play_view();
     void rules_view();
+    void size_skip(engine::TextButton& skip);
     void place_text_box_for_cutscene();
     void place_text_box_for_play();
     void place_panel(bool at_left);

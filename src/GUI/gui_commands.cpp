@@ -26,7 +26,8 @@ Profile* profile() {
 void GUI::_on_bandage_pressed() {
     Profile* p = profile();
     if (p == nullptr || !(p->heath < 100)) return;
-    const bool near_boat = distantion_to_ship && *distantion_to_ship < 400;
+    // The same reach as the button's face: a press does what the face shows.
+    const bool near_boat = distantion_to_ship && *distantion_to_ship < kHealthBoxReach;
     if (near_boat) {
         if (p->heath_box > 0) {
             p->bleeding = 0;
@@ -166,6 +167,7 @@ void GUI::off_rules() {
 // ---------------------------------------------------------------- keys and mouse
 
 void GUI::input(const engine::InputEvent& event) {
+    if (rules_open()) return;  // the panel is answered first; its button takes the accept keys itself
     if (event.is_key()) {
         on_key_event();
     } else if (event.is_mouse_button()) {

@@ -9,6 +9,7 @@
 #include "engine/catalogue.h"
 #include "engine/device.h"
 #include "engine/screen.h"
+#include "front/text.h"
 #include "global/global.h"
 
 namespace {
@@ -243,7 +244,7 @@ void GUI::read_items() {
         b->texture_normal = hud::kFaceButton;
         return;
     }
-    if (d < 450) {
+    if (d < kHealthBoxReach) {
         b->show();
         b->texture_normal = p.heath_box > 0 ? hud::kFaceHeath : hud::kFaceLockHeath;
         if (kol) kol->text = whole(p.heath_box);
@@ -284,12 +285,13 @@ void GUI::show_status_line() {
         info->tint = kRed;
         return;
     }
+    // The counts are grouped as the language writes them: the endless day's haul can pass a thousand.
     if (global.debag_day > -1)
-        info->text = text("LC_GUI12") + whole(global.sp_coin_target - delivered) + " DIVE!";
+        info->text = text("LC_GUI12") + front::count(global.sp_coin_target - delivered) + " DIVE!";
     else if (global.sp_day_change >= global.sp_day_max)
-        info->text = text("LC_GUI13") + whole(delivered) + " DIVE!";
+        info->text = text("LC_GUI13") + front::count(delivered) + " DIVE!";
     else
-        info->text = text("LC_GUI14") + whole(global.sp_coin_target - delivered) + " DIVE!";
+        info->text = text("LC_GUI14") + front::count(global.sp_coin_target - delivered) + " DIVE!";
     info->tint = kWhite;
 }
 

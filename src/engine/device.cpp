@@ -12,6 +12,20 @@ std::string os_name() {
     return name ? std::string(name) : std::string();
 }
 
+namespace {
+int g_touch_first = -1;
+}  // namespace
+
+bool touch_first() {
+    if (g_touch_first >= 0) return g_touch_first == 1;
+    const std::string os = os_name();
+    return os == "Android" || os == "iOS";
+}
+
+void set_touch_first(int value) {
+    g_touch_first = value < 0 ? -1 : (value != 0 ? 1 : 0);
+}
+
 int day_of_month() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

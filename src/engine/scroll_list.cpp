@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <SDL_keycode.h>
+
 #include "engine/canvas.h"
+#include "engine/focus.h"
 #include "engine/input.h"
 #include "engine/scene_tree.h"
+#include "engine/text_entry.h"
 
 namespace engine {
 namespace {
@@ -73,12 +77,63 @@ void ScrollList::ensure_visible(const Widget& w) {
     }
 }
 
+double ScrollList::wheel_pace() const {
+    return std::max(wheel_step, size.y / 3);
+}
+
+bool ScrollList::key_scroll(const InputEvent& event) {
+    if (event.type != InputType::KeyPress || !is_visible_in_tree() || max_scroll() <= 0) return false;
+    const FocusScope* scope = FocusScope::active();
+    Widget* focused = scope != nullptr ? scope->focused() : nullptr;
+    // A text field keeps Home and End for its cursor; a list on a screen that no longer takes keys (one
+    // under an open menu) leaves them to the one on top.
+    if (dynamic_cast<TextEntry*>(focused) != nullptr) return false;
+    if (scope != nullptr && FocusScope::of(*this) != scope) return false;
+    const double page = std::max(wheel_step, size.y - 2 * wheel_step);
+    switch (event.key) {
+        case SDLK_HOME: scroll_to(0); break;
+        case SDLK_END: scroll_to(max_scroll()); break;
+        case SDLK_PAGEUP: scroll_by(-page); break;
+        case SDLK_PAGEDOWN: scroll_by(page); break;
+        default: return false;
+    }
+    // The focus comes along into the part now shown, so the next arrow moves on from there.
+    if (focused != nullptr && content_ && focused->is_descendant_of(*content_)) {
+        const Vec2 view_top = to_global({0, 0}), view_bottom = to_global(size);
+        const auto in_view = [&](const Widget* w) {
+            const Vec2 a = w->to_global({0, 0}), b = w->to_global(w->size);
+            return a.y >= view_top.y - 1 && b.y <= view_bottom.y + 1;
+        };
+        if (!in_view(focused)) {
+            FocusScope* active = FocusScope::active();
+            const std::vector<Widget*> all = active->candidates();
+            const bool up = event.key == SDLK_HOME || event.key == SDLK_PAGEUP;
+            Widget* next = nullptr;
+            for (Widget* w : all) {
+                if (!w->is_descendant_of(*content_) || !in_view(w)) continue;
+                next = w;
+                if (!up) break;  // going down: the first row in view; going up: the last
+            }
+            if (next != nullptr) {
+                const double keep = scroll_;  // the focus is in view already: its margin moves nothing
+                active->focus(next, active->ring_shown());
+                scroll_to(keep);
+            }
+        }
+    }
+    return true;
+}
+
 void ScrollList::input(const InputEvent& event) {
     if (event.type == InputType::MouseWheel) {
         if (contains_screen_point(event.position) && max_scroll() > 0) {
-            scroll_by(-event.relative.y * wheel_step);
+            scroll_by(-event.relative.y * wheel_pace());
             if (tree()) tree()->set_input_as_handled();
         }
+        return;
+    }
+    if (key_scroll(event)) {
+        if (tree()) tree()->set_input_as_handled();
         return;
     }
     if (!event.is_touch()) return;

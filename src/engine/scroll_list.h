@@ -8,9 +8,11 @@
 namespace engine {
 
 /// Shows the part of its `content` widget that fits its own box; the rest is cut away from drawing and
-/// from presses. The content scrolls with the mouse wheel, with a finger or the mouse dragged over the
-/// list (a press that turns into a drag presses no button), and to keep a focused widget in view. The
-/// content is as wide as the list (less the bar) and as tall as it prefers to be.
+/// from presses. The content scrolls with the mouse wheel (a third of the list's height a notch), with
+/// Home, End, Page Up and Page Down (the focus coming along into what is shown), with a finger or the
+/// mouse dragged over the list (a press that turns into a drag presses no button), and to keep a
+/// focused widget in view. The content is as wide as the list (less the bar) and as tall as it prefers
+/// to be.
 class ScrollList : public Widget {
   public:
     explicit ScrollList(std::string name = "ScrollList");
@@ -28,8 +30,10 @@ class ScrollList : public Widget {
     /// Scrolls as little as needed for `w` (somewhere in the content) to be wholly in view.
     void ensure_visible(const Widget& w);
 
-    /// Ui pixels the content moves per step of the wheel.
+    /// Ui pixels the content moves per step of the wheel at least; a tall list moves a third of its height.
     double wheel_step = 60.0;
+    /// Ui pixels a step of the wheel moves the content now.
+    double wheel_pace() const;
     /// A finger moving this far (screen pixels) turns its press into a drag.
     double drag_threshold = 10.0;
     double bar_width = 6.0;
@@ -46,6 +50,8 @@ class ScrollList : public Widget {
     void draw(Canvas& canvas) const override;
 
   private:
+    /// Home, End, Page Up and Page Down; false for any other event, or when another list takes keys.
+    bool key_scroll(const InputEvent& event);
     Handle<Widget> content_;
     double scroll_ = 0.0;
     std::optional<int> pointer_;  // the finger (or -1, the mouse) pressed on the list

@@ -233,15 +233,47 @@ Label::Label(std::string name, std::string text_)
     : Widget(std::move(name)), text(std::move(text_)), cache_(std::make_unique<TextCache>()) {}
 Label::~Label() = default;
 
+int Label::pixel_font(double scale) const {
+    const int font = std::max(1, to_pixels(font_size, scale));
+    if (!shrink_to_fit || text.empty() || !(size.x > 0) || !(size.y > 0)) return font;
+    Fit want;
+    want.text = text;
+    want.font = font;
+    want.width = std::max(1, to_pixels(size.x, scale));
+    want.height = std::max(1, to_pixels(size.y, scale));
+    want.least = std::min(font, std::max(1, to_pixels(min_font_size, scale)));
+    want.wrap = wrap ? want.width : 0;
+    if (want == fit_) return fit_.fitted;
+    // Measured once for each text and box: the largest size whose block fits, else the least. The full
+    // size is laid out through the label's own cache, so a text that fits (a line being typed) costs
+    // nothing more than drawing it does.
+    int px = font;
+    const Vec2 full = cache_->pixel_size({text, font, want.wrap, h_align});
+    if (full.x > want.width || full.y > want.height) {
+        for (--px; px > want.least; --px) {
+            const SurfacePtr block = render_text(text, px, want.wrap, h_align);
+            if (block == nullptr || (block->w <= want.width && block->h <= want.height)) break;
+        }
+        px = std::max(px, want.least);
+    }
+    want.fitted = px;
+    fit_ = std::move(want);
+    return fit_.fitted;
+}
+
 TextCache::Key Label::key(double scale) const {
     const bool wrapping = wrap && size.x > 0;
-    return {text, std::max(1, to_pixels(font_size, scale)),
-            wrapping ? std::max(1, to_pixels(size.x, scale)) : 0, h_align};
+    return {text, pixel_font(scale), wrapping ? std::max(1, to_pixels(size.x, scale)) : 0, h_align};
 }
 
 Vec2 Label::text_size() const {
     scale_ = pixel_scale();
     return cache_->pixel_size(key(scale_)) / scale_;
+}
+
+double Label::drawn_font_size() const {
+    const double s = pixel_scale();
+    return pixel_font(s) / s;
 }
 
 Vec2 Label::content_size_for_width(double width) const {

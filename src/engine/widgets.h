@@ -220,12 +220,18 @@ class Label : public Widget {
     VAlign v_align = VAlign::Top;
     /// Breaks lines between words to fit the width of `size`.
     bool wrap = false;
+    /// With a box (`size`), the letters grow smaller, down to `min_font_size`, until the text fits the box
+    /// (wrapped, with `wrap`): a longer language or a larger ui scale keeps the text inside.
+    bool shrink_to_fit = false;
+    int min_font_size = 10;
     /// A drop shadow behind the letters keeps text readable over a bright sea; transparent: none.
     Color shadow_color = Color::transparent();
     Vec2 shadow_offset{2, 2};
 
     /// The text block's size in ui pixels.
     Vec2 text_size() const;
+    /// The letters' height in ui pixels as drawn now: `font_size`, or less where the text was shrunk to fit.
+    double drawn_font_size() const;
     /// Where the text block sits, in the label's local ui pixels.
     Rect text_rect() const;
     /// How often the text was laid out (for checking the cache).
@@ -238,8 +244,22 @@ class Label : public Widget {
 
   private:
     TextCache::Key key(double scale) const;
+    /// The letters' height in pixels at this scale, shrunk to fit where asked.
+    int pixel_font(double scale) const;
     std::unique_ptr<TextCache> cache_;
     mutable double scale_ = 1.0;  // screen pixels per ui pixel at the last draw
+    // The last fit worked out, and what it was worked out for: the text, and in pixels the font, the
+    // box and the least font.
+    struct Fit {
+        std::string text;
+        int font = 0, width = 0, height = 0, least = 0, wrap = 0;
+        int fitted = 0;
+        bool operator==(const Fit& o) const {
+            return text == o.text && font == o.font && width == o.width && height == o.height &&
+                   least == o.least && wrap == o.wrap;
+        }
+    };
+    mutable Fit fit_;
 };
 
 /// What buttons share: pressed by a mouse click or a touch that starts and ends inside them.

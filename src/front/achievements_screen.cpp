@@ -34,13 +34,7 @@ void AchievementsScreen::build() {
         ui::label(box, "value", value, ui::kHeadingSize, ui::kGold, false, engine::HAlign::Center);
     }
 
-    std::string category;
-    for (const AchievementEntry& e : list) {
-        if (e.category != category) {
-            category = e.category;
-            ui::label(body(), "cat_" + category, tr(achievement_category_key(category)), ui::kHeadingSize, ui::kInk);
-        }
-        const bool have = earned(e.id);
+    const auto row = [&](const AchievementEntry& e, bool have) {
         auto& line = ui::card(body(), e.id, false);
         line.cross_align = engine::Align::center;
         line.padding = {16, 10, 16, 10};
@@ -55,6 +49,21 @@ void AchievementsScreen::build() {
                   have ? ui::kGood : ui::kMuted, false, engine::HAlign::Right);
         // A row is reached with the keys so a pad can scroll the list.
         line.focusable = true;
+    };
+    // What the player has earned comes first, then what is still to earn, by category.
+    if (got > 0) {
+        ui::label(body(), "earned_heading", tr("LC_ACHIV_EARNED_LIST"), ui::kHeadingSize, ui::kGold);
+        for (const AchievementEntry& e : list)
+            if (earned(e.id)) row(e, true);
+    }
+    std::string category;
+    for (const AchievementEntry& e : list) {
+        if (earned(e.id)) continue;
+        if (e.category != category) {
+            category = e.category;
+            ui::label(body(), "cat_" + category, tr(achievement_category_key(category)), ui::kHeadingSize, ui::kInk);
+        }
+        row(e, false);
     }
 }
 

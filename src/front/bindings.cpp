@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/input.h"
+#include "global/global.h"
 
 namespace front {
 
@@ -84,12 +85,52 @@ int32_t key_from_name(std::string_view name) {
     return k == SDLK_UNKNOWN ? 0 : k;
 }
 
+namespace {
+
+// "Left Shift" -> "LC_KEYNAME_LEFT_SHIFT".
+std::string key_label_key(std::string_view name) {
+    std::string key = "LC_KEYNAME_";
+    for (char c : name) {
+        if (c >= 'a' && c <= 'z')
+            key += static_cast<char>(c - 'a' + 'A');
+        else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+            key += c;
+        else
+            key += '_';
+    }
+    return key;
+}
+
+// The catalogue's text for `key`, or `fallback` where it has none.
+std::string text_or(const std::string& key, const std::string& fallback) {
+    std::string t = tr(key);
+    return t == key ? fallback : t;
+}
+
+}  // namespace
+
+std::string key_label(int32_t key) {
+    const std::string name = key_name(key);
+    return text_or(key_label_key(name), name);
+}
+
 std::string keys_text(const std::vector<int32_t>& keys) {
     std::string out;
     for (int32_t k : keys) {
         if (k == SDLK_AC_BACK) continue;  // a phone's back key, not a key of the keyboard
         if (!out.empty()) out += ", ";
-        out += key_name(k);
+        out += key_label(k);
+    }
+    return out.empty() ? "-" : out;
+}
+
+std::string action_text(std::string_view action) {
+    const engine::Input& in = engine::Input::shared();
+    std::string out = keys_text(in.keys_for(action));
+    if (out == "-") out.clear();
+    for (int button : in.mouse_buttons_for(action)) {
+        if (!out.empty()) out += ", ";
+        out += text_or("LC_MOUSE_BUTTON" + std::to_string(button), "?");
     }
     return out.empty() ? "-" : out;
 }

@@ -33,7 +33,15 @@ void add_front_bindings(engine::Input& input);
 /// A key's name as the keyboard labels it ("Left", "A", "Space"), and back; 0 for an unknown name.
 std::string key_name(int32_t key);
 int32_t key_from_name(std::string_view name);
-/// The keys of an action as one text: "Left, A"; "-" for none. A phone's back key is left out.
+/// A key's name as the player reads it, in the current language ("Leertaste" for Space in German,
+/// "Enter" for Return); the keyboard's own name (key_name) where the catalogue has none. Only for
+/// showing: saved bindings keep key_name.
+std::string key_label(int32_t key);
+/// The keys of an action as one text, each by key_label: "Left, A"; "-" for none. A phone's back key
+/// is left out.
 std::string keys_text(const std::vector<int32_t>& keys);
+/// What the player presses for an action as it is bound now: its keys, then its mouse buttons
+/// ("X", "Right mouse button"); "-" for none.
+std::string action_text(std::string_view action);
 
 }  // namespace front

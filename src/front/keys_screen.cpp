@@ -39,7 +39,7 @@ void KeysScreen::build() {
                     shown->text = tr("LC_KEYS_PRESS");
                     ui::style(*shown, ui::Kind::strong);
                 } else {
-                    shown->text = slot < keys.size() ? key_name(keys[slot]) : "-";
+                    shown->text = slot < keys.size() ? key_label(keys[slot]) : "-";
                     ui::style(*shown, ui::Kind::normal);
                 }
             });
@@ -74,7 +74,7 @@ void KeysScreen::input(const engine::InputEvent& event) {
             clear_key(capture_action_, capture_slot_);
         } else if (event.key != SDLK_F11) {
             assign_key(capture_action_, capture_slot_, event.key);
-            say(tr_fill("LC_KEYS_SET", {{"key", key_name(event.key)}}));
+            say(tr_fill("LC_KEYS_SET", {{"key", key_label(event.key)}}));
         }
     } else if (!(event.type == engine::InputType::TouchPress || event.type == engine::InputType::PadButtonPress ||
                  event.type == engine::InputType::MouseButtonPress)) {

@@ -41,14 +41,15 @@ PauseController* pause_controller(engine::Node& any) {
 }
 
 void PauseController::ready() {
-    // The pause button over the dive, shown only while a dive runs and no menu is open: under the HUD's
-    // clock at the top right, clear of the info line and of the buttons at the bottom.
+    // The pause button over the dive, shown only while a dive runs and no menu is open: beside the HUD's
+    // clock at the top right, below the info line, so the buttons at the bottom stay clear of it even
+    // where a large ui scale leaves the screen short.
     auto& layer = emplace_child<engine::ScreenLayer>("pause_button");
     layer.layer = kButtonLayer;
     button_layer_ = layer.handle();
     auto& ui = layer.emplace_child<engine::UiRoot>("ui");
     auto& corner = ui.emplace_child<engine::Frame>("corner");
-    corner.place({1, 0}, {56, 56}, {-67, 174});
+    corner.place({1, 0}, {56, 56}, {-180, 70});
     corner.fill_children = true;
     auto& b = corner.emplace_child<engine::ImageButton>("button");
     b.texture_normal = "front/icons/pause.png";
@@ -126,11 +127,13 @@ void PauseController::show_settings() {
     ui::label(card, "title", tr("LC_SET_TITLE"), ui::kHeadingSize, ui::kGold, false, engine::HAlign::Center);
     build_settings(
         card, [this] { tree()->call_deferred(*this, [this] { show_settings(); }); }, nullptr);
-    auto& done = ui::button(card, "back", tr("LC_FRONT_BACK"), [this] {
+    ui::button(card, "back", tr("LC_FRONT_BACK"), [this] {
         tree()->call_deferred(*this, [this] { show_main(); });
     });
     engine::layout_tree(*menu_.get());
-    done.grab_focus(false);
+    // The settings open at their top, their title in view: the focus starts on the first switch, as on
+    // the settings screen, not on the way back at the bottom.
+    if (auto* first = card.get_node_as<engine::Widget>("sound/set_sound")) first->grab_focus(false);
 }
 
 void PauseController::resume() {

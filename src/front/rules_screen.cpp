@@ -1,5 +1,4 @@
 // The rules of the dive.
-#include "engine/input.h"
 #include "front/bindings.h"
 #include "front/screens.h"
 #include "front/text.h"
@@ -37,7 +36,7 @@ void build_rules(engine::Box& column, bool with_title) {
         const char* key;
         const char* action;
     } kButtons[] = {
-        {"diving", "resourse/but/but_diving.png", "LC_RULES_BUT_DIVING", ""},
+        {"diving", "resourse/but/but_diving.png", "LC_RULES_BUT_DIVING", "click_right"},
         {"bandage", "resourse/but/but_bandage.png", "LC_RULES_BUT_BANDAGE", "ui_space"},
         {"heath_box", "resourse/but/but_heath.png", "LC_RULES_BUT_HEATH_BOX", ""},
         {"meat", "resourse/but/but_meat.png", "LC_RULES_BUT_MEAT", "ui_meat"},
@@ -52,7 +51,7 @@ void build_rules(engine::Box& column, bool with_title) {
         card.cross_align = engine::Align::center;
         card.padding = {12, 10, 12, 10};
         ui::picture(card, "picture", b.picture, {64, 64});
-        const std::string keys = *b.action ? keys_text(engine::Input::shared().keys_for(b.action)) : "";
+        const std::string keys = *b.action ? action_text(b.action) : "";
         ui::label(card, "text", tr_fill(b.key, {{"key", keys}}), ui::kSmallSize, ui::kInk, true).stretch = 1;
     }
 }

@@ -33,7 +33,7 @@ class SignInScreen : public Screen {
   private:
     engine::Handle<engine::TextEntry> name_, mail_, password_;
     engine::Handle<engine::Toggle> remember_;
-    engine::Handle<engine::Label> error_;
+    engine::Handle<engine::Label> error_, hint_;
 };
 
 /// Play, shop, achievements, settings, rules, sign out and quit, beside the player's card.

@@ -1,6 +1,8 @@
 // The settings, on their own screen and inside the pause menu.
 #include <cmath>
 
+#include "engine/controls.h"
+#include "engine/handle.h"
 #include "engine/scene_tree.h"
 #include "front/locale.h"
 #include "front/preferences.h"
@@ -30,6 +32,21 @@ void flag(engine::Grid& grid, const std::string& name, const char* key, bool Glo
     });
 }
 
+// Keeps a switch showing its setting when something else changes it: F11 flips the fullscreen
+// setting while the settings are open.
+class Follow : public engine::Node {
+  public:
+    Follow(engine::Toggle& shown, bool Global::*setting)
+        : engine::Node("follow"), shown_(shown.handle<engine::Toggle>()), setting_(setting) {}
+    void process(double) override {
+        if (auto* t = shown_.get()) t->set_on(global.*setting_);
+    }
+
+  private:
+    engine::Handle<engine::Toggle> shown_;
+    bool Global::*setting_;
+};
+
 std::string percent_text(double scale) {
     return std::to_string(static_cast<int>(std::lround(scale * 100))) + " %";
 }
@@ -45,8 +62,9 @@ void build_settings(engine::Box& column, std::function<void()> rebuild, std::fun
     flag(picture, "set_effect", "LC_SET_EFFECTS", &Global::set_effect);
     flag(picture, "set_shadow", "LC_SET_SHADOWS", &Global::set_shadow);
     flag(picture, "set_blood", "LC_SET_BLOOD", &Global::set_blood);
-    ui::toggle(picture, "set_fullscreen", tr("LC_SET_FULLSCREEN"), global.set_fullscreen,
-               [](bool on) { set_fullscreen(on); });
+    auto& fullscreen = ui::toggle(picture, "set_fullscreen", tr("LC_SET_FULLSCREEN"), global.set_fullscreen,
+                                  [](bool on) { set_fullscreen(on); });
+    fullscreen.emplace_child<Follow>(fullscreen, &Global::set_fullscreen);
 
     // The size of the widgets changes the layout under the finger, so it is applied once it is let go.
     auto& scale_row = ui::card(column, "ui_scale_row", false);

@@ -49,7 +49,13 @@ void SignInScreen::build() {
     form.padding = engine::Margins::all(28);
 
     ui::label(form, "game", tr("LC_GAME_TITLE"), 56, ui::kGold, false, engine::HAlign::Center);
-    ui::label(form, "hint", tr("LC_SIGN_HINT"), ui::kSmallSize, ui::kMuted, true, engine::HAlign::Center);
+    hint_ = ui::label(form, "hint", tr("LC_SIGN_HINT"), ui::kSmallSize, ui::kMuted, true, engine::HAlign::Center)
+                .handle<engine::Label>();
+    // A refusal takes the hint's place under the title, so the form keeps its height and stays inside
+    // its frame.
+    error_ = ui::label(form, "error", "", ui::kSmallSize, ui::kDanger, true, engine::HAlign::Center)
+                 .handle<engine::Label>();
+    error_->hide();
     name_ = field(form, "name", tr("LC_SIGN_NAME"), tr("LC_SIGN_NAME_HINT")).handle<engine::TextEntry>();
     mail_ = field(form, "mail", tr("LC_SIGN_MAIL"), tr("LC_SIGN_MAIL_HINT")).handle<engine::TextEntry>();
     password_ =
@@ -62,8 +68,6 @@ void SignInScreen::build() {
                     draft().remember = on;
                 }).handle<engine::Toggle>();
     ui::button(form, "sign_in", tr("LC_SIGN_BUTTON"), [this] { submit(); }, ui::Kind::strong);
-    error_ = ui::label(form, "error", "", ui::kSmallSize, ui::kDanger, true, engine::HAlign::Center)
-                 .handle<engine::Label>();
 
     auto& bottom = ui::row(form, "bottom", 12);
     auto& lang = bottom.emplace_child<engine::Choice>("language");
@@ -99,6 +103,8 @@ void SignInScreen::submit() {
     const SignInResult r = sign_in(form);
     if (!r.ok()) {
         error_->text = tr(error_key(r.error));
+        error_->show();
+        hint_->hide();
         password_->set_text("");
         if (r.error == SignInError::wrong_password || r.error == SignInError::password_short ||
             r.error == SignInError::password_missing || r.error == SignInError::password_long) {
@@ -107,6 +113,8 @@ void SignInScreen::submit() {
         return;
     }
     error_->text.clear();
+    error_->hide();
+    hint_->show();
     draft() = Draft{};
     go(*this, "front/menu");
 }

@@ -58,9 +58,12 @@ std::string count(double value) {
     if (!std::isfinite(value)) return "0";
     const long long v = std::llround(value);
     std::string digits = std::to_string(v < 0 ? -v : v);
+    // The language's own mark between groups of three: "1,100" in English, "1.100" in German.
+    std::string mark = tr("LC_NUMBER_GROUP");
+    if (mark == "LC_NUMBER_GROUP") mark = ",";
     std::string out;
     for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += "\u2009";
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += mark;
         out += digits[i];
     }
     return v < 0 ? "-" + out : out;

@@ -21,7 +21,8 @@ std::string tr_fill(std::string_view key, std::initializer_list<Arg> args);
 /// The names of the places "{name}" in a text, in order of first appearance, each once.
 std::vector<std::string> places_of(std::string_view text);
 
-/// A whole number as the game shows counts: 1234567 as "1 234 567" with a thin space between groups.
+/// A whole number as the game shows counts, grouped by threes as the language writes it: 1234567 as
+/// "1,234,567" in English and "1.234.567" in German.
 std::string count(double value);
 
 }  // namespace front

@@ -47,6 +47,14 @@ constexpr Vec2 kOutroEnd{5000, 0};
 // 0.4 grey levels a pixel.
 constexpr double kLitRadius = 4000;
 
+// Where the boat stands when a dive begins without its intro.
+constexpr double kNoIntroHullX = -5;
+
+// This dive's intro is played: the first dive after start-up or a win, and never on the endless day.
+bool intro_runs() {
+    return global.game_first_start && global.sp_day_change < global.sp_day_max;
+}
+
 const char* portrait_for(const std::string& speaker) {
     if (speaker == tr("LC_SP_DIALOG21") || speaker == tr("LC_SP_DIALOG1")) return hud::kPortraitSkipper;
     if (speaker == tr("LC_SP_DIALOG65") || speaker == tr("LC_SP_DIALOG58")) return hud::kPortraitStranger;
@@ -109,8 +117,8 @@ void Game::process(double delta) {
 }
 
 void Game::intro(double delta) {
-    if (!global.game_first_start || global.sp_day_change >= global.sp_day_max) {
-        set_hull_x(-5);
+    if (!intro_runs()) {
+        set_hull_x(kNoIntroHullX);
         sp_game(1);
         return;
     }
@@ -182,6 +190,10 @@ void Game::modrules() {
     double d = 0;
     if (in_play) {
         d = global.self_data ? global.self_data->position.length() : 0.0;
+    } else if (global.singleplayer == 0 && !intro_runs()) {
+        // No intro: this very tick puts the boat beside the centre, so the first picture is lit, not
+        // dark from the edge of the sea the boat never sails from.
+        d = std::abs(kNoIntroHullX);
     } else {
         // The boat's hull itself, which the boat copies to ship_position only at the end of its own
         // update: so the first picture of an intro is already dark, not lit for a frame.

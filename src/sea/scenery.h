@@ -10,8 +10,9 @@
 
 namespace sea {
 
-/// The floor is sand out to this distance from the centre (square tiles around it).
-inline constexpr double kFloorHalfSize = 4608;
+/// The floor is sand out to this distance from the centre (square tiles around it): past what any view
+/// shows while the sea is still lit (the light is gone 4850 px out), so no edge of the sand is ever seen.
+inline constexpr double kFloorHalfSize = 6144;
 /// Things lie on the floor within this distance of the centre.
 inline constexpr double kSceneryRadius = 4300;
 /// Around the boat and the diver's start nothing lies or grows.

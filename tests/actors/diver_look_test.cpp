@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "actors_fixture.h"
+#include "object/diver/diver_look.h"
 #include "engine/sound.h"
 
 namespace {
@@ -261,17 +262,32 @@ TEST_F(DiverLook, PartShadowsFallAwayFromTheSunAndGoForGoodWhenShadowsAreOff) {
     EXPECT_EQ(plain.skelet_shadow(), nullptr);
 }
 
-TEST_F(DiverLook, TheNameRidesAboveTheBodyUnturned) {
-    diver& d = spawn({50, 300});
-    EXPECT_EQ(d.name_label()->text, "Marin");
-    press(SDLK_DOWN);
-    deliver();
-    tick(30);
-    const engine::Body& body = *d.skelet_diver();
-    EXPECT_GT(body.rotation, 0.5);
-    EXPECT_NEAR(d.name_node()->position.x, body.position.x, 5.0);
-    EXPECT_NEAR(d.name_node()->position.y, body.position.y - 150, 5.0);
-    EXPECT_DOUBLE_EQ(d.name_node()->global_rotation(), 0.0);
+TEST_F(DiverLook, TheNameRidesAboveTheBodyUnturnedAndClearOfTheInfoLineInEveryView) {
+    struct Case {
+        double zoom;  // the camera's view scale: 0.5 looks twice as close (look 6)
+        double lift;
+    };
+    for (const Case& c : {Case{1, 150}, Case{0.5, 150 * std::sqrt(0.5)}, Case{1.4, 150}}) {
+        SCOPED_TRACE(c.zoom);
+        global.debag_zoom_max = c.zoom;
+        diver& d = spawn({50, 300});
+        EXPECT_EQ(d.name_label()->text, "Marin");
+        press(SDLK_DOWN);
+        deliver();
+        tick(30);
+        release(SDLK_DOWN);
+        deliver();
+        const engine::Body& body = *d.skelet_diver();
+        EXPECT_GT(body.rotation, 0.5);
+        EXPECT_NEAR(d.name_node()->position.x, body.position.x, 5.0);
+        EXPECT_NEAR(d.name_node()->position.y, body.position.y - c.lift, 5.0);
+        EXPECT_DOUBLE_EQ(d.name_node()->global_rotation(), 0.0);
+        // The camera keeps the diver at the middle of a 720 px high view: the name's top stays below the
+        // info line, which ends 60 px from the top.
+        const double top = 360 - (c.lift + diver_look::kNameSize.y / 2) / c.zoom;
+        EXPECT_GT(top, 60);
+    }
+    global.debag_zoom_max = 0;
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(DriverTest, WithTheRulesDuePlayWaitsForThePanelWhileTheClockRuns) {
     EXPECT_EQ(started, 1);
 }
 
-TEST_F(DriverTest, AfterAnIntroTheRulesViewLeavesTheCutscenesPanelsAsTheyWere) {
+TEST_F(DriverTest, AfterAnIntroTheRulesViewKeepsThePanelsHiddenAndTakesTheUselessSkipAway) {
     profile().rules = 0;
     open();
     tick();
@@ -143,9 +143,8 @@ TEST_F(DriverTest, AfterAnIntroTheRulesViewLeavesTheCutscenesPanelsAsTheyWere) {
     EXPECT_TRUE(at<engine::Widget>("rules").visible);
     EXPECT_FALSE(at<engine::Widget>("lifeando2").visible);
     EXPECT_FALSE(at<engine::Widget>("but_panel").visible);
-    EXPECT_TRUE(at<engine::TextButton>("skip").visible);
+    EXPECT_FALSE(at<engine::TextButton>("skip").visible) << "a press would do nothing in play";
     gui()._on_skip_pressed();  // nothing in play
-    EXPECT_TRUE(at<engine::TextButton>("skip").visible);
     EXPECT_EQ(scene_request_count(), 0);
 }
 

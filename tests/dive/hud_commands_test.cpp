@@ -52,21 +52,42 @@ TEST_F(CommandTest, AHealthBoxNearTheBoatHealsAndCountsAFaceSaverOnlyAtTenOrLess
     }
 }
 
-TEST_F(CommandTest, From400To449PxTheHealthBoxFaceShowsButAPressUsesABandage) {
-    Profile& p = profile();
-    p.heath = 60;
-    p.bleeding = 1;
-    diver_at_distance(420);
-    ASSERT_EQ(button("bandage").texture_normal, hud::kFaceHeath);
-    const double box = p.heath_box, bandage = p.bandage, all = p.all_score;
+TEST_F(CommandTest, APressDoesWhatTheButtonsFaceShowsAtEveryDistance) {
+    struct Case {
+        double d;
+        bool health_box;
+    };
+    for (const Case& c : {Case{399, true}, Case{420, true}, Case{449, true}, Case{450, false}, Case{900, false}}) {
+        SCOPED_TRACE(c.d);
+        Profile& p = profile();
+        p.heath = 60;
+        p.bleeding = 1;
+        p.heath_box = 2;
+        p.bandage = 2;
+        diver_at_distance(c.d);
+        ASSERT_EQ(button("bandage").texture_normal, c.health_box ? hud::kFaceHeath : hud::kFaceBandage);
+        click(button("bandage"));
+        if (c.health_box) {
+            EXPECT_EQ(p.heath_box, 1);
+            EXPECT_EQ(p.bandage, 2);
+            EXPECT_EQ(p.heath, 100);
+        } else {
+            EXPECT_EQ(p.heath_box, 2);
+            EXPECT_EQ(p.bandage, 1);
+            EXPECT_EQ(p.heath, 60) << "a bandage stops the bleeding, it does not heal";
+            EXPECT_EQ(at<engine::SoundPlayer>("coin/audio").stream(), hud::kBandage);
+        }
+        EXPECT_EQ(p.bleeding, 0);
+    }
+    // With the health box's face but none left, a press says so: it never falls back on a bandage.
+    profile().heath = 60;
+    profile().heath_box = 0;
+    profile().bandage = 2;
+    diver_at_distance(440);
+    ASSERT_EQ(button("bandage").texture_normal, hud::kFaceLockHeath);
     click(button("bandage"));
-    EXPECT_EQ(p.heath_box, box);
-    EXPECT_EQ(p.bandage, bandage - 1);
-    EXPECT_EQ(p.bleeding, 0);
-    EXPECT_EQ(p.heath, 60) << "a bandage stops the bleeding, it does not heal";
-    EXPECT_GE(p.all_score, all + 5);
-    EXPECT_EQ(p.rec_use_bandage, 1);
-    EXPECT_EQ(at<engine::SoundPlayer>("coin/audio").stream(), hud::kBandage);
+    EXPECT_EQ(info(), tr("LC_GUI45"));
+    EXPECT_EQ(profile().bandage, 2);
 }
 
 TEST_F(CommandTest, EmptyStocksSayWhyInRedAndChangeNothing) {

@@ -343,6 +343,13 @@ TEST_F(HudTest, TheStatusLineByZoneDebugDayEndlessDayAndTarget) {
     global.sp_day_change = 9;
     tick();
     EXPECT_EQ(info(), tr("LC_GUI13") + "40 DIVE!");
+    profile().shipscore = 1234;
+    tick();
+    EXPECT_EQ(info(), tr("LC_GUI13") + "1,234 DIVE!") << "grouped as English writes it";
+    engine::catalogue().set_locale("de");
+    tick();
+    EXPECT_EQ(info(), tr("LC_GUI13") + "1.234 DIVE!") << "and as German does";
+    engine::catalogue().set_locale("en");
     profile().position = {0, 4001};
     tick();
     EXPECT_EQ(info(), tr("LC_GUI11"));

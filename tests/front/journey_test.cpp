@@ -132,6 +132,31 @@ TEST_F(Journey, FromSigningUpToTheNextDayAndBackByRememberMe) {
     EXPECT_EQ(profile.find("deep-sea"), std::string::npos) << "the player file never holds the password in clear";
 }
 
+TEST_F(Journey, WithKeysOnlyANewPlayerReachesTheFirstDiveReadsTheRulesClosesThemAndDives) {
+    // Enter through the sign-in and the menus, the intro sailed in whole, Enter on the rules panel.
+    write("keys.txt", "1 text Nemo\n2 press ui_accept\n3 text nemo@sea.org\n4 press ui_accept\n"
+                      "5 text deep-sea\n6 press ui_accept\n10 press ui_accept\n11 release ui_accept\n"
+                      "18 press ui_accept\n19 release ui_accept\n3800 dump rules.json\n"
+                      "3801 key_press 13\n3802 key_release 13\n3810 dump closed.json\n"
+                      "3811 press ui_down\n3900 release ui_down\n3901 dump swum.json\n3902 quit\n");
+    ASSERT_EQ(play("keys.txt", "--seed 4"), 0);
+    const auto rules = dump("rules.json");
+    ASSERT_EQ(rules["scene"], "game/game");
+    EXPECT_EQ(rules["global"]["singleplayer"], 1);
+    EXPECT_EQ(rules["nodes"]["Game/GUI/rules"]["shown"], true);
+    EXPECT_EQ(rules["nodes"]["Game/GUI/skip"]["shown"], false);
+    const std::string how = rules["nodes"]["Game/GUI/rules/controls"]["text"];
+    for (const char* key : {"Up/Left/Down/Right", "Right mouse button", "Space", "X", "Esc"})
+        EXPECT_NE(how.find(key), std::string::npos) << how << " lacks " << key;
+    const auto closed = dump("closed.json");
+    EXPECT_EQ(closed["nodes"]["Game/GUI/rules"]["shown"], false);
+    EXPECT_EQ(closed["profile"]["rules"], 1);
+    EXPECT_EQ(closed["profile"]["under_water"], true);
+    const auto swum = dump("swum.json");
+    EXPECT_GT(swum["profile"]["position"][1].get<double>(), closed["profile"]["position"][1].get<double>() + 50)
+        << "the down key steered the diver";
+}
+
 TEST(ScriptText, TypedTextTakesTheRestOfTheLineAndARecordingWritesItBack) {
     std::string error;
     const auto s = script::parse("5 text Jürgen the diver  # a comment\n6 text\n", error);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "engine/physics.h"
 #include "engine/prefab.h"
+#include "sea/floor.h"
 #include "engine/random.h"
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
@@ -168,6 +170,18 @@ INSTANTIATE_TEST_SUITE_P(Days, SceneryDays, ::testing::ValuesIn(kDays),
                          [](const auto& info) { return "day" + std::to_string(info.param.day); });
 
 // ---------------------------------------------------------------- the water layer
+
+TEST_F(SceneryTest, TheSandReachesPastEveryViewOfTheLitSea) {
+    open(9);
+    const sea::LitFloor* floor = nullptr;
+    for (const auto& c : scenery_->children())
+        if (auto* f = dynamic_cast<const sea::LitFloor*>(c.get())) floor = f;
+    ASSERT_NE(floor, nullptr);
+    // The scene is black from 4850 px out in play and 4637.5 px in the cutscenes; a view reaches half a
+    // 1280x720 screen's diagonal from its middle, 1.4 times that in the widest zoom a profile can have.
+    const double widest_view = std::hypot(640.0, 360.0) * 1.4;
+    EXPECT_GE(floor->half_size(), 4850 + widest_view);
+}
 
 TEST_F(SceneryTest, WaterSwitchesItsViewWithAFadeAndIgnoresOtherNames) {
     open(9);

@@ -215,7 +215,7 @@ void diver::set_emitting(std::string_view name, bool on) {
 void diver::init(Vec2 pos) {
     if (engine::Label* info = name_label()) info->text = global.player_name;
     if (engine::Body* body = skelet_diver()) body->position = pos;
-    if (engine::Node2D* n = name_node(); n && skelet_diver()) n->position = pos - Vec2{0, 150};
+    if (engine::Node2D* n = name_node(); n && skelet_diver()) n->position = pos - Vec2{0, name_lift()};
 }
 
 void diver::ready() {
@@ -265,7 +265,7 @@ void diver::process(double) {
     global.move_and_rotation(*body, far_point, speed * global.player_add_speed.value_or(1.0),
                              p->angle_water * global.player_add_rotate.value_or(1.0));
 
-    if (engine::Node2D* n = name_node()) n->position = body->position - Vec2{0, 150};
+    if (engine::Node2D* n = name_node()) n->position = body->position - Vec2{0, name_lift()};
     p->position = body->global_position();
 
     const bool steered = onclick_pos != Vec2{0, 0};
@@ -409,6 +409,14 @@ void diver::loadskin(double skin) {
     global.player_add_hide = row[5];
     global.player_add_ship_attack = row[6];
     global.player_add_good_mode = row[7];
+}
+
+double diver::name_lift() const {
+    // 150 px above the body; a closer view (a zoom below 1) brings it nearer, so that twice as close
+    // the name stays clear of the HUD's info line at the top of the screen and of the diver's head.
+    const engine::Camera* cam = camera();
+    const double z = cam != nullptr ? cam->zoom.y : 1.0;
+    return z > 0 && z < 1 ? kNameLift * std::sqrt(z) : kNameLift;
 }
 
 void diver::zoom_set() {

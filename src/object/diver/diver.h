@@ -121,6 +121,9 @@ class diver : public engine::Node2D {
     engine::SoundPlayer* sound() const { return audio_.get(); }
     engine::Label* name_label() const { return info_.get(); }
     engine::Node2D* name_node() const { return name_.get(); }
+    /// How far above the body the name rides, in world pixels: 150, less in a closer view.
+    double name_lift() const;
+    static constexpr double kNameLift = 150;
     /// A part, overlay or emitter of the body by name ("l_kist", "tors_water", "puzirk", "blood", ...).
     engine::Node2D* part(std::string_view name) const;
     engine::Emitter* emitter(std::string_view name) const;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/canvas.h"
+#include "engine/focus.h"
 #include "engine/font.h"
 #include "engine/scroll_list.h"
 #include "front/front_fixtures.h"
@@ -177,7 +178,7 @@ TEST_F(LayoutTest, AListScrollsWithinItsContentAndNoFurther) {
     EXPECT_DOUBLE_EQ(f.list.max_scroll(), 300);
     f.tree.push_input(InputEvent::mouse_wheel({0, -2}, {200, 200}));
     f.tree.tick();
-    EXPECT_DOUBLE_EQ(f.list.scroll(), 120);
+    EXPECT_DOUBLE_EQ(f.list.scroll(), 2 * 200.0 / 3) << "a notch moves a third of the list's height";
     f.tree.push_input(InputEvent::mouse_wheel({0, -20}, {200, 200}));
     f.tree.tick();
     EXPECT_DOUBLE_EQ(f.list.scroll(), 300);
@@ -186,6 +187,30 @@ TEST_F(LayoutTest, AListScrollsWithinItsContentAndNoFurther) {
     EXPECT_DOUBLE_EQ(f.list.scroll(), 300) << "the wheel elsewhere scrolls nothing";
     f.list.scroll_to(-50);
     EXPECT_DOUBLE_EQ(f.list.scroll(), 0);
+}
+
+TEST_F(LayoutTest, HomeEndAndThePageKeysScrollTheListAndBringTheFocusAlong) {
+    ListFixture f;
+    auto& scope = f.tree.root().get_node("l")->emplace_child<FocusScope>();
+    f.tree.tick();
+    scope.focus(f.rows[0], true);
+    struct Case {
+        int32_t key;
+        double scroll;
+        int focused;  // the row that holds the focus afterwards
+    };
+    // A page is the list's height less a wheel step at each edge: 80 of 200; rows are 50 high.
+    const Case cases[] = {
+        {SDLK_PAGEDOWN, 80, 2},  {SDLK_PAGEDOWN, 160, 4}, {SDLK_END, 300, 6},
+        {SDLK_PAGEUP, 220, 6},   {SDLK_HOME, 0, 3},       {SDLK_HOME, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        f.tree.push_input(InputEvent::key_press(c.key));
+        f.tree.tick();
+        EXPECT_DOUBLE_EQ(f.list.scroll(), c.scroll);
+        EXPECT_EQ(scope.focused(), f.rows[static_cast<std::size_t>(c.focused)]);
+    }
 }
 
 TEST_F(LayoutTest, WhatLiesOutsideTheListIsNeitherDrawnNorPressed) {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/asset_root.h"
+#include "engine/catalogue.h"
 #include "engine/json_file.h"
 #include "front/achievement_list.h"
 #include "front/bindings.h"
@@ -48,7 +49,7 @@ TEST_F(Locale, TheFirstStartSpeaksTheSystemsLanguageAndLaterStartsKeepTheChoice)
         fronttest::ScopedEnv all("LC_ALL", std::nullopt);
         front::start_up();
         EXPECT_EQ(global.set_locale, "de");
-        EXPECT_EQ(tr("LC_MENU_SHOP"), "Laden");
+        EXPECT_EQ(tr("LC_MENU_SETTINGS"), "Einstellungen");
         const auto saved = nlohmann::json::parse(bytes_of(file("settings.dive")).value_or("{}"));
         EXPECT_EQ(saved.value("set_locale", ""), "de") << "the choice is written at once";
     }
@@ -57,7 +58,7 @@ TEST_F(Locale, TheFirstStartSpeaksTheSystemsLanguageAndLaterStartsKeepTheChoice)
     fronttest::ScopedEnv lang("LANG", "de_DE.UTF-8");
     front::start_up();
     EXPECT_EQ(global.set_locale, "en") << "a later start keeps what the player chose";
-    EXPECT_EQ(tr("LC_MENU_SHOP"), "Shop");
+    EXPECT_EQ(tr("LC_MENU_SETTINGS"), "Settings");
 }
 
 TEST_F(Locale, AFirstStartInALanguageWeDoNotSpeakStaysEnglish) {
@@ -66,7 +67,7 @@ TEST_F(Locale, AFirstStartInALanguageWeDoNotSpeakStaysEnglish) {
     fronttest::ScopedEnv all("LC_ALL", std::nullopt);
     front::start_up();
     EXPECT_EQ(global.set_locale, "");
-    EXPECT_EQ(tr("LC_MENU_SHOP"), "Shop");
+    EXPECT_EQ(tr("LC_MENU_SETTINGS"), "Settings");
 }
 
 TEST_F(Locale, SwitchingChangesTheTextsAndIsSaved) {
@@ -142,8 +143,28 @@ TEST(Texts, PlacesAreFilledOnceAndUnknownOnesStay) {
     for (const auto& c : cases)
         EXPECT_EQ(front::fill(c.text, {{"name", "Kim {bank}"}, {"bank", "12"}}), c.want) << c.text;
     EXPECT_EQ(front::places_of("{a} {b} {a} {B} {}"), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(front::count(1234567), "1\u2009234\u2009567");
-    EXPECT_EQ(front::count(-999), "-999");
+}
+
+TEST_F(Locale, NumbersAreGroupedAsTheLanguageWritesThem) {
+    struct Case {
+        const char* locale;
+        double value;
+        const char* shown;
+        const char* points;  // the result screen's points line
+    };
+    const Case cases[] = {
+        {"en", 1100, "1,100", "+1,100 points"},       {"de", 1100, "1.100", "+1.100 Punkte"},
+        {"en", 1234567, "1,234,567", "+1,234,567 points"}, {"de", 1234567, "1.234.567", "+1.234.567 Punkte"},
+        {"en", 999, "999", "+999 points"},             {"de", 12, "12", "+12 Punkte"},
+        {"en", 1e300 * 1e300, "0", "+0 points"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.shown);
+        engine::catalogue().set_locale(c.locale);
+        EXPECT_EQ(front::count(c.value), c.shown);
+        EXPECT_EQ(front::tr_fill("LC_RESULT_EARNED_POINTS", {{"points", front::count(c.value)}}), c.points);
+    }
+    engine::catalogue().set_locale("en");
 }
 
 }  // namespace

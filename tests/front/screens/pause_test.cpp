@@ -65,7 +65,7 @@ TEST_F(Pause, EscapeAndAPadsStartPauseAndBackResumes) {
 
 TEST_F(Pause, ThePauseButtonAndALostFocusPauseToo) {
     tree.tick();
-    fronttest::tap(tree, {1185, 202});  // the button under the HUD's clock, at the top right
+    fronttest::tap(tree, {1072, 98});  // the button beside the HUD's clock, at the top right
     EXPECT_TRUE(pause->is_open());
     pause->resume();
     tree.tick();
@@ -102,6 +102,30 @@ TEST_F(Pause, TheSettingsOpenInsideThePauseAndBackReturnsToIt) {
     EXPECT_NE(pause->get_node("menu/layer/ui/frame/scroll/column/card/resume"), nullptr);
     press(SDLK_ESCAPE);
     EXPECT_FALSE(pause->is_open());
+}
+
+TEST_F(Pause, TheSettingsOpenAtTheirTopWithTheirTitleInViewAtEverySize) {
+    for (const engine::Vec2 screen : {engine::Vec2{1280, 720}, engine::Vec2{640, 360}}) {
+        for (double factor : {0.75, 1.0, 1.5}) {
+            SCOPED_TRACE(testing::Message() << screen << " at " << factor);
+            engine::set_visible_screen_size(screen);
+            engine::set_ui_scale_factor(factor);
+            ASSERT_TRUE(pause->open());
+            pause->show_settings();
+            tree.tick();
+            auto* title = pause->get_node_as<engine::Widget>("menu/layer/ui/frame/scroll/column/card/title");
+            ASSERT_NE(title, nullptr);
+            const engine::Vec2 top = title->to_global({0, 0}), bottom = title->to_global(title->size);
+            EXPECT_GE(top.y, 0) << "the title is in view";
+            EXPECT_LE(bottom.y, screen.y);
+            EXPECT_TRUE(pause->get_node_as<engine::Widget>("menu/layer/ui/frame/scroll/column/card/sound/set_sound")
+                            ->has_focus());
+            pause->resume();
+            tree.tick();
+        }
+    }
+    engine::set_ui_scale_factor(1);
+    engine::set_visible_screen_size({1280, 720});
 }
 
 TEST_F(Pause, NoPauseOutsideADive) {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scroll_list.h"
 #include "front/preferences.h"
 #include "front/shop.h"
 #include "front/screens/screen_fixture.h"
@@ -34,17 +35,26 @@ TEST_F(Screens, ANewPlayerSignsInByTypingAndLandsInTheMenu) {
     EXPECT_TRUE(global.set_mail == "nemo@sea.org") << "remember me is on unless switched off";
 }
 
-TEST_F(Screens, AWrongPasswordKeepsTheSignInScreenWithItsReason) {
+TEST_F(Screens, AWrongPasswordKeepsTheSignInScreenWithItsReasonInsideItsFrame) {
     player();
-    global = Global{};
-    auto& screen = open<front::SignInScreen>("front/sign_in");
-    screen.mail_field().set_text("kim@sea.org");
-    screen.password_field().set_text("wrong");
-    screen.submit();
-    tree.tick();
-    ASSERT_EQ(scene_name(), "SignIn");
-    EXPECT_EQ(screen.error(), tr("LC_SIGN_ERR_WRONG"));
-    EXPECT_EQ(screen.password_field().text(), "") << "a refused password is not left in the field";
+    for (const engine::Vec2 size : {engine::Vec2{1280, 720}, engine::Vec2{640, 360}}) {
+        SCOPED_TRACE(testing::Message() << size);
+        engine::set_visible_screen_size(size);
+        global = Global{};
+        auto& screen = open<front::SignInScreen>("front/sign_in");
+        auto& form = find<engine::Widget>(screen.body(), "line/form");
+        const double before = form.size.y;
+        screen.mail_field().set_text("kim@sea.org");
+        screen.password_field().set_text("wrong");
+        screen.submit();
+        tree.tick();
+        ASSERT_EQ(scene_name(), "SignIn");
+        EXPECT_EQ(screen.error(), tr("LC_SIGN_ERR_WRONG"));
+        EXPECT_EQ(screen.password_field().text(), "") << "a refused password is not left in the field";
+        EXPECT_LE(form.size.y, before + 1) << "the reason takes the hint's place";
+        EXPECT_LE(form.to_global(form.size).y, size.y) << "the form stays inside the screen";
+    }
+    engine::set_visible_screen_size({1280, 720});
 }
 
 TEST_F(Screens, DaysPastTheFurthestAreLockedAndAChosenDayIsSetUpAndOpened) {
@@ -122,6 +132,44 @@ TEST_F(Screens, SettingsAreSavedAsTheyChangeAndTheLanguageSwitchesTheScreen) {
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, &settings) << "the screen was built anew in German";
     EXPECT_EQ(find<engine::Toggle>(again->body(), "sound/set_sound").text, "Geräusche");
+}
+
+TEST_F(Screens, TheFullscreenSwitchFollowsF11WhileTheSettingsAreOpen) {
+    player();
+    auto& settings = open<front::SettingsScreen>("front/settings");
+    auto& fullscreen = find<engine::Toggle>(settings.body(), "picture/set_fullscreen");
+    for (bool on : {false, true, false}) {
+        global.set_fullscreen = on;  // what F11 does to the setting while the screen is open
+        tree.tick();
+        EXPECT_EQ(fullscreen.on, on);
+    }
+}
+
+TEST_F(Screens, EarnedAchievementsComeFirstAndThePageKeysScrollTheList) {
+    player();
+    global.self_data->rec_data = {"achiv5", "achiv30"};
+    auto& screen = open<front::AchievementsScreen>("front/achievements");
+    std::vector<std::string> order;
+    for (const auto& c : screen.body().children()) order.push_back(c->name());
+    const auto at = [&](const std::string& name) {
+        return std::find(order.begin(), order.end(), name) - order.begin();
+    };
+    ASSERT_LT(at("earned_heading"), static_cast<long>(order.size()));
+    EXPECT_EQ(at("achiv30"), at("earned_heading") + 1) << "in the list's own order, not the order earned";
+    EXPECT_EQ(at("achiv5"), at("earned_heading") + 2);
+    for (const std::string& name : order) {
+        if (name.rfind("cat_", 0) == 0) {
+            EXPECT_GT(at(name), at("achiv5")) << name;
+        }
+    }
+    auto* list = dynamic_cast<engine::ScrollList*>(screen.body().parent());
+    ASSERT_NE(list, nullptr);
+    press(SDLK_END);
+    EXPECT_DOUBLE_EQ(list->scroll(), list->max_scroll());
+    press(SDLK_PAGEUP);
+    EXPECT_LT(list->scroll(), list->max_scroll());
+    press(SDLK_HOME);
+    EXPECT_DOUBLE_EQ(list->scroll(), 0);
 }
 
 }  // namespace
