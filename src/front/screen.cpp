@@ -2,6 +2,7 @@
 
 #include "engine/prefab.h"
 #include "engine/scene_tree.h"
+#include "front/session.h"
 #include "front/text.h"
 #include "front/ui.h"
 #include "global/global.h"
@@ -13,6 +14,7 @@ constexpr double kTopBar = 84;
 constexpr double kBottomBar = 48;
 constexpr double kMaxWidth = 1180;
 constexpr double kMessageSeconds = 5;
+constexpr double kNoticeSeconds = 12;
 
 }  // namespace
 
@@ -88,6 +90,13 @@ void Screen::ready() {
 }
 
 void Screen::process(double delta) {
+    // A notice (a save that failed, a restored file) waits for a screen to show it, for longer.
+    if (message_left_ <= 0) {
+        if (auto notice = take_notice()) {
+            say(*notice, true);
+            message_left_ = kNoticeSeconds;
+        }
+    }
     if (message_left_ > 0) {
         message_left_ -= delta;
         if (message_left_ <= 0 && message_) message_->text.clear();

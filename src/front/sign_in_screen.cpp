@@ -23,6 +23,10 @@ Draft& draft() {
     return d;
 }
 
+bool unreadable(SignInError e) {
+    return e == SignInError::unreadable || e == SignInError::damaged || e == SignInError::other_device;
+}
+
 engine::TextEntry& field(engine::Box& column, const std::string& name, const std::string& caption,
                          const std::string& hint) {
     ui::label(column, name + "_caption", caption, ui::kSmallSize, ui::kMuted);
@@ -33,6 +37,10 @@ engine::TextEntry& field(engine::Box& column, const std::string& name, const std
 }
 
 }  // namespace
+
+void prefill_sign_in(const std::string& mail) {
+    draft().mail = mail;
+}
 
 SignInScreen::SignInScreen() : Screen("SignIn", "") {
     back_to.clear();
@@ -64,6 +72,15 @@ void SignInScreen::build() {
     ui::button(form, "sign_in", tr("LC_SIGN_BUTTON"), [this] { submit(); }, ui::Kind::strong);
     error_ = ui::label(form, "error", "", ui::kSmallSize, ui::kDanger, true, engine::HAlign::Center)
                  .handle<engine::Label>();
+    // The way out for a file that does not open: it is kept under another name, and the address
+    // starts afresh.
+    auto& aside = ui::button(form, "move_aside", tr("LC_SIGN_MOVE_ASIDE"), [this] {
+        error_->text = move_aside(mail_->text());
+        move_aside_->visible = false;
+        name_->grab_focus(true);
+    });
+    aside.visible = false;
+    move_aside_ = aside.handle<engine::Widget>();
 
     auto& bottom = ui::row(form, "bottom", 12);
     auto& lang = bottom.emplace_child<engine::Choice>("language");
@@ -97,18 +114,36 @@ void SignInScreen::build() {
 void SignInScreen::submit() {
     SignInForm form{name_->text(), mail_->text(), password_->text(), remember_->on};
     const SignInResult r = sign_in(form);
+    move_aside_->visible = !r.ok() && unreadable(r.error);
+    waiting_for_ = r.error == SignInError::must_wait ? form.mail : std::string();
     if (!r.ok()) {
-        error_->text = tr(error_key(r.error));
+        error_->text = error_text(r.error, form.mail);
         password_->set_text("");
         if (r.error == SignInError::wrong_password || r.error == SignInError::password_short ||
-            r.error == SignInError::password_missing || r.error == SignInError::password_long) {
+            r.error == SignInError::password_missing || r.error == SignInError::password_long ||
+            r.error == SignInError::must_wait) {
             password_->grab_focus(true);
         }
         return;
     }
     error_->text.clear();
     draft() = Draft{};
+    post_notice(r.notice);
     go(*this, "front/menu");
+}
+
+void SignInScreen::process(double delta) {
+    Screen::process(delta);
+    sign_in_clock() += delta;
+    // The wait counts down on the screen, and says when the next try may come.
+    if (!waiting_for_.empty() && error_) {
+        if (wait_seconds(waiting_for_) > 0) {
+            error_->text = error_text(SignInError::must_wait, waiting_for_);
+        } else {
+            error_->text = tr("LC_SIGN_TRY_AGAIN");
+            waiting_for_.clear();
+        }
+    }
 }
 
 }  // namespace front

@@ -22,6 +22,10 @@
 #include "game/store_fields.h"
 #include "global/global.h"
 #include "global/player_files.h"
+#include "front/session.h"
+#include "front/sign_in.h"
+#include "front/text.h"
+#include "GUI/gui.h"
 
 namespace {
 
@@ -50,7 +54,12 @@ std::string name_of(const std::string& mail) {
     return at == std::string::npos || at == 0 ? mail : mail.substr(0, at);
 }
 
-void sign_in(const std::string& mail) {
+// The player of a run: the address is checked as the sign-in screen checks it, and the profile
+// opened (from its previous generation when the latest save was damaged) or made.
+void sign_in(const std::string& typed) {
+    if (const front::SignInError e = front::check_mail(typed); e != front::SignInError::none)
+        throw RunFault{2, "--player: " + tr(front::error_key(e))};
+    const std::string mail = normalised_mail(typed);
     global.player_mail = mail;
     global.player_name = name_of(mail);
     global.player_password.clear();
@@ -58,6 +67,8 @@ void sign_in(const std::string& mail) {
         global.load_game();
         if (global.players.find(global.player_name) == global.players.end())
             throw RunFault{1, "the player file of " + mail + " cannot be read on this device; it is left as it is"};
+        if (last_game_load().found == LoadFound::previous)
+            front::post_notice(front::tr_fill("LC_LOAD_RESTORED", {{"mail", mail}, {"when", last_game_load().restored_when}}));
         return;
     }
     global.load_first_game();
@@ -78,7 +89,8 @@ std::uint64_t clock_seed() {
 
 class Session {
   public:
-    Session(engine::App& app, const SessionOptions& options) : app_(app), options_(options) {
+    Session(engine::App& app, const SessionOptions& options)
+        : app_(app), options_(options), front_screen_(options.front_screen) {
         if (options_.script) script_ = &*options_.script;
     }
     ~Session() { app_.tree().input_observer = nullptr; }
@@ -101,6 +113,7 @@ class Session {
 
     engine::App& app_;
     const SessionOptions& options_;
+    std::string front_screen_;  // the front screen the session starts on; empty: the dive
     const script::Script* script_ = nullptr;
     std::size_t next_ = 0;  // the next command of the script
     std::uint64_t t_ = 0;   // ticks run by the session
@@ -134,7 +147,14 @@ void Session::start() {
                                                                       : std::string(kDefaultPlayer);
     const std::uint64_t seed = options_.seed ? *options_.seed : script_ && script_->seed ? *script_->seed : clock_seed();
     engine::rng().set_session_seed(seed);
-    const bool front = !options_.front_screen.empty();
+    // A player whose profile has a password is not played without it: the sign-in opens, the address
+    // filled in.
+    if (front_screen_.empty() && front::needs_password(mail)) {
+        front_screen_ = "front/sign_in";
+        front::prefill_sign_in(normalised_mail(mail));
+        std::fprintf(stderr, "deephaul: %s has a password: the sign-in screen opens\n", mail.c_str());
+    }
+    const bool front = !front_screen_.empty();
     // On the front screens the script signs in and chooses the day itself.
     if (!front) sign_in(mail);
     int day = 0;
@@ -183,9 +203,23 @@ void Session::start() {
         for (const script::Command& c : script_->commands)
             if (c.tick == 0 && c.kind == script::Kind::Set) apply(c);
     }
-    const std::string first = front ? options_.front_screen : std::string(Game::kPrefab);
+    const std::string first = front ? front_screen_ : std::string(Game::kPrefab);
     if (!app_.tree().change_scene_to_prefab(first)) throw RunFault{2, "no screen " + first};
     app_.tree().tick();  // the bare tree's tick that puts the scene in place
+    // A run that can keep nothing says so at once (start-up told standard error); the front screens
+    // show it themselves.
+    if (!front) {
+        if (auto notice = front::take_notice()) {
+            engine::Node* scene = app_.tree().current_scene();
+            if (auto* gui = scene ? dynamic_cast<GUI*>(scene->find_child("GUI")) : nullptr) {
+                gui->infoviev(*notice);
+                gui->tint_info(engine::Color{1, 0.35, 0.3, 1});
+            }
+            // What follows would otherwise show on the next front screen.
+            while (front::take_notice()) {
+            }
+        }
+    }
     apply_due();
 }
 

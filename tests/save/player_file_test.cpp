@@ -15,6 +15,7 @@
 #include "engine/device.h"
 #include "engine/protected_file.h"
 #include "engine/storage.h"
+#include "global/player_files.h"
 #include "save_fixture.h"
 
 namespace {
@@ -589,6 +590,8 @@ TEST_P(PlayerMailTest, NamesOnePlainFileInTheDataDirectoryOrNone) {
         EXPECT_THAT(entries(), ElementsAre(*GetParam().file));
         ASSERT_NE(global.self_data, sentinel);
         EXPECT_EQ(global.self_data->bankscore, 77);
+        EXPECT_EQ(player_file_name(GetParam().mail), *GetParam().file);
+        EXPECT_EQ(mail_of_player_file(*GetParam().file), normalised_mail(GetParam().mail)) << "reversible";
     } else {
         EXPECT_THAT(entries(), IsEmpty());
         EXPECT_EQ(global.self_data, sentinel);
@@ -598,14 +601,21 @@ TEST_P(PlayerMailTest, NamesOnePlainFileInTheDataDirectoryOrNone) {
 INSTANTIATE_TEST_SUITE_P(
     Addresses, PlayerMailTest,
     ::testing::Values(MailCase{"ordinary", "diver@sea.org", "diver@sea.org.diver"},
-                      MailCase{"slash", "a/b@sea.org", "a_b@sea.org.diver"},
-                      MailCase{"backslash", "a\\b@sea.org", "a_b@sea.org.diver"},
-                      MailCase{"parent_steps", "../../x", ".._.._x.diver"}, MailCase{"empty", "", ".diver"},
-                      MailCase{"nul", std::string("a\0b", 3), std::nullopt},
-                      MailCase{"control_character", "a\tb", std::nullopt},
-                      // The longest name the file system takes, 255 bytes.
-                      MailCase{"longest_name", std::string(249, 'm'), std::string(249, 'm') + ".diver"},
-                      MailCase{"too_long", std::string(250, 'm'), std::nullopt}),
+                      // Addresses are compared without case; everything outside a small safe set is
+                      // written as %XX, so no two addresses share a file and none leaves the folder.
+                      MailCase{"upper_case", "Diver@Sea.ORG", "diver@sea.org.diver"},
+                      MailCase{"slash", "a/b@sea.org", "a%2Fb@sea.org.diver"},
+                      MailCase{"backslash", "a\\b@sea.org", "a%5Cb@sea.org.diver"},
+                      MailCase{"underscore", "a_b@sea.org", "a_b@sea.org.diver"},
+                      MailCase{"percent", "a%2Fb@sea.org", "a%252fb@sea.org.diver"},
+                      MailCase{"parent_steps", "../../x", "%2E.%2F..%2Fx.diver"},
+                      MailCase{"umlaut", "j\xc3\xbcrgen@k\xc3\xbcste.de", "j%C3%BCrgen@k%C3%BCste.de.diver"},
+                      MailCase{"empty", "", std::nullopt},
+                      MailCase{"nul", std::string("a\0b", 3), "a%00b.diver"},
+                      MailCase{"control_character", "a\tb", "a%09b.diver"},
+                      // The longest name whose previous generation the file system still takes, 255 bytes.
+                      MailCase{"longest_name", std::string(240, 'm'), std::string(240, 'm') + ".diver"},
+                      MailCase{"too_long", std::string(241, 'm'), std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
