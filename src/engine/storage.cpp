@@ -70,10 +70,13 @@ WriteError error_of(int code) {
     }
 }
 
-// The failure the test hook asks for, or none.
-WriteError hooked_failure() {
+// The failure the test hook asks for of a file in `dir`, or none: only the data folder is hit.
+WriteError hooked_failure(const fs::path& dir) {
     const char* hook = std::getenv(kWriteFailureHook);
     if (hook == nullptr) return WriteError::none;
+    std::error_code ec;
+    const fs::path data = data_dir();
+    if (data.empty() || !fs::equivalent(dir.empty() ? fs::path(".") : dir, data, ec)) return WriteError::none;
     const std::string_view what(hook);
     if (what == "disk_full") return WriteError::disk_full;
     if (what == "not_writable") return WriteError::not_writable;
@@ -371,7 +374,8 @@ bool write_file_atomic_impl(const fs::path& target, std::string_view bytes) {
 }  // namespace
 
 bool write_file_atomic(const fs::path& target, std::string_view bytes) {
-    if (const WriteError hooked = hooked_failure(); hooked != WriteError::none) return write_failed(hooked);
+    if (const WriteError hooked = hooked_failure(target.parent_path()); hooked != WriteError::none)
+        return write_failed(hooked);
     errno = 0;
     if (!write_file_atomic_impl(target, bytes)) {
         // A fault set by a test stands for a full disk where it cuts a write short.
@@ -380,6 +384,13 @@ bool write_file_atomic(const fs::path& target, std::string_view bytes) {
     }
     t_last_write_error = WriteError::none;
     return true;
+}
+
+bool remove_file(const fs::path& path) {
+    std::error_code ec;
+    if (hooked_failure(path.parent_path()) == WriteError::not_writable) return !fs::exists(path, ec);
+    fs::remove(path, ec);
+    return !fs::exists(path, ec);
 }
 
 WriteError last_write_error() {

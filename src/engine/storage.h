@@ -36,6 +36,10 @@ enum class WriteError {
 /// Why the last write_file_atomic of this thread failed; none after one that worked.
 WriteError last_write_error();
 
+/// Removes a file; true when it is gone afterwards (also when it was never there). Under the test hook
+/// below, not_writable makes it fail as a read-only disk would.
+bool remove_file(const std::filesystem::path& path);
+
 /// Whether files can be written into `dir` now: a small file is written there and removed again.
 /// none when they can (an empty `dir` gives no_folder).
 WriteError probe_writable(const std::filesystem::path& dir);
@@ -71,8 +75,10 @@ enum class WriteFault {
 void set_write_fault(WriteFault fault);
 
 /// A test hook for whole runs of the binary: while the environment variable DEEPHAUL_TEST_WRITE_FAILURE
-/// is "disk_full" or "not_writable", every write_file_atomic fails as on a full or a read-only disk,
-/// leaving the files as they are. Any other value, or none, changes nothing.
+/// is "disk_full" or "not_writable", every write_file_atomic into the data directory fails as on a full or
+/// a read-only disk,
+/// leaving the files as they are (and with "not_writable" every remove_file too). Any other value, or
+/// none, changes nothing. Tests run as root, whom file permissions do not stop: hence a hook.
 inline constexpr const char* kWriteFailureHook = "DEEPHAUL_TEST_WRITE_FAILURE";
 
 /// Replaces the machine identifier files device_identifier consults (for tests); nullopt restores

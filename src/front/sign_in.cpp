@@ -400,13 +400,7 @@ std::string sign_out() {
     bool settings_saved = global.save_settings();
     if (!settings_saved) {
         // A full disk still lets a file go: without the token file nobody is signed in by it.
-        const std::filesystem::path dir = engine::data_dir();
-        std::error_code ec;
-        if (!dir.empty()) {
-            std::filesystem::remove(dir / "password.dive", ec);
-            std::filesystem::remove(dir / ("password.dive" + std::string(kPreviousEnding)), ec);
-            settings_saved = !std::filesystem::exists(dir / "password.dive", ec);
-        }
+        settings_saved = remove_remembered_password();
     }
     const SaveProblem why = last_settings_save_problem();
     global.players.clear();

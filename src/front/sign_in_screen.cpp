@@ -77,6 +77,7 @@ void SignInScreen::build() {
     auto& aside = ui::button(form, "move_aside", tr("LC_SIGN_MOVE_ASIDE"), [this] {
         error_->text = move_aside(mail_->text());
         move_aside_->visible = false;
+        engine::layout_tree(ui());
         name_->grab_focus(true);
     });
     aside.visible = false;
@@ -114,7 +115,16 @@ void SignInScreen::build() {
 void SignInScreen::submit() {
     SignInForm form{name_->text(), mail_->text(), password_->text(), remember_->on};
     const SignInResult r = sign_in(form);
-    move_aside_->visible = !r.ok() && unreadable(r.error);
+    const bool offer = !r.ok() && unreadable(r.error);
+    if (move_aside_->visible != offer) {
+        move_aside_->visible = offer;
+        engine::layout_tree(ui());
+    }
+    // The way the message offers has the focus, so that keys and a pad reach it at once.
+    if (offer) {
+        scroll().ensure_visible(*move_aside_);
+        move_aside_->grab_focus(true);
+    }
     waiting_for_ = r.error == SignInError::must_wait ? form.mail : std::string();
     if (!r.ok()) {
         error_->text = error_text(r.error, form.mail);

@@ -75,6 +75,24 @@ void sign_in(const std::string& typed) {
     global.save_game();
 }
 
+// A warning that stays at the top of the dive screen for the whole run, clear of the dialog box and
+// the info line.
+void show_warning(engine::Node& gui, const std::string& text) {
+    constexpr double kWidth = 820, kHeight = 84;
+    const engine::Vec2 screen = engine::visible_screen_size();
+    auto panel = std::make_unique<engine::Panel>("save_warning");
+    panel->color = engine::Color{0.35f, 0.04f, 0.04f, 0.85f};
+    panel->position = {(screen.x - kWidth) / 2, 12};
+    panel->size = {kWidth, kHeight};
+    auto label = std::make_unique<engine::Label>("text", text);
+    label->position = {14, 8};
+    label->size = {kWidth - 28, kHeight - 16};
+    label->font_size = 18;
+    label->wrap = true;
+    panel->add_child(std::move(label));
+    gui.add_child(std::move(panel));
+}
+
 // A value as one JSON text, numbers as the shortest text that reads back the same.
 std::string json_text(const nlohmann::ordered_json& value) {
     std::string text = state_dump::text(value);
@@ -211,10 +229,7 @@ void Session::start() {
     if (!front) {
         if (auto notice = front::take_notice()) {
             engine::Node* scene = app_.tree().current_scene();
-            if (auto* gui = scene ? dynamic_cast<GUI*>(scene->find_child("GUI")) : nullptr) {
-                gui->infoviev(*notice);
-                gui->tint_info(engine::Color{1, 0.35, 0.3, 1});
-            }
+            if (auto* gui = scene ? dynamic_cast<GUI*>(scene->find_child("GUI")) : nullptr) show_warning(*gui, *notice);
             // What follows would otherwise show on the next front screen.
             while (front::take_notice()) {
             }

@@ -68,6 +68,10 @@ const LoadReport& last_game_load();
 /// What the last load_settings found of the settings file and of the remembered-password file.
 const LoadReport& last_settings_load();
 
+/// Removes the settings' remembered-password file and its previous generation (when saving them
+/// fails, a full disk still lets them go). True when neither is left.
+bool remove_remembered_password();
+
 /// Moves the files of `mail` that do not open aside, renamed with today's date (they are kept, never
 /// removed), so that the address can start afresh. True when no file under the address is left;
 /// `moved` receives the new name of the latest file.

@@ -140,6 +140,13 @@ SaveProblem last_settings_save_problem() {
     return t_settings_problem;
 }
 
+bool remove_remembered_password() {
+    const fs::path dir = engine::data_dir();
+    if (dir.empty()) return false;
+    const bool latest = engine::remove_file(dir / kPasswordFile);
+    return engine::remove_file(previous_of(dir / kPasswordFile)) && latest;
+}
+
 const LoadReport& last_settings_load() {
     return t_settings_load;
 }
