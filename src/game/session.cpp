@@ -77,8 +77,9 @@ void sign_in(const std::string& typed) {
 
 // A warning that stays at the top of the dive screen for the whole run, clear of the dialog box and
 // the info line.
-void show_warning(engine::Node& gui, const std::string& text) {
-    constexpr double kWidth = 820, kHeight = 84;
+void show_warning(engine::Node& gui, const std::string& text, int notices) {
+    constexpr double kWidth = 820;
+    const double kHeight = 84.0 * notices;
     const engine::Vec2 screen = engine::visible_screen_size();
     auto panel = std::make_unique<engine::Panel>("save_warning");
     panel->color = engine::Color{0.35f, 0.04f, 0.04f, 0.85f};
@@ -227,13 +228,12 @@ void Session::start() {
     // A run that can keep nothing says so at once (start-up told standard error); the front screens
     // show it themselves.
     if (!front) {
-        if (auto notice = front::take_notice()) {
-            engine::Node* scene = app_.tree().current_scene();
-            if (auto* gui = scene ? dynamic_cast<GUI*>(scene->find_child("GUI")) : nullptr) show_warning(*gui, *notice);
-            // What follows would otherwise show on the next front screen.
-            while (front::take_notice()) {
-            }
-        }
+        std::string notices;
+        int count = 0;
+        for (; auto notice = front::take_notice(); ++count) notices += (notices.empty() ? "" : "\n") + *notice;
+        engine::Node* scene = app_.tree().current_scene();
+        auto* gui = scene ? dynamic_cast<GUI*>(scene->find_child("GUI")) : nullptr;
+        if (gui && count > 0) show_warning(*gui, notices, count);
     }
     apply_due();
 }
