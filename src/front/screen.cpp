@@ -16,6 +16,17 @@ constexpr double kMaxWidth = 1180;
 constexpr double kMessageSeconds = 5;
 constexpr double kNoticeSeconds = 12;
 
+// The notice on show goes on showing on the next screen until its time is up: a failure told as the
+// screen changes (a sign-out) is not lost with the screen.
+struct Showing {
+    std::string text;
+    double left = 0;
+};
+Showing& showing() {
+    static Showing s;
+    return s;
+}
+
 }  // namespace
 
 bool go(engine::Node& from, const std::string& prefab) {
@@ -86,16 +97,22 @@ void Screen::ready() {
         }
     }
     build();
+    if (showing().left > 0) {
+        say(showing().text, true);
+        message_left_ = showing().left;
+    }
     engine::layout_tree(ui());
 }
 
 void Screen::process(double delta) {
-    // A notice (a save that failed, a restored file) waits for a screen to show it, for longer.
-    if (message_left_ <= 0) {
-        if (auto notice = take_notice()) {
-            say(*notice, true);
-            message_left_ = kNoticeSeconds;
-        }
+    // A notice (a save that failed, a restored file) waits for a screen to show it, then shows at once
+    // and for longer than a message.
+    if (auto notice = take_notice()) {
+        say(*notice, true);
+        message_left_ = kNoticeSeconds;
+        showing() = {*notice, kNoticeSeconds};
+    } else if (showing().left > 0) {
+        showing().left -= delta;
     }
     if (message_left_ > 0) {
         message_left_ -= delta;

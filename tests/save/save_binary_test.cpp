@@ -105,6 +105,18 @@ TEST_F(SaveBinary, ABuyOnAFullDiskSaysItWasNotSavedAndKeepsThePurchaseInMemory) 
     EXPECT_EQ(read_raw(dir() / "nemo@sea.org.diver"), before);
 }
 
+TEST_F(SaveBinary, ASettingChangedOnAFullDiskSaysItIsKeptOnlyUntilTheGameEnds) {
+    script("5 click layer/ui/middle/scroll/body/sound/set_music\n8 dump settings.json\n9 quit\n");
+    const GameRun r = game("--screen settings --script script.txt", "DEEPHAUL_TEST_WRITE_FAILURE=disk_full");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto settings = dump("settings.json");
+    EXPECT_EQ(settings["global"]["set_music"], false) << "changed in memory";
+    EXPECT_NE(texts(settings).find("Could not save: the disk is full. The setting is kept until you quit; free some "
+                                   "space and it will be saved."),
+              std::string::npos)
+        << texts(settings);
+}
+
 TEST_F(SaveBinary, ADiveOnAReadOnlyDiskShowsTheResultAsUnsaved) {
     script("0 set profile.rules 1\n0 set game_first_start false\n10 click GUI/lifeando2/o2life\n20 dump end.json\n"
            "21 quit\n");
