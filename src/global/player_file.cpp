@@ -109,6 +109,8 @@ std::optional<fs::path> older_file(const std::string& mail, const fs::path& curr
         const std::string name = it->path().filename().string();
         if (name.size() <= kEnding.size() || !name.ends_with(kEnding) || it->path() == current) continue;
         if (lower_ascii(name.substr(0, name.size() - kEnding.size())) != wanted) continue;
+        // Today's name of another address ("a%2Fb@x.diver" is a/b@x's, not "a%2fb@x"'s) is not an old one.
+        if (const std::string owner = mail_of_player_file(name); !owner.empty() && owner != wanted) continue;
         std::error_code file_ec;
         if (!it->is_regular_file(file_ec)) continue;
         const auto when = it->last_write_time(file_ec);

@@ -66,6 +66,10 @@ TEST_F(SignIn, MailAddressesThatCannotNameTheirOwnFileAreRefused) {
     EXPECT_TRUE(slash.new_player) << "a diver of its own, not a_b's profile";
     EXPECT_TRUE(std::filesystem::exists(file("a%2Fb@sea.org.diver")));
     EXPECT_TRUE(std::filesystem::exists(file("a_b@sea.org.diver")));
+    restart();
+    const front::SignInResult escaped = make("a%2Fb@sea.org");
+    EXPECT_TRUE(escaped.ok());
+    EXPECT_TRUE(escaped.new_player) << "not a/b's profile, whose file name it spells";
 }
 
 TEST_F(SignIn, ANewPlayerIsSavedAtOnceWithOnlyAHashOfThePassword) {
