@@ -98,7 +98,7 @@ void start_up(StartUp who) {
         std::fprintf(stderr, "deephaul: %s\n", nothing.c_str());
         post_notice(nothing);
     }
-    if (last_settings_load().found == LoadFound::previous)
+    if (last_settings_load().found == LoadFound::previous && last_settings_load().latest == LoadFound::damaged)
         post_notice(tr_fill("LC_SETTINGS_RESTORED", {{"when", last_settings_load().restored_when}}));
     engine::Input& in = engine::Input::shared();
     add_front_bindings(in);

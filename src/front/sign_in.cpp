@@ -116,12 +116,6 @@ void remember(const SignInForm& form) {
     save_settings_or_tell();
 }
 
-std::string restored_notice(const std::string& mail) {
-    const LoadReport& r = last_game_load();
-    if (r.found != LoadFound::previous) return {};
-    return tr_fill("LC_LOAD_RESTORED", {{"mail", mail}, {"when", r.restored_when}});
-}
-
 SignInError unreadable_error() {
     switch (last_game_load().found) {
         case LoadFound::damaged:
@@ -334,7 +328,7 @@ SignInResult sign_in(const SignInForm& form) {
         if (e == SignInError::wrong_password) count_wrong(mail);
         if (e != SignInError::none) return {e, false, {}};
         tries().erase(mail);
-        std::string notice = restored_notice(mail);
+        std::string notice = restored_save_notice(mail);
         remember(form);
         return {e, false, std::move(notice)};
     }
@@ -378,7 +372,7 @@ bool sign_in_remembered(std::string* notice) {
         }
         return false;
     }
-    if (notice) *notice = restored_notice(mail);
+    if (notice) *notice = restored_save_notice(mail);
     Profile& p = *global.self_data;
     if (p.remember_hash.empty() || p.remember_hash == kNoToken || global.set_nickname != global.player_name ||
         global.set_mail != mail) {
@@ -411,6 +405,12 @@ std::string sign_out() {
     global.auth = false;
     if (forgotten || settings_saved) return {};
     return save_failure_text(why, "LC_SIGN_OUT_KEPT");
+}
+
+std::string restored_save_notice(const std::string& mail) {
+    const LoadReport& r = last_game_load();
+    if (r.found != LoadFound::previous) return {};
+    return tr_fill("LC_LOAD_RESTORED", {{"mail", mail}, {"when", r.restored_when}});
 }
 
 std::string move_aside(std::string_view mail) {

@@ -96,6 +96,10 @@ bool sign_in_remembered(std::string* notice = nullptr);
 /// could not be forgotten.
 std::string sign_out();
 
+/// After a load_game of `mail`: when its latest save was damaged and the one before was opened, the
+/// words that say so and which save it was; else "".
+std::string restored_save_notice(const std::string& mail);
+
 /// Moves the files of an address that do not open aside (kept, renamed with today's date), so that it
 /// may start afresh: the words to show.
 std::string move_aside(std::string_view mail);

@@ -24,7 +24,6 @@
 #include "global/player_files.h"
 #include "front/session.h"
 #include "front/sign_in.h"
-#include "front/text.h"
 #include "GUI/gui.h"
 
 namespace {
@@ -67,8 +66,7 @@ void sign_in(const std::string& typed) {
         global.load_game();
         if (global.players.find(global.player_name) == global.players.end())
             throw RunFault{1, "the player file of " + mail + " cannot be read on this device; it is left as it is"};
-        if (last_game_load().found == LoadFound::previous)
-            front::post_notice(front::tr_fill("LC_LOAD_RESTORED", {{"mail", mail}, {"when", last_game_load().restored_when}}));
+        front::post_notice(front::restored_save_notice(mail));
         return;
     }
     global.load_first_game();
