@@ -187,6 +187,8 @@ void set_fullscreen(bool on) {
 }
 
 void quit() {
+    // A last try for what a failed save kept only in memory.
+    if (profile_unsaved()) save_profile();
     if (host().quit) host().quit();
 }
 
