@@ -64,8 +64,13 @@ void sign_in(const std::string& typed) {
     global.player_password.clear();
     if (player_file_exists(mail)) {
         global.load_game();
-        if (global.players.find(global.player_name) == global.players.end())
-            throw RunFault{1, "the player file of " + mail + " cannot be read on this device; it is left as it is"};
+        if (global.players.find(global.player_name) == global.players.end()) {
+            const LoadFound found = last_game_load().found;
+            const std::string why = found == LoadFound::damaged        ? "is damaged, and no earlier save opens"
+                                    : found == LoadFound::other_device ? "was written on another device"
+                                                                       : "cannot be read on this device";
+            throw RunFault{1, "the player file of " + mail + " " + why + "; it is left as it is"};
+        }
         front::post_notice(front::restored_save_notice(mail));
         return;
     }
