@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     // F11 is a choice of the player's like the setting, and is kept the same way.
     app.on_fullscreen_toggled = [](bool on) {
         global.set_fullscreen = on;
-        global.save_settings();
+        front::save_settings_or_tell();
     };
     // The pause stands beside the scenes, so it outlives each of them.
     auto& pause = app.tree().root().add_child(std::make_unique<front::PauseController>());

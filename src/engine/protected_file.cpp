@@ -9,13 +9,22 @@
 
 namespace {
 
-// Layout: magic, format version, nonce, then the ciphertext with its tag. The header is bound into
-// the tag as associated data, so editing any byte of it is caught like editing the text.
+// Layout: magic, format version, (version 2) a key check, nonce, then the ciphertext with its tag. The
+// header is bound into the tag as associated data, so editing any byte of it is caught like editing the
+// text. The key check is a keyed hash of the key, so a file that does not open can be told apart:
+// a matching check means the file was changed since it was written (damage), another one means another
+// password wrote it (another device). It tells nothing the tag would not: trying a password on the tag
+// answers the same question. Version 1 files, written before the check, are still read.
 constexpr std::array<unsigned char, 4> kMagic = {'D', 'H', 'P', 'F'};
-constexpr unsigned char kVersion = 1;
+constexpr unsigned char kVersion1 = 1;
+constexpr unsigned char kVersion = 2;
+constexpr std::size_t kCheckBytes = 16;
 constexpr std::size_t kNonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr std::size_t kTagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
-constexpr std::size_t kHeaderBytes = kMagic.size() + 1 + kNonceBytes;
+constexpr std::size_t header_bytes(unsigned char version) {
+    return kMagic.size() + 1 + (version == kVersion1 ? 0 : kCheckBytes) + kNonceBytes;
+}
+constexpr std::size_t kHeaderBytes = header_bytes(kVersion);
 // Far above any profile; a larger file is not one of ours and is not worth reading into memory.
 constexpr std::size_t kMaxFileBytes = 64u * 1024 * 1024;
 
@@ -33,6 +42,14 @@ struct Key {
     ~Key() { sodium_memzero(bytes.data(), bytes.size()); }
     Key(const Key&) = delete;
     Key& operator=(const Key&) = delete;
+
+    std::array<unsigned char, kCheckBytes> check() const {
+        static constexpr std::string_view kCheckContext = "Deep Haul key check, v2";
+        std::array<unsigned char, kCheckBytes> out{};
+        crypto_generichash(out.data(), out.size(), reinterpret_cast<const unsigned char*>(kCheckContext.data()),
+                           kCheckContext.size(), bytes.data(), bytes.size());
+        return out;
+    }
 };
 
 const unsigned char* as_bytes(std::string_view text) {
@@ -50,33 +67,57 @@ bool write_protected_file(const std::filesystem::path& path, std::string_view pa
     auto* out = reinterpret_cast<unsigned char*>(file.data());
     std::memcpy(out, kMagic.data(), kMagic.size());
     out[kMagic.size()] = kVersion;
-    randombytes_buf(out + kMagic.size() + 1, kNonceBytes);
-
     const Key key(password);
+    const auto check = key.check();
+    std::memcpy(out + kMagic.size() + 1, check.data(), check.size());
+    unsigned char* nonce = out + kMagic.size() + 1 + kCheckBytes;
+    randombytes_buf(nonce, kNonceBytes);
+
     unsigned long long cipher_size = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(out + kHeaderBytes, &cipher_size, as_bytes(text), text.size(),
-                                               out, kHeaderBytes, nullptr, out + kMagic.size() + 1,
-                                               key.bytes.data());
+                                               out, kHeaderBytes, nullptr, nonce, key.bytes.data());
     file.resize(kHeaderBytes + static_cast<std::size_t>(cipher_size));
     return engine::write_file_atomic(path, file);
 }
 
-std::optional<std::string> read_protected_file(const std::filesystem::path& path, std::string_view password) {
-    if (password.empty() || !engine::sodium_ready()) return std::nullopt;
-    auto file = engine::read_file(path, kMaxFileBytes);
-    if (!file || file->size() < kHeaderBytes + kTagBytes) return std::nullopt;
-    const auto* in = as_bytes(*file);
-    if (std::memcmp(in, kMagic.data(), kMagic.size()) != 0 || in[kMagic.size()] != kVersion)
-        return std::nullopt;
+ProtectedRead open_protected_bytes(std::string_view bytes, std::string_view password) {
+    if (password.empty() || !engine::sodium_ready()) return {ProtectedStatus::no_key, {}};
+    const auto* in = as_bytes(bytes);
+    // Too short to hold a header, or not our magic: nothing but damage makes a file of ours so.
+    if (bytes.size() < kMagic.size() + 1 || std::memcmp(in, kMagic.data(), kMagic.size()) != 0)
+        return {ProtectedStatus::damaged, {}};
+    const unsigned char version = in[kMagic.size()];
+    if (version != kVersion1 && version != kVersion) return {ProtectedStatus::damaged, {}};
+    const std::size_t header = header_bytes(version);
+    if (bytes.size() < header + kTagBytes) return {ProtectedStatus::damaged, {}};
 
     const Key key(password);
-    std::string text(file->size() - kHeaderBytes - kTagBytes, '\0');
+    const unsigned char* nonce = in + header - kNonceBytes;
+    std::string text(bytes.size() - header - kTagBytes, '\0');
     unsigned long long text_size = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-            reinterpret_cast<unsigned char*>(text.data()), &text_size, nullptr, in + kHeaderBytes,
-            file->size() - kHeaderBytes, in, kHeaderBytes, in + kMagic.size() + 1, key.bytes.data()) != 0) {
-        return std::nullopt;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(text.data()), &text_size,
+                                                   nullptr, in + header, bytes.size() - header, in, header, nonce,
+                                                   key.bytes.data()) != 0) {
+        if (version == kVersion1) return {ProtectedStatus::undecided, {}};
+        const auto check = key.check();
+        const bool ours = sodium_memcmp(check.data(), in + kMagic.size() + 1, check.size()) == 0;
+        return {ours ? ProtectedStatus::damaged : ProtectedStatus::other_key, {}};
     }
     text.resize(static_cast<std::size_t>(text_size));
-    return text;
+    return {ProtectedStatus::ok, std::move(text)};
+}
+
+ProtectedRead open_protected_file(const std::filesystem::path& path, std::string_view password) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return {ProtectedStatus::missing, {}};
+    auto file = engine::read_file(path, kMaxFileBytes);
+    // There but unreadable or far too large: it is not a whole file of ours.
+    if (!file) return {ProtectedStatus::damaged, {}};
+    return open_protected_bytes(*file, password);
+}
+
+std::optional<std::string> read_protected_file(const std::filesystem::path& path, std::string_view password) {
+    ProtectedRead r = open_protected_file(path, password);
+    if (r.status != ProtectedStatus::ok) return std::nullopt;
+    return std::move(r.text);
 }

@@ -46,6 +46,48 @@ bool fault_at(WriteFault where) {
     return g_write_fault.load() == where;
 }
 
+thread_local WriteError t_last_write_error = WriteError::none;
+
+WriteError error_of(int code) {
+    switch (code) {
+        case 0:
+            return WriteError::none;
+        case ENOSPC:
+#ifdef EDQUOT
+        case EDQUOT:
+#endif
+        case EFBIG:
+            return WriteError::disk_full;
+        case EROFS:
+        case EACCES:
+        case EPERM:
+            return WriteError::not_writable;
+        case ENOENT:
+        case ENOTDIR:
+            return WriteError::no_folder;
+        default:
+            return WriteError::other;
+    }
+}
+
+// The failure the test hook asks for of a file in `dir`, or none: only the data folder is hit.
+WriteError hooked_failure(const fs::path& dir) {
+    const char* hook = std::getenv(kWriteFailureHook);
+    if (hook == nullptr) return WriteError::none;
+    std::error_code ec;
+    const fs::path data = data_dir();
+    if (data.empty() || !fs::equivalent(dir.empty() ? fs::path(".") : dir, data, ec)) return WriteError::none;
+    const std::string_view what(hook);
+    if (what == "disk_full") return WriteError::disk_full;
+    if (what == "not_writable") return WriteError::not_writable;
+    return WriteError::none;
+}
+
+bool write_failed(WriteError why) {
+    t_last_write_error = why;
+    return false;
+}
+
 // The machine identifier is confidential, so it only ever leaves this file hashed under our own key.
 constexpr std::string_view kMachineIdKey = "Deep Haul device identifier, v1";
 constexpr std::string_view kInstallationIdFile = "installation.id";
@@ -276,7 +318,9 @@ int sweep_stale_temporaries(const fs::path& dir) {
     return removed;
 }
 
-bool write_file_atomic(const fs::path& target, std::string_view bytes) {
+namespace {
+
+bool write_file_atomic_impl(const fs::path& target, std::string_view bytes) {
     const fs::path name = target.filename();
     if (name.empty() || name == "." || name == "..") return false;
     fs::path dir = target.parent_path();
@@ -325,6 +369,41 @@ bool write_file_atomic(const fs::path& target, std::string_view bytes) {
     }
     return true;
 #endif
+}
+
+}  // namespace
+
+bool write_file_atomic(const fs::path& target, std::string_view bytes) {
+    if (const WriteError hooked = hooked_failure(target.parent_path()); hooked != WriteError::none)
+        return write_failed(hooked);
+    errno = 0;
+    if (!write_file_atomic_impl(target, bytes)) {
+        // A fault set by a test stands for a full disk where it cuts a write short.
+        const int code = errno != 0 ? errno : fault_at(WriteFault::half_written) ? ENOSPC : EIO;
+        return write_failed(error_of(code));
+    }
+    t_last_write_error = WriteError::none;
+    return true;
+}
+
+bool remove_file(const fs::path& path) {
+    std::error_code ec;
+    if (hooked_failure(path.parent_path()) == WriteError::not_writable) return !fs::exists(path, ec);
+    fs::remove(path, ec);
+    return !fs::exists(path, ec);
+}
+
+WriteError last_write_error() {
+    return t_last_write_error;
+}
+
+WriteError probe_writable(const fs::path& dir) {
+    std::error_code ec;
+    if (dir.empty() || !fs::is_directory(dir, ec)) return WriteError::no_folder;
+    const fs::path probe = dir / ".write-probe";
+    if (!write_file_atomic(probe, "probe\n")) return last_write_error();
+    fs::remove(probe, ec);
+    return WriteError::none;
 }
 
 std::string device_identifier() {

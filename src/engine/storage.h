@@ -24,6 +24,26 @@ void set_data_dir_names(std::string organisation, std::string application);
 /// False on any failure; the old file is then untouched and no temporary is left behind.
 bool write_file_atomic(const std::filesystem::path& target, std::string_view bytes);
 
+/// Why a write failed, in the words a player can act on.
+enum class WriteError {
+    none,
+    disk_full,     // no space left (or over the quota)
+    not_writable,  // a read-only file system or a folder without write permission
+    no_folder,     // the folder is missing or is not a folder
+    other,
+};
+
+/// Why the last write_file_atomic of this thread failed; none after one that worked.
+WriteError last_write_error();
+
+/// Removes a file; true when it is gone afterwards (also when it was never there). Under the test hook
+/// below, not_writable makes it fail as a read-only disk would.
+bool remove_file(const std::filesystem::path& path);
+
+/// Whether files can be written into `dir` now: a small file is written there and removed again.
+/// none when they can (an empty `dir` gives no_folder).
+WriteError probe_writable(const std::filesystem::path& dir);
+
 /// Removes the temporaries that write_file_atomic left in `dir` when the game was killed mid-save
 /// (".<name>.tmp-<pid>-<n>"), once their writer is gone: a process that no longer runs, or a file older
 /// than an hour. Nothing else in the folder is touched. Returns how many were removed. Call it at
@@ -53,6 +73,13 @@ enum class WriteFault {
 
 /// Makes every following write_file_atomic fail at `fault` until reset with WriteFault::none.
 void set_write_fault(WriteFault fault);
+
+/// A test hook for whole runs of the binary: while the environment variable DEEPHAUL_TEST_WRITE_FAILURE
+/// is "disk_full" or "not_writable", every write_file_atomic into the data directory fails as on a full or
+/// a read-only disk,
+/// leaving the files as they are (and with "not_writable" every remove_file too). Any other value, or
+/// none, changes nothing. Tests run as root, whom file permissions do not stop: hence a hook.
+inline constexpr const char* kWriteFailureHook = "DEEPHAUL_TEST_WRITE_FAILURE";
 
 /// Replaces the machine identifier files device_identifier consults (for tests); nullopt restores
 /// the system's own (/etc/machine-id, then /var/lib/dbus/machine-id).

@@ -204,6 +204,12 @@ double TextEntry::inner_width() const {
 }
 
 void TextEntry::keep_cursor_in_view() {
+    // Before the layout gives the field its width (a text filled in as a screen is built), any scroll
+    // would hide the whole text: it starts at the beginning.
+    if (size.x <= 2 * kPad) {
+        scroll_x_ = 0;
+        return;
+    }
     const double x = x_of(cursor_);
     const double w = inner_width();
     if (x - scroll_x_ > w) scroll_x_ = x - w;

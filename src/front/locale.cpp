@@ -9,6 +9,7 @@
 #include "engine/asset_root.h"
 #include "engine/catalogue.h"
 #include "engine/json_file.h"
+#include "front/session.h"
 #include "global/global.h"
 
 namespace front {
@@ -60,7 +61,7 @@ std::string system_locale(const std::vector<LocaleInfo>& available) {
 void switch_locale(const std::string& code) {
     global.set_locale = code;
     engine::catalogue().set_locale(code);
-    global.save_settings();
+    save_settings_or_tell();
 }
 
 std::string current_locale() {

@@ -53,7 +53,7 @@ void MenuScreen::build() {
         ui::button(buttons, e.name, tr(e.key), [this, prefab] { go(*this, prefab); }, e.kind);
     }
     ui::button(buttons, "sign_out", tr("LC_MENU_SIGN_OUT"), [this] {
-        sign_out();
+        post_notice(sign_out());
         go(*this, "front/sign_in");
     }, ui::Kind::quiet);
     ui::button(buttons, "quit", tr("LC_FRONT_QUIT"), [] { quit(); }, ui::Kind::quiet);

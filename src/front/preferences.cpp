@@ -10,6 +10,7 @@
 #include "engine/storage.h"
 #include "engine/widgets.h"
 #include "front/bindings.h"
+#include "front/session.h"
 
 namespace front {
 namespace {
@@ -97,6 +98,17 @@ bool save_preferences() {
     return engine::write_file_atomic(dir / kFile, doc.dump() + "\n");
 }
 
+namespace {
+
+// A remap or a new size that could not be kept is told like a setting that could not be saved.
+void save_or_tell() {
+    if (save_preferences()) return;
+    const SaveProblem why = engine::data_dir().empty() ? SaveProblem::no_folder : save_problem_of_last_write();
+    post_notice(save_failure_text(why, "LC_SAVE_KEPT_SETTINGS"));
+}
+
+}  // namespace
+
 void apply_preferences() {
     take_defaults();
     const Preferences& p = preferences();
@@ -143,7 +155,7 @@ bool assign_key(const std::string& action, std::size_t slot, int32_t key) {
         p.keys[other.action] = theirs;
     }
     apply_preferences();
-    save_preferences();
+    save_or_tell();
     return true;
 }
 
@@ -155,20 +167,20 @@ void clear_key(const std::string& action, std::size_t slot) {
     keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(slot));
     preferences().keys[action] = keys;
     apply_preferences();
-    save_preferences();
+    save_or_tell();
 }
 
 void reset_keys() {
     preferences().keys.clear();
     apply_preferences();
-    save_preferences();
+    save_or_tell();
 }
 
 void set_ui_scale_preference(double scale) {
     if (!std::isfinite(scale)) return;
     preferences().ui_scale = std::clamp(scale, kUiScaleMin, kUiScaleMax);
     apply_preferences();
-    save_preferences();
+    save_or_tell();
 }
 
 }  // namespace front

@@ -3,6 +3,7 @@
 #include "engine/prefab.h"
 #include "engine/scene_tree.h"
 #include "engine/sound.h"
+#include "front/session.h"
 #include "front/text.h"
 #include "front/ui.h"
 #include "global/global.h"
@@ -14,6 +15,18 @@ constexpr double kTopBar = 84;
 constexpr double kBottomBar = 48;
 constexpr double kMaxWidth = 1180;
 constexpr double kMessageSeconds = 5;
+constexpr double kNoticeSeconds = 12;
+
+// The notice on show goes on showing on the next screen until its time is up: a failure told as the
+// screen changes (a sign-out) is not lost with the screen.
+struct Showing {
+    std::string text;
+    double left = 0;
+};
+Showing& showing() {
+    static Showing s;
+    return s;
+}
 
 }  // namespace
 
@@ -85,6 +98,10 @@ void Screen::ready() {
         }
     }
     build();
+    if (showing().left > 0) {
+        say(showing().text, true);
+        message_left_ = showing().left;
+    }
     engine::layout_tree(ui());
     follow_music();
 }
@@ -93,6 +110,15 @@ void Screen::process(double delta) {
     // The setting may change on this screen (settings) or under it (settings read in). Only a change
     // is followed: a dive opened from here has stopped the theme, and it stays stopped.
     if (music_setting_ != global.set_music) follow_music();
+    // A notice (a save that failed, a restored file) waits for a screen to show it, then shows at once
+    // and for longer than a message.
+    if (auto notice = take_notice()) {
+        say(*notice, true);
+        message_left_ = kNoticeSeconds;
+        showing() = {*notice, kNoticeSeconds};
+    } else if (showing().left > 0) {
+        showing().left -= delta;
+    }
     if (message_left_ > 0) {
         message_left_ -= delta;
         if (message_left_ <= 0 && message_) message_->text.clear();

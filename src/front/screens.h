@@ -26,6 +26,7 @@ class SignInScreen : public Screen {
     void submit();
     /// The last refusal, as shown ("" when none).
     const std::string& error() const { return error_->text; }
+    void process(double delta) override;
 
   protected:
     void build() override;
@@ -34,6 +35,8 @@ class SignInScreen : public Screen {
     engine::Handle<engine::TextEntry> name_, mail_, password_;
     engine::Handle<engine::Toggle> remember_;
     engine::Handle<engine::Label> error_, hint_;
+    engine::Handle<engine::Widget> move_aside_;  // shown while the address's file does not open
+    std::string waiting_for_;                    // the address that must wait before its next try
 };
 
 /// Play, shop, achievements, settings, rules, sign out and quit, beside the player's card.

@@ -1,5 +1,7 @@
 #include "front/session.h"
 
+#include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <system_error>
 
@@ -10,12 +12,70 @@
 #include "front/locale.h"
 #include "front/preferences.h"
 #include "front/sign_in.h"
+#include "front/text.h"
 #include "global/global.h"
 
 namespace front {
 Host& host() {
     static Host h;
     return h;
+}
+
+namespace {
+
+std::deque<std::string>& notices() {
+    static std::deque<std::string> n;
+    return n;
+}
+
+bool g_profile_unsaved = false;
+
+// Why a save failed, and what the player can do about it.
+std::pair<const char*, const char*> problem_keys(SaveProblem why) {
+    switch (why) {
+        case SaveProblem::disk_full:
+            return {"LC_SAVE_WHY_FULL", "LC_SAVE_FIX_FULL"};
+        case SaveProblem::not_writable:
+            return {"LC_SAVE_WHY_READ_ONLY", "LC_SAVE_FIX_READ_ONLY"};
+        case SaveProblem::no_folder:
+            return {"LC_SAVE_WHY_FOLDER", "LC_SAVE_FIX_FOLDER"};
+        case SaveProblem::no_device:
+            return {"LC_SAVE_WHY_DEVICE", "LC_SAVE_FIX_AGAIN"};
+        case SaveProblem::name_refused:
+            return {"LC_SAVE_WHY_NAME", "LC_SAVE_FIX_NAME"};
+        case SaveProblem::none:
+        case SaveProblem::other:
+            break;
+    }
+    return {"LC_SAVE_WHY_OTHER", "LC_SAVE_FIX_AGAIN"};
+}
+
+}  // namespace
+
+std::string save_failure_text(SaveProblem why, std::string_view kept_key) {
+    const auto [why_key, fix_key] = problem_keys(why);
+    return tr_fill("LC_SAVE_FAILED", {{"why", tr(why_key)}, {"kept", tr(kept_key)}, {"fix", tr(fix_key)}});
+}
+
+void post_notice(std::string text) {
+    if (text.empty()) return;
+    // The same words twice in a row say nothing new.
+    if (!notices().empty() && notices().back() == text) return;
+    notices().push_back(std::move(text));
+}
+
+std::optional<std::string> take_notice() {
+    if (notices().empty()) return std::nullopt;
+    std::string text = std::move(notices().front());
+    notices().pop_front();
+    return text;
+}
+
+std::string nothing_kept_text() {
+    const SaveProblem why = saving_problem();
+    if (why == SaveProblem::none) return {};
+    const auto [why_key, fix_key] = problem_keys(why);
+    return tr_fill("LC_SAVE_NOTHING_KEPT", {{"why", tr(why_key)}, {"fix", tr(fix_key)}});
 }
 
 void start_up(StartUp who) {
@@ -32,6 +92,14 @@ void start_up(StartUp who) {
         }
         global.save_settings();
     }
+    // What the player must know before anything else: nothing can be kept, or a damaged settings file
+    // was replaced by its previous generation.
+    if (const std::string nothing = nothing_kept_text(); !nothing.empty()) {
+        std::fprintf(stderr, "deephaul: %s\n", nothing.c_str());
+        post_notice(nothing);
+    }
+    if (last_settings_load().found == LoadFound::previous && last_settings_load().latest == LoadFound::damaged)
+        post_notice(tr_fill("LC_SETTINGS_RESTORED", {{"when", last_settings_load().restored_when}}));
     engine::Input& in = engine::Input::shared();
     add_front_bindings(in);
     take_default_keys();
@@ -44,7 +112,11 @@ void start_up(StartUp who) {
 }
 
 std::string first_screen() {
-    if (!signed_in()) sign_in_remembered();
+    if (!signed_in()) {
+        std::string notice;
+        sign_in_remembered(&notice);
+        post_notice(std::move(notice));
+    }
     return signed_in() ? "front/menu" : "front/sign_in";
 }
 
@@ -86,18 +158,37 @@ bool is_preview() {
     return signed_in() && global.player_mail.empty();
 }
 
-void save_profile() {
-    if (is_preview()) return;
-    global.save_game();
+bool save_profile() {
+    if (is_preview()) return true;
+    g_profile_unsaved = !global.save_game();
+    return !g_profile_unsaved;
+}
+
+bool save_profile_or_tell(std::string_view kept_key) {
+    if (save_profile()) return true;
+    post_notice(save_failure_text(last_game_save_problem(), kept_key));
+    return false;
+}
+
+bool profile_unsaved() {
+    return g_profile_unsaved;
+}
+
+bool save_settings_or_tell() {
+    if (global.save_settings()) return true;
+    post_notice(save_failure_text(last_settings_save_problem(), "LC_SAVE_KEPT_SETTINGS"));
+    return false;
 }
 
 void set_fullscreen(bool on) {
     global.set_fullscreen = on;
-    global.save_settings();
+    save_settings_or_tell();
     if (host().set_fullscreen) host().set_fullscreen(on);
 }
 
 void quit() {
+    // A last try for what a failed save kept only in memory.
+    if (profile_unsaved()) save_profile();
     if (host().quit) host().quit();
 }
 

@@ -2,7 +2,11 @@
 // The run of the front screens: start-up, the signed-in player, saving, and the few things the screens
 // ask of the program around them (fullscreen, quitting).
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "global/player_files.h"
 
 namespace front {
 
@@ -36,8 +40,26 @@ bool signed_in();
 void sign_in_preview();
 bool is_preview();
 
-/// Saves the profile after a change of saved fields (never the preview's).
-void save_profile();
+/// Saves the profile after a change of saved fields (never the preview's): false when it could not be
+/// written. What is in memory stays, and every later save writes it all again.
+bool save_profile();
+/// The same, and a failure is posted as a notice that says what is kept (`kept_key`, a catalogue key).
+bool save_profile_or_tell(std::string_view kept_key = "LC_SAVE_KEPT_PROGRESS");
+/// True while the last save of the profile failed.
+bool profile_unsaved();
+/// Saves the settings; a failure is posted as a notice that the setting is kept until the game ends.
+bool save_settings_or_tell();
+
+/// The words for a failed save: "Could not save: <why>. <what is kept>; <what the player can do>."
+std::string save_failure_text(SaveProblem why, std::string_view kept_key);
+
+/// A message for the front screen that shows now or next, as a warning; notices wait in turn.
+void post_notice(std::string text);
+/// The oldest notice waiting, taken away.
+std::optional<std::string> take_notice();
+
+/// Whether anything this run does can be kept; when not, the words that say so (also on stderr).
+std::string nothing_kept_text();
 
 /// Fullscreen on or off: the setting, the settings file and the window.
 void set_fullscreen(bool on);

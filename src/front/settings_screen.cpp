@@ -28,7 +28,7 @@ engine::Grid& section(engine::Box& column, const std::string& name, const std::s
 void flag(engine::Grid& grid, const std::string& name, const char* key, bool Global::*setting) {
     ui::toggle(grid, name, tr(key), global.*setting, [setting](bool on) {
         global.*setting = on;
-        global.save_settings();
+        save_settings_or_tell();
     });
 }
 

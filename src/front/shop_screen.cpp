@@ -4,6 +4,7 @@
 #include "engine/scene_tree.h"
 
 #include "front/screens.h"
+#include "front/session.h"
 #include "front/shop.h"
 #include "front/text.h"
 #include "front/ui.h"
@@ -145,7 +146,12 @@ void ShopScreen::show(Tab tab) {
 void ShopScreen::report(double shortfall, int result) {
     switch (static_cast<shop::Result>(result)) {
         case shop::Result::done:
-            say(tr("LC_SHOP_BOUGHT"));
+            // Bought, but kept only in memory until a later save works: the player is told.
+            if (profile_unsaved()) {
+                say(save_failure_text(last_game_save_problem(), "LC_SAVE_KEPT_PURCHASE"), true);
+            } else {
+                say(tr("LC_SHOP_BOUGHT"));
+            }
             break;
         case shop::Result::too_dear:
             say(tr_fill("LC_SHOP_TOO_DEAR", {{"coins", count(shortfall)}}), true);

@@ -23,6 +23,10 @@ Draft& draft() {
     return d;
 }
 
+bool unreadable(SignInError e) {
+    return e == SignInError::unreadable || e == SignInError::damaged || e == SignInError::other_device;
+}
+
 engine::TextEntry& field(engine::Box& column, const std::string& name, const std::string& caption,
                          const std::string& hint) {
     ui::label(column, name + "_caption", caption, ui::kSmallSize, ui::kMuted);
@@ -33,6 +37,10 @@ engine::TextEntry& field(engine::Box& column, const std::string& name, const std
 }
 
 }  // namespace
+
+void prefill_sign_in(const std::string& mail) {
+    draft().mail = mail;
+}
 
 SignInScreen::SignInScreen() : Screen("SignIn", "") {
     back_to.clear();
@@ -68,6 +76,18 @@ void SignInScreen::build() {
                     draft().remember = on;
                 }).handle<engine::Toggle>();
     ui::button(form, "sign_in", tr("LC_SIGN_BUTTON"), [this] { submit(); }, ui::Kind::strong);
+    // The way out for a file that does not open: it is kept under another name, and the address
+    // starts afresh.
+    auto& aside = ui::button(form, "move_aside", tr("LC_SIGN_MOVE_ASIDE"), [this] {
+        error_->text = move_aside(mail_->text());
+        error_->show();
+        hint_->hide();
+        move_aside_->visible = false;
+        engine::layout_tree(ui());
+        name_->grab_focus(true);
+    });
+    aside.visible = false;
+    move_aside_ = aside.handle<engine::Widget>();
 
     auto& bottom = ui::row(form, "bottom", 12);
     auto& lang = bottom.emplace_child<engine::Choice>("language");
@@ -101,13 +121,25 @@ void SignInScreen::build() {
 void SignInScreen::submit() {
     SignInForm form{name_->text(), mail_->text(), password_->text(), remember_->on};
     const SignInResult r = sign_in(form);
+    const bool offer = !r.ok() && unreadable(r.error);
+    if (move_aside_->visible != offer) {
+        move_aside_->visible = offer;
+        engine::layout_tree(ui());
+    }
+    // The way the message offers has the focus, so that keys and a pad reach it at once.
+    if (offer) {
+        scroll().ensure_visible(*move_aside_);
+        move_aside_->grab_focus(true);
+    }
+    waiting_for_ = r.error == SignInError::must_wait ? form.mail : std::string();
     if (!r.ok()) {
-        error_->text = tr(error_key(r.error));
+        error_->text = error_text(r.error, form.mail);
         error_->show();
         hint_->hide();
         password_->set_text("");
         if (r.error == SignInError::wrong_password || r.error == SignInError::password_short ||
-            r.error == SignInError::password_missing || r.error == SignInError::password_long) {
+            r.error == SignInError::password_missing || r.error == SignInError::password_long ||
+            r.error == SignInError::must_wait) {
             password_->grab_focus(true);
         }
         return;
@@ -116,7 +148,22 @@ void SignInScreen::submit() {
     error_->hide();
     hint_->show();
     draft() = Draft{};
+    post_notice(r.notice);
     go(*this, "front/menu");
+}
+
+void SignInScreen::process(double delta) {
+    Screen::process(delta);
+    sign_in_clock() += delta;
+    // The wait counts down on the screen, and says when the next try may come.
+    if (!waiting_for_.empty() && error_) {
+        if (wait_seconds(waiting_for_) > 0) {
+            error_->text = error_text(SignInError::must_wait, waiting_for_);
+        } else {
+            error_->text = tr("LC_SIGN_TRY_AGAIN");
+            waiting_for_.clear();
+        }
+    }
 }
 
 }  // namespace front

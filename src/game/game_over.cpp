@@ -115,6 +115,9 @@ DiveResult settle_dive_result() {
         r.changed = true;
         front::save_profile();
     }
+    // The dive end saved the profile; when that (or the save just above) failed, the result says so.
+    if (!front::is_preview() && last_game_save_problem() != SaveProblem::none)
+        r.unsaved = front::save_failure_text(last_game_save_problem(), "LC_SAVE_KEPT_DIVE");
 
     const std::vector<std::string>& base = ledger ? ledger->rec_data : before;
     for (const std::string& id : p.rec_data) {
@@ -179,6 +182,7 @@ void GameOver::build_summary() {
 
     ui::label(card, "day", day_title(result_.day), ui::kHeadingSize, ui::kGold, true);
     ui::label(card, "info", global.game_over_info, ui::kTextSize, ui::kInk, true);
+    if (!result_.unsaved.empty()) ui::label(card, "unsaved", result_.unsaved, ui::kSmallSize, ui::kDanger, true);
     auto& haul = ui::column(card, "haul", 8);
     auto& credited = ui::row(haul, "credited", 14);
     ui::picture(credited, "coin", "GUI/resourse/coin.png", {56, 56});

@@ -25,6 +25,7 @@ struct DiveResult {
     double credited = 0;          // coins banked by the dive, the time bonus included
     std::optional<Finds> finds;   // known when the dive's start was noted
     std::vector<Earned> earned;   // in the order they were earned
+    std::string unsaved;          // when the dive could not be saved, the words that say so
     double earned_points = 0;
     bool changed = false;  // the checks awarded something (a real player's profile is then saved)
 };

@@ -23,6 +23,9 @@
 #include "game/store_fields.h"
 #include "global/global.h"
 #include "global/player_files.h"
+#include "front/session.h"
+#include "front/sign_in.h"
+#include "GUI/gui.h"
 
 namespace {
 
@@ -51,18 +54,48 @@ std::string name_of(const std::string& mail) {
     return at == std::string::npos || at == 0 ? mail : mail.substr(0, at);
 }
 
-void sign_in(const std::string& mail) {
+// The player of a run: the address is checked as the sign-in screen checks it, and the profile
+// opened (from its previous generation when the latest save was damaged) or made.
+void sign_in(const std::string& typed) {
+    if (const front::SignInError e = front::check_mail(typed); e != front::SignInError::none)
+        throw RunFault{2, "--player: " + tr(front::error_key(e))};
+    const std::string mail = normalised_mail(typed);
     global.player_mail = mail;
     global.player_name = name_of(mail);
     global.player_password.clear();
     if (player_file_exists(mail)) {
         global.load_game();
-        if (global.players.find(global.player_name) == global.players.end())
-            throw RunFault{1, "the player file of " + mail + " cannot be read on this device; it is left as it is"};
+        if (global.players.find(global.player_name) == global.players.end()) {
+            const LoadFound found = last_game_load().found;
+            const std::string why = found == LoadFound::damaged        ? "is damaged, and no earlier save opens"
+                                    : found == LoadFound::other_device ? "was written on another device"
+                                                                       : "cannot be read on this device";
+            throw RunFault{1, "the player file of " + mail + " " + why + "; it is left as it is"};
+        }
+        front::post_notice(front::restored_save_notice(mail));
         return;
     }
     global.load_first_game();
     global.save_game();
+}
+
+// A warning that stays at the top of the dive screen for the whole run, clear of the dialog box and
+// the info line.
+void show_warning(engine::Node& gui, const std::string& text, int notices) {
+    constexpr double kWidth = 820;
+    const double kHeight = 84.0 * notices;
+    const engine::Vec2 screen = engine::visible_screen_size();
+    auto panel = std::make_unique<engine::Panel>("save_warning");
+    panel->color = engine::Color{0.35f, 0.04f, 0.04f, 0.85f};
+    panel->position = {(screen.x - kWidth) / 2, 12};
+    panel->size = {kWidth, kHeight};
+    auto label = std::make_unique<engine::Label>("text", text);
+    label->position = {14, 8};
+    label->size = {kWidth - 28, kHeight - 16};
+    label->font_size = 18;
+    label->wrap = true;
+    panel->add_child(std::move(label));
+    gui.add_child(std::move(panel));
 }
 
 // A value as one JSON text, numbers as the shortest text that reads back the same.
@@ -101,7 +134,8 @@ std::uint64_t clock_seed() {
 
 class Session {
   public:
-    Session(engine::App& app, const SessionOptions& options) : app_(app), options_(options) {
+    Session(engine::App& app, const SessionOptions& options)
+        : app_(app), options_(options), front_screen_(options.front_screen) {
         if (options_.script) script_ = &*options_.script;
     }
     ~Session() {
@@ -128,6 +162,7 @@ class Session {
 
     engine::App& app_;
     const SessionOptions& options_;
+    std::string front_screen_;  // the front screen the session starts on; empty: the dive
     const script::Script* script_ = nullptr;
     std::size_t next_ = 0;  // the next command of the script
     std::uint64_t t_ = 0;   // ticks run by the session
@@ -162,11 +197,19 @@ void Session::start() {
                                                                       : std::string(kDefaultPlayer);
     const std::uint64_t seed = options_.seed ? *options_.seed : script_ && script_->seed ? *script_->seed : clock_seed();
     engine::rng().set_session_seed(seed);
-    const bool front = !options_.front_screen.empty();
     // On the front screens the script signs in and chooses the day itself, unless the player is named
-    // (--player, or the script's "0 player"): then the screen opens with that player signed in.
+    // (--player, or the script's "0 player"): then the screen opens with that player signed in. A player
+    // whose profile has a password is not played without it: the sign-in opens, the address filled in.
     const bool named_player = !options_.player.empty() || (script_ && script_->player);
-    if (!front || named_player) sign_in(mail);
+    bool redirected = false;
+    if ((front_screen_.empty() || named_player) && front::needs_password(mail)) {
+        front_screen_ = "front/sign_in";
+        front::prefill_sign_in(normalised_mail(mail));
+        std::fprintf(stderr, "deephaul: %s has a password: the sign-in screen opens\n", mail.c_str());
+        redirected = true;
+    }
+    const bool front = !front_screen_.empty();
+    if (!redirected && (!front || named_player)) sign_in(mail);
     int day = 0;
     if (!front) {
         day = options_.day ? *options_.day
@@ -214,11 +257,21 @@ void Session::start() {
         for (const script::Command& c : script_->commands)
             if (c.tick == 0 && c.kind == script::Kind::Set) apply(c);
     }
-    const std::string first = front ? options_.front_screen : std::string(Game::kPrefab);
+    const std::string first = front ? front_screen_ : std::string(Game::kPrefab);
     if (!app_.tree().change_scene_to_prefab(first)) throw RunFault{2, "no screen " + first};
     app_.tree().tick();  // the bare tree's tick that puts the scene in place
     if (options_.pause_menu)
         if (front::PauseController* pause = front::pause_controller(app_.tree().root())) pause->open();
+    // A run that can keep nothing says so at once (start-up told standard error); the front screens
+    // show it themselves.
+    if (!front) {
+        std::string notices;
+        int count = 0;
+        for (; auto notice = front::take_notice(); ++count) notices += (notices.empty() ? "" : "\n") + *notice;
+        engine::Node* scene = app_.tree().current_scene();
+        auto* gui = scene ? dynamic_cast<GUI*>(scene->find_child("GUI")) : nullptr;
+        if (gui && count > 0) show_warning(*gui, notices, count);
+    }
     apply_due();
 }
 

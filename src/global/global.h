@@ -170,10 +170,11 @@ struct Global {
     void day_change(int day);
 
     // Save files (player_file.cpp, settings_file.cpp).
-    void save_game();
+    // Both saves say whether the file was written; player_files.h tells why not.
+    bool save_game();
     void load_game();
     void load_first_game();
-    void save_settings();
+    bool save_settings();
     void load_settings();
 
     // Progression (records.cpp, achievements.cpp, dive_end.cpp).

@@ -132,5 +132,9 @@ struct Profile {
     double ship_pearl = 0;
     double progress_upgrade = 0;
 
+    // Kept by the player file beside the record's own fields (under "remember"), never dumped or
+    // recorded: the hash of the "remember me" token this device holds, "" when none is valid.
+    std::string remember_hash;
+
     friend bool operator==(const Profile&, const Profile&) = default;
 };

@@ -10,6 +10,7 @@
 #include "engine/protected_file.h"
 #include "engine/storage.h"
 #include "global/global.h"
+#include "global/player_files.h"
 #include "global/save_detail.h"
 
 namespace {
@@ -80,26 +81,117 @@ std::string settings_line(const Global& g) {
     return line(object);
 }
 
+thread_local SaveProblem t_settings_problem = SaveProblem::none;
+thread_local LoadReport t_settings_load;
+
+bool is_settings_text(std::string_view bytes) {
+    return parse_object(bytes).has_value();
+}
+
+bool opens_here(std::string_view bytes) {
+    return open_protected_bytes(bytes, engine::device_identifier()).status == ProtectedStatus::ok;
+}
+
+fs::path previous_of(const fs::path& path) {
+    return fs::path(path.string() + std::string(kPreviousEnding));
+}
+
+// The settings line of the latest generation, else of the previous one.
+std::optional<std::string> read_settings_text(const fs::path& dir) {
+    const fs::path latest = dir / kSettingsFile;
+    std::error_code ec;
+    const bool there = fs::exists(latest, ec);
+    auto text = engine::read_file(latest, kMaxSettingsBytes);
+    if (text && is_settings_text(*text)) {
+        t_settings_load.latest = t_settings_load.found = LoadFound::latest;
+        return text;
+    }
+    t_settings_load.latest = there ? LoadFound::damaged : LoadFound::missing;
+    t_settings_load.found = t_settings_load.latest;
+    const fs::path previous = previous_of(latest);
+    auto older = engine::read_file(previous, kMaxSettingsBytes);
+    if (older && is_settings_text(*older)) {
+        t_settings_load.found = LoadFound::previous;
+        t_settings_load.restored_when = file_time_text(previous);
+        return older;
+    }
+    return std::nullopt;
+}
+
+// The remembered password (or token) of the latest generation, else of the previous one.
+std::optional<std::string> read_password(const fs::path& dir) {
+    const std::string id = engine::device_identifier();
+    ProtectedRead latest = open_protected_file(dir / kPasswordFile, id);
+    if (latest.status == ProtectedStatus::ok) return std::move(latest.text);
+    if (latest.status == ProtectedStatus::missing || latest.status == ProtectedStatus::no_key) return std::nullopt;
+    ProtectedRead previous = open_protected_file(previous_of(dir / kPasswordFile), id);
+    if (previous.status == ProtectedStatus::ok) return std::move(previous.text);
+    return std::nullopt;
+}
+
+bool fail(SaveProblem why) {
+    t_settings_problem = why == SaveProblem::none ? SaveProblem::other : why;
+    return false;
+}
+
 }  // namespace
 
-void Global::save_settings() {
+SaveProblem last_settings_save_problem() {
+    return t_settings_problem;
+}
+
+bool remove_remembered_password() {
+    const fs::path dir = engine::data_dir();
+    if (dir.empty()) return false;
+    const bool latest = engine::remove_file(dir / kPasswordFile);
+    return engine::remove_file(previous_of(dir / kPasswordFile)) && latest;
+}
+
+const LoadReport& last_settings_load() {
+    return t_settings_load;
+}
+
+bool Global::save_settings() {
     try {
         const fs::path dir = engine::data_dir();
-        if (dir.empty()) return;
-        engine::write_file_atomic(dir / kSettingsFile, settings_line(*this));
-        write_protected_file(dir / kPasswordFile, engine::device_identifier(), set_password);
+        if (dir.empty()) return fail(SaveProblem::no_folder);
+        const std::string id = engine::device_identifier();
+        // Each file's save before this one is kept as its previous generation, then the file is
+        // replaced whole: a kill at any moment leaves both generations whole.
+        keep_previous_generation(dir / kSettingsFile, is_settings_text);
+        const bool plain = engine::write_file_atomic(dir / kSettingsFile, settings_line(*this));
+        const SaveProblem plain_problem = save_problem_of_last_write();
+        bool secret = false;
+        SaveProblem secret_problem = SaveProblem::no_device;
+        if (!id.empty()) {
+            if (set_password.empty()) {
+                // Nothing to remember: no earlier token is kept in a previous generation either.
+                std::error_code ec;
+                fs::remove(previous_of(dir / kPasswordFile), ec);
+            } else {
+                keep_previous_generation(dir / kPasswordFile, opens_here);
+            }
+            secret = write_protected_file(dir / kPasswordFile, id, set_password);
+            secret_problem = save_problem_of_last_write();
+        }
+        if (!plain) return fail(plain_problem);
+        if (!secret) return fail(secret_problem);
+        t_settings_problem = SaveProblem::none;
+        return true;
     } catch (...) {
-        // A failed save changes nothing and says nothing.
+        // A failed save changes nothing on the disk; the caller is told.
+        return fail(SaveProblem::other);
     }
 }
 
 void Global::load_settings() {
+    t_settings_load = {};
     try {
         const fs::path dir = engine::data_dir();
         std::optional<std::string> text;
         std::optional<nlohmann::json> object;
         if (!dir.empty()) {
-            text = engine::read_file(dir / kSettingsFile, kMaxSettingsBytes);
+            text = read_settings_text(dir);
             if (text) object = parse_object(*text);
         }
         if (!object) {
@@ -111,7 +203,7 @@ void Global::load_settings() {
 
         const fs::path password_file = dir / kPasswordFile;
         bool protected_holds_it = false;
-        if (auto stored = read_protected_file(password_file, engine::device_identifier())) {
+        if (auto stored = read_password(dir)) {
             set_password = std::move(*stored);
             protected_holds_it = true;
         } else if (auto legacy = read_text(*object, "set_password")) {

@@ -110,8 +110,14 @@ TEST_F(Journey, FromSigningUpToTheNextDayAndBackByRememberMe) {
     EXPECT_EQ(dive["global"]["sp_day_change"], 1);
     EXPECT_EQ(dive["global"]["sp_coin_target"], 100);
 
-    // And again: everything kept. Signing out and a wrong password leave the file as it is.
-    const auto file_before = engine::read_file(data() / "nemo@sea.org.diver", 1 << 20);
+    // And again: everything kept. Signing out makes the token worthless, and changes nothing else; a
+    // wrong password leaves the file as it is.
+    const auto fields = [this] {
+        auto object = nlohmann::json::parse(profile_text(), nullptr, false);
+        if (object.is_object()) object.erase("remember");
+        return object;
+    };
+    const auto file_before = fields();
     write("third.txt", std::string() + "5 dump menu.json\n8 click " + kSignOut +
                            "\n12 text Nemo\n13 press ui_accept\n14 text nemo@sea.org\n15 press ui_accept\n"
                            "16 text wrong-pw\n17 press ui_accept\n20 dump refused.json\n21 quit\n");
@@ -126,7 +132,8 @@ TEST_F(Journey, FromSigningUpToTheNextDayAndBackByRememberMe) {
     EXPECT_TRUE(refused["profile"].is_null()) << "nobody is signed in";
     EXPECT_EQ(refused["nodes"]["SignIn/layer/ui/middle/scroll/body/line/form/error"]["text"],
               "Wrong password for this mail address. Nothing was changed.");
-    EXPECT_EQ(engine::read_file(data() / "nemo@sea.org.diver", 1 << 20), file_before);
+    EXPECT_EQ(fields(), file_before);
+    EXPECT_EQ(nlohmann::json::parse(profile_text()).value("remember", ""), "-") << "no token opens it now";
     const std::string profile = profile_text();
     ASSERT_FALSE(profile.empty());
     EXPECT_EQ(profile.find("deep-sea"), std::string::npos) << "the player file never holds the password in clear";

@@ -1,7 +1,9 @@
 // Kill-during-save trials: a child process saves a changing profile and the settings over and over and
 // is killed with SIGKILL at a random moment; after each kill the player file loads to the old or the
-// new whole profile, the settings and the remembered password are whole, and what the kill left
-// behind is swept at the next start. DEEPHAUL_KILL_TRIALS sets the number of trials (200 by default).
+// new whole profile, the settings and the remembered password are whole, the previous generation of
+// each file is whole and no newer than the latest, a damaged latest player file opens from the previous
+// one, and what the kill left behind is swept at the next start. DEEPHAUL_KILL_TRIALS sets the number
+// of trials (200 by default).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,12 +12,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
 
+#include "engine/protected_file.h"
 #include "engine/storage.h"
 #include "global/global.h"
+#include "global/player_files.h"
 
 namespace {
 
@@ -103,6 +108,10 @@ struct Allowed {
     bool holds(int k) const { return k == old_k || (new_k >= 0 && k == new_k); }
 };
 
+void write_raw(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 int count_temporaries(const fs::path& dir) {
     int n = 0;
     for (const auto& e : fs::directory_iterator(dir))
@@ -134,6 +143,7 @@ TEST(KillTrials, EverySaveIsOldOrNewWholeAndLeftoversAreSwept) {
     Allowed profile{0}, settings{0}, password{0};
     int next = 1;
     int old_profiles = 0, new_profiles = 0, torn = 0, leftovers = 0, swept = 0;
+    int previous_checked = 0, torn_previous = 0;
     for (int t = 0; t < trials; ++t) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
@@ -189,14 +199,50 @@ TEST(KillTrials, EverySaveIsOldOrNewWholeAndLeftoversAreSwept) {
         EXPECT_TRUE(s >= 0 && settings.holds(s)) << "trial " << t << ": settings " << s;
         EXPECT_TRUE(w >= 0 && password.holds(w)) << "trial " << t << ": password " << w;
 
+        // The previous generations: whole, and never newer than the latest.
+        const fs::path player = dir / "trial@sea.org.diver";
+        if (fs::exists(dir / "trial@sea.org.diver.previous")) {
+            const std::string latest = engine::read_file(player, 1 << 20).value_or("");
+            write_raw(player, "");  // the latest damaged: the load falls back on the previous one
+            global = Global{};
+            global.player_mail = kMail;
+            global.player_name = "trial";
+            global.load_game();
+            const int before = global.self_data ? profile_number(*global.self_data) : -1;
+            if (before < 0 || before > p || last_game_load().found != LoadFound::previous) {
+                ++torn_previous;
+                ADD_FAILURE() << "trial " << t << ": the previous player file holds " << before << " beside " << p;
+            }
+            write_raw(player, latest);
+            ++previous_checked;
+        }
+        if (auto older = engine::read_file(dir / "settings.dive.previous", 1 << 20)) {
+            const std::string latest = engine::read_file(dir / "settings.dive", 1 << 20).value_or("");
+            write_raw(dir / "settings.dive", "{broken");
+            global = Global{};
+            global.load_settings();
+            const int before = settings_number(global);
+            EXPECT_TRUE(before >= 0 && before <= s) << "trial " << t << ": previous settings " << before;
+            write_raw(dir / "settings.dive", latest);
+        }
+        if (fs::exists(dir / "password.dive.previous")) {
+            global = Global{};
+            global.set_password = read_protected_file(dir / "password.dive.previous", "kill-trial-device").value_or("");
+            const int before = password_number(global);
+            EXPECT_TRUE(before >= 0 && before <= w) << "trial " << t << ": previous password " << before;
+        }
+
         // The next child goes on from what is on the disk now.
         profile = Allowed{p};
         settings = Allowed{s};
         password = Allowed{w};
     }
-    std::printf("kill trials: %d, player file old %d new %d torn %d, temporaries left %d, swept %d\n", trials,
-                old_profiles, new_profiles, torn, leftovers, swept);
+    std::printf("kill trials: %d, player file old %d new %d torn %d, previous generation checked %d torn %d, "
+                "temporaries left %d, swept %d\n",
+                trials, old_profiles, new_profiles, torn, previous_checked, torn_previous, leftovers, swept);
     EXPECT_EQ(torn, 0);
+    EXPECT_EQ(torn_previous, 0);
+    EXPECT_GT(previous_checked, 0) << "the trials reached the second generation";
     EXPECT_EQ(swept, leftovers);
     global = Global{};
     fs::remove_all(dir);

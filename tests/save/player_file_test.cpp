@@ -2,6 +2,7 @@
 // a file is missing, foreign or damaged.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include <cmath>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "engine/device.h"
 #include "engine/protected_file.h"
 #include "engine/storage.h"
+#include "global/player_files.h"
 #include "save_fixture.h"
 
 namespace {
@@ -589,6 +591,8 @@ TEST_P(PlayerMailTest, NamesOnePlainFileInTheDataDirectoryOrNone) {
         EXPECT_THAT(entries(), ElementsAre(*GetParam().file));
         ASSERT_NE(global.self_data, sentinel);
         EXPECT_EQ(global.self_data->bankscore, 77);
+        EXPECT_EQ(player_file_name(GetParam().mail), *GetParam().file);
+        EXPECT_EQ(mail_of_player_file(*GetParam().file), normalised_mail(GetParam().mail)) << "reversible";
     } else {
         EXPECT_THAT(entries(), IsEmpty());
         EXPECT_EQ(global.self_data, sentinel);
@@ -598,14 +602,139 @@ TEST_P(PlayerMailTest, NamesOnePlainFileInTheDataDirectoryOrNone) {
 INSTANTIATE_TEST_SUITE_P(
     Addresses, PlayerMailTest,
     ::testing::Values(MailCase{"ordinary", "diver@sea.org", "diver@sea.org.diver"},
-                      MailCase{"slash", "a/b@sea.org", "a_b@sea.org.diver"},
-                      MailCase{"backslash", "a\\b@sea.org", "a_b@sea.org.diver"},
-                      MailCase{"parent_steps", "../../x", ".._.._x.diver"}, MailCase{"empty", "", ".diver"},
-                      MailCase{"nul", std::string("a\0b", 3), std::nullopt},
-                      MailCase{"control_character", "a\tb", std::nullopt},
-                      // The longest name the file system takes, 255 bytes.
-                      MailCase{"longest_name", std::string(249, 'm'), std::string(249, 'm') + ".diver"},
-                      MailCase{"too_long", std::string(250, 'm'), std::nullopt}),
+                      // Addresses are compared without case; everything outside a small safe set is
+                      // written as %XX, so no two addresses share a file and none leaves the folder.
+                      MailCase{"upper_case", "Diver@Sea.ORG", "diver@sea.org.diver"},
+                      MailCase{"slash", "a/b@sea.org", "a%2Fb@sea.org.diver"},
+                      MailCase{"backslash", "a\\b@sea.org", "a%5Cb@sea.org.diver"},
+                      MailCase{"underscore", "a_b@sea.org", "a_b@sea.org.diver"},
+                      MailCase{"percent", "a%2Fb@sea.org", "a%252fb@sea.org.diver"},
+                      MailCase{"parent_steps", "../../x", "%2E.%2F..%2Fx.diver"},
+                      MailCase{"umlaut", "j\xc3\xbcrgen@k\xc3\xbcste.de", "j%C3%BCrgen@k%C3%BCste.de.diver"},
+                      MailCase{"empty", "", std::nullopt},
+                      MailCase{"nul", std::string("a\0b", 3), "a%00b.diver"},
+                      MailCase{"control_character", "a\tb", "a%09b.diver"},
+                      // The longest name whose previous generation the file system still takes, 255 bytes.
+                      MailCase{"longest_name", std::string(240, 'm'), std::string(240, 'm') + ".diver"},
+                      MailCase{"too_long", std::string(241, 'm'), std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Two generations: every save keeps the one before it; a damaged latest file opens from that one, and
+// what does not open is told apart as damage or another device's file.
+class GenerationTest : public PlayerFileTest {
+  protected:
+    std::filesystem::path previous() const { return dir() / "nemo@sea.org.diver.previous"; }
+    void save_with_bank(double bank) {
+        if (!global.self_data) global.load_first_game();
+        global.self_data->bankscore = bank;
+        ASSERT_TRUE(global.save_game());
+    }
+    double loaded_bank() {
+        global.players.clear();
+        global.self_data.reset();
+        global.load_game();
+        return global.self_data ? global.self_data->bankscore : -1;
+    }
+};
+
+TEST_F(GenerationTest, EachSaveKeepsTheOneBeforeAsThePreviousGeneration) {
+    save_with_bank(1);
+    EXPECT_FALSE(std::filesystem::exists(previous())) << "nothing came before the first save";
+    save_with_bank(2);
+    save_with_bank(3);
+    EXPECT_EQ(json::parse(saved_text(previous()))["bankscore"], 2);
+    EXPECT_EQ(json::parse(saved_text(file()))["bankscore"], 3);
+    EXPECT_EQ(loaded_bank(), 3);
+    EXPECT_EQ(last_game_load().found, LoadFound::latest);
+}
+
+TEST_F(GenerationTest, ADamagedLatestFileOpensFromThePreviousAndIsNotCopiedOverIt) {
+    struct Damage {
+        const char* name;
+        std::function<std::string(std::string)> apply;
+    };
+    const Damage damages[] = {
+        {"bit_flip", [](std::string b) { b[b.size() - 5] ^= 1; return b; }},
+        {"truncated", [](std::string b) { return b.substr(0, b.size() / 2); }},
+        {"empty", [](std::string) { return std::string(); }},
+        {"header_only", [](std::string b) { return b.substr(0, 6); }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        std::filesystem::remove(previous());
+        save_with_bank(10);
+        save_with_bank(11);
+        write_raw(file(), d.apply(read_raw(file())));
+        EXPECT_EQ(loaded_bank(), 10);
+        EXPECT_EQ(last_game_load().found, LoadFound::previous);
+        EXPECT_EQ(last_game_load().latest, LoadFound::damaged);
+        EXPECT_FALSE(last_game_load().restored_when.empty());
+        // The next save writes the latest again and keeps the good previous one.
+        save_with_bank(12);
+        EXPECT_EQ(json::parse(saved_text(previous()))["bankscore"], 10);
+        EXPECT_EQ(loaded_bank(), 12);
+    }
+}
+
+TEST_F(GenerationTest, WhenNeitherOpensDamageIsToldApartFromAnotherDevice) {
+    save_with_bank(5);
+    save_with_bank(6);
+    const auto sentinel = hold_sentinel();
+    use_device("device-B");
+    global.load_game();
+    EXPECT_EQ(global.self_data, sentinel);
+    EXPECT_EQ(last_game_load().found, LoadFound::other_device);
+
+    use_device("device-A");
+    write_raw(file(), read_raw(file()).substr(0, 80));
+    write_raw(previous(), read_raw(previous()) + "x");
+    global.load_game();
+    EXPECT_EQ(global.self_data, sentinel);
+    EXPECT_EQ(last_game_load().found, LoadFound::damaged);
+
+    std::string moved;
+    EXPECT_TRUE(move_player_files_aside("Nemo@Sea.org", &moved));
+    EXPECT_TRUE(moved.starts_with("nemo@sea.org.diver.damaged-")) << moved;
+    EXPECT_FALSE(player_file_exists("nemo@sea.org"));
+    EXPECT_EQ(entries().size(), 2u) << "both copies are kept under other names";
+}
+
+// The container as the first version wrote it (magic, version 1, nonce, sealed text): still opened, and
+// when it does not open, it cannot tell damage from another device.
+std::string first_format(const std::string& device, const std::string& text) {
+    static constexpr std::string_view kContext = "Deep Haul protected file key, v1";
+    unsigned char key[crypto_aead_xchacha20poly1305_ietf_KEYBYTES];
+    crypto_generichash(key, sizeof key, reinterpret_cast<const unsigned char*>(device.data()), device.size(),
+                       reinterpret_cast<const unsigned char*>(kContext.data()), kContext.size());
+    std::string file = "DHPF";
+    file.push_back('\1');
+    std::string nonce(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, '\0');
+    randombytes_buf(nonce.data(), nonce.size());
+    file += nonce;
+    std::string sealed(text.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES, '\0');
+    unsigned long long size = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        reinterpret_cast<unsigned char*>(sealed.data()), &size, reinterpret_cast<const unsigned char*>(text.data()),
+        text.size(), reinterpret_cast<const unsigned char*>(file.data()), file.size(), nullptr,
+        reinterpret_cast<const unsigned char*>(nonce.data()), key);
+    return file + sealed.substr(0, size);
+}
+
+TEST_F(GenerationTest, AFileOfTheFirstFormatStillLoads) {
+    ASSERT_TRUE(engine::sodium_ready());
+    write_raw(file(), first_format("device-A", "{\"bankscore\":77}\n"));
+    EXPECT_EQ(loaded_bank(), 77);
+    EXPECT_EQ(last_game_load().found, LoadFound::latest);
+
+    write_raw(file(), first_format("device-B", "{\"bankscore\":78}\n"));
+    const auto sentinel = hold_sentinel();
+    global.load_game();
+    EXPECT_EQ(global.self_data, sentinel);
+    EXPECT_EQ(last_game_load().found, LoadFound::undecided);
+}
 
 }  // namespace

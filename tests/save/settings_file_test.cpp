@@ -8,6 +8,7 @@
 
 #include "engine/catalogue.h"
 #include "engine/protected_file.h"
+#include "global/player_files.h"
 #include "save_fixture.h"
 
 namespace {
@@ -76,6 +77,28 @@ TEST_F(SettingsFileTest, SaveWritesTheSixteenKeysInOrderOnOneLine) {
         "\"set_effect\":false,\"set_debag_info\":true,\"set_version\":1.05,\"set_fullscreen\":false,"
         "\"set_shadow\":false,\"set_music\":false,\"set_sound\":false,\"set_locale\":\"de\","
         "\"set_vibrate\":false,\"set_save_energy\":true,\"set_joy_auto\":false,\"set_joy_hide\":false}\n");
+}
+
+TEST_F(SettingsFileTest, ADamagedSettingsFileOpensFromThePreviousGenerationAndSoDoesTheToken) {
+    global.set_music = false;
+    global.set_password = "token-1";
+    ASSERT_TRUE(global.save_settings());
+    global.set_music = true;
+    global.set_password = "token-2";
+    ASSERT_TRUE(global.save_settings());
+    write_raw(dir() / "settings.dive", "{\"set_music\":tr");
+    write_raw(dir() / "password.dive", "DHPF");
+    global = Global{};
+    global.load_settings();
+    EXPECT_FALSE(global.set_music) << "the settings saved before";
+    EXPECT_EQ(global.set_password, "token-1");
+    EXPECT_EQ(last_settings_load().found, LoadFound::previous);
+    EXPECT_FALSE(last_settings_load().restored_when.empty());
+
+    // Nothing to remember: no earlier token is left in a previous generation either.
+    global.set_password.clear();
+    ASSERT_TRUE(global.save_settings());
+    EXPECT_FALSE(std::filesystem::exists(dir() / "password.dive.previous"));
 }
 
 TEST_F(SettingsFileTest, RoundTripGivesBackEverySetting) {

@@ -152,3 +152,25 @@ TEST_F(Field, APressPlacesTheCursor) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text filled in as a screen is built, before the layout gives the field its width (the sign-in's
+// remembered address): it shows from its start, so a touch at the field's left end puts the cursor there.
+struct FieldFilledBeforeLayout : fronttest::UiTest {};
+
+TEST_F(FieldFilledBeforeLayout, ShowsItsTextFromTheStart) {
+    SceneTree tree;
+    Node& screen = tree.root().emplace_child<Node>("screen");
+    screen.emplace_child<FocusScope>();
+    auto& entry = screen.emplace_child<ScreenLayer>("l").emplace_child<TextEntry>("mail");
+    entry.set_text("nemo@sea.org");
+    entry.position = {100, 100};
+    entry.size = {300, 44};
+    fronttest::tap(tree, {103, 120});
+    tree.push_input(InputEvent::text_input("x"));
+    tree.tick();
+    EXPECT_EQ(entry.text(), "xnemo@sea.org");
+}
+
+}  // namespace
