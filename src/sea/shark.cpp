@@ -184,8 +184,11 @@ void Shark::near_step(const SeaView& view) {
             if (at_.distance_to(target_) < tune::kArrived || held_up(global.shark_speed_static) ||
                 (view.diver && target_.distance_to(view.diver->position) < tune::kBodyRadius * size_ + tune::kClearance))
                 target_ = patrol_point(&view);
-            speed = global.shark_speed_static;
-            steer(clear_of_diver(target_, view), speed, global.shark_angle);
+            {
+                const Vec2 to = clear_of_diver(target_, view);
+                speed = dodging_ ? global.shark_speed_dunamic : global.shark_speed_static;
+                steer(to, speed, dodging_ ? 2 * global.shark_angle : global.shark_angle);
+            }
             if (timer_ <= 0) rest(engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2));
             break;
         case State::home:
@@ -193,8 +196,11 @@ void Shark::near_step(const SeaView& view) {
                 start_chase();
                 break;
             }
-            speed = global.shark_speed_static;
-            steer(clear_of_diver(home_, view), speed, global.shark_angle);
+            {
+                const Vec2 to = clear_of_diver(home_, view);
+                speed = dodging_ ? global.shark_speed_dunamic : global.shark_speed_static;
+                steer(to, speed, dodging_ ? 2 * global.shark_angle : global.shark_angle);
+            }
             if (at_.distance_to(home_) < 3 * tune::kArrived || held_up(speed))
                 rest(engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2));
             break;
@@ -273,9 +279,9 @@ void Shark::near_step(const SeaView& view) {
             // Round and round beneath the diver, a little ahead of where it is on the circle.
             const Vec2 off = at_ - lurk_spot_;
             const double a = off.length_squared() > 1e-9 ? off.angle() : rotation;
-            speed = global.shark_speed_static;
-            steer(clear_of_diver(lurk_spot_ + Vec2::from_angle(a + tune::kLurkLead) * tune::kLurkRadius, view), speed,
-                  2 * global.shark_angle);
+            const Vec2 to = clear_of_diver(lurk_spot_ + Vec2::from_angle(a + tune::kLurkLead) * tune::kLurkRadius, view);
+            speed = dodging_ ? global.shark_speed_dunamic : global.shark_speed_static;
+            steer(to, speed, 2 * global.shark_angle);
             break;
         }
         case State::bait: {
@@ -299,7 +305,8 @@ void Shark::near_step(const SeaView& view) {
             eating_ = at_.distance_to(spot) <= tune::kMeatEatDistance;
             if (eating_) meat->eat(kTick);
             speed = eating_ ? 0.4 : global.shark_speed_dunamic;  // worrying at it, or on its way
-            steer(eating_ ? spot : clear_of_diver(spot, view), speed, 2 * global.shark_angle);
+            // The spot lies beyond the meat from the diver: its own way keeps it off the diver.
+            steer(spot, speed, 2 * global.shark_angle);
             break;
         }
     }
@@ -395,13 +402,14 @@ void Shark::swim_off(Vec2 from, State then) {
     const double side = engine::rng().uniform(0, 1) < 0.5 ? -1.0 : 1.0;
     Vec2 away = (at_ - from).normalized();
     if (away == Vec2{}) away = Vec2::from_angle(rotation);
-    target_ = at_ + away.rotated(side * tune::kRecoilAside) * 800.0;
+    target_ = at_ + away.rotated(side * tune::kSwimOffAside) * 800.0;
     recoil_ = tune::kRecoilTicks;
     after_swim_off_ = then;
     state_ = State::swim_off;
 }
 
-Vec2 Shark::clear_of_diver(Vec2 target, const SeaView& view) const {
+Vec2 Shark::clear_of_diver(Vec2 target, const SeaView& view) {
+    dodging_ = false;
     const sea::DiverView* d = view.diver;
     if (d == nullptr) return target;
     const double clear = tune::kBodyRadius * size_ + tune::kClearance;
@@ -411,11 +419,14 @@ Vec2 Shark::clear_of_diver(Vec2 target, const SeaView& view) const {
     const Vec2 away = dist > 1e-9 ? off / dist : Vec2::from_angle(rotation + std::numbers::pi);
     Vec2 way = (target - at_).normalized();
     if (way == Vec2{}) way = Vec2::from_angle(rotation);
-    // No part of the way toward the diver, and a push away the stronger the closer it is.
-    const double toward = -dot(way, away);
-    if (toward > 0) way = way + away * toward;
-    way = way + away * (2.0 * (1.0 - dist / clear));
-    if (way.length_squared() < 1e-9) way = Vec2{-away.y, away.x};
+    // Heading toward the diver: it darts aside, out of the diver's way, on the side it already leans to.
+    if (dot(way, away) < 0.3) {
+        const Vec2 heading = Vec2::from_angle(rotation);
+        Vec2 side{-away.y, away.x};
+        if (dot(side, heading) < 0) side = -side;
+        way = side + away * (0.5 + (1.0 - dist / clear));
+        dodging_ = true;
+    }
     return at_ + way.normalized() * 200.0;
 }
 

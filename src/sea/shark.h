@@ -123,7 +123,7 @@ class Shark : public engine::Body, public engine::Inspectable {
     /// Swims off the way it does after a bite, and then goes on as `then`.
     void swim_off(engine::Vec2 from, State then);
     /// A target for a shark that is not hunting, bent away from the diver when it is close.
-    engine::Vec2 clear_of_diver(engine::Vec2 target, const SeaView& view) const;
+    engine::Vec2 clear_of_diver(engine::Vec2 target, const SeaView& view);
     /// True once it has been held up (by a stone or a hull) long enough to give up the way it goes.
     bool held_up(double speed);
     bool notices(const SeaView& view) const;
@@ -153,6 +153,7 @@ class Shark : public engine::Body, public engine::Inspectable {
     double strike_wait_ = 0;    // seconds before it comes up at the surfaced diver (later days)
     bool strike_ = false;       // the chase under way is a run at a surfaced diver
     bool near_diver_ = false;   // not hunting, and close to the diver
+    bool dodging_ = false;      // darting out of the diver's way in this tick
     State after_swim_off_ = State::home;
     double linger_ = 0;         // seconds left of patrolling about where it fed
     engine::Vec2 fed_at_{};     // where the meat lay

@@ -85,7 +85,10 @@ inline constexpr double kRecoilAside = 0.7;
 // ---- keeping clear of the diver
 /// A shark that is not hunting keeps this far clear of the diver's middle beyond its own body's edge
 /// (px): it swerves away when closer. One the diver runs into all the same swims off as after a bite.
-inline constexpr double kClearance = 120;
+inline constexpr double kClearance = 170;
+/// How far aside from straight away a shark the diver ran into swims off (rad): nearly square to the
+/// line between them, out of the diver's way.
+inline constexpr double kSwimOffAside = 1.3;
 /// Such a shark this close (beyond its body's edge) counts on the shark badge: it could touch the
 /// diver soon.
 inline constexpr double kWarnGap = 100;
