@@ -170,6 +170,8 @@ void Shark::near_step(const SeaView& view) {
             timer_ -= kTick;
             if (notices(view)) {
                 start_chase();
+            } else if (notices_at_surface(view)) {
+                lurk(view.diver->position);
             } else if (timer_ <= 0) {
                 patrol(engine::rng().uniform(global.shark_rand_time3, global.shark_rand_time4), &view);
             }
@@ -177,6 +179,10 @@ void Shark::near_step(const SeaView& view) {
         case State::patrol:
             if (notices(view)) {
                 start_chase();
+                break;
+            }
+            if (notices_at_surface(view)) {
+                lurk(view.diver->position);
                 break;
             }
             timer_ -= kTick;
@@ -194,6 +200,10 @@ void Shark::near_step(const SeaView& view) {
         case State::home:
             if (notices(view)) {
                 start_chase();
+                break;
+            }
+            if (notices_at_surface(view)) {
+                lurk(view.diver->position);
                 break;
             }
             {
@@ -265,6 +275,7 @@ void Shark::near_step(const SeaView& view) {
             lurk_ -= kTick;
             if (lurk_ <= 0) {
                 state_ = State::home;
+                calm_ = tune::kCalmSeconds;  // tired of waiting: it swims home first
                 break;
             }
             // On the later days it comes up at the diver now and then.
@@ -526,6 +537,17 @@ bool Shark::notices(const SeaView& view) const {
     const Vec2 diver = view.diver->position;
     if (guard_ && diver.distance_to(home_) > guard_radius_) return false;  // not on its ground
     return (diver - at_).length_squared() <= view.see_radius * view.see_radius;
+}
+
+bool Shark::notices_at_surface(const SeaView& view) const {
+    if (global.sp_day_change < tune::kSurfaceNoticeFromDay) return false;
+    if (!view.hunting || calm_ > 0 || linger_ > 0 || view.diver == nullptr || view.diver->under_water) return false;
+    const Vec2 diver = view.diver->position;
+    if (guard_ && diver.distance_to(home_) > guard_radius_) return false;
+    const double share = std::min(tune::kSurfaceSeeShareMax,
+                                  tune::kSurfaceSeeShare + tune::kSurfaceSeeShareDay * (global.sp_day_change - tune::kSurfaceNoticeFromDay));
+    const double r = view.see_radius * share;
+    return (diver - at_).length_squared() <= r * r;
 }
 
 const sea::Meat* Shark::smell_bait(const SeaView& view) const {

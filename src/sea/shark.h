@@ -127,6 +127,8 @@ class Shark : public engine::Body, public engine::Inspectable {
     /// True once it has been held up (by a stone or a hull) long enough to give up the way it goes.
     bool held_up(double speed);
     bool notices(const SeaView& view) const;
+    /// On the latest days: sees a diver at the surface near enough to come and circle beneath it.
+    bool notices_at_surface(const SeaView& view) const;
     /// The nearest meat within reach, if any.
     sea::Meat* find_bait(const SeaView& view) const;
     /// Meat in the water within smelling distance, if any.

@@ -56,6 +56,13 @@ inline constexpr double kStrikeWaitMax = 9.0;
 inline constexpr double kStrikeWaitDayShare = 0.2;
 /// Ticks a run at a surfaced diver lasts at most.
 inline constexpr int kStrikeTicks = 240;
+/// From this day on an idle shark that sees a diver at the surface, within a share of its seeing radius,
+/// comes over to circle beneath it (and so, in time, to come up at it): the first share on that day,
+/// growing by the second each later day, up to the third.
+inline constexpr int kSurfaceNoticeFromDay = 7;
+inline constexpr double kSurfaceSeeShare = 0.35;
+inline constexpr double kSurfaceSeeShareDay = 0.25;
+inline constexpr double kSurfaceSeeShareMax = 0.6;
 
 // ---- drifting toward the diver
 /// An open-sea shark this close to a diver under water picks some of its patrol points near the diver.

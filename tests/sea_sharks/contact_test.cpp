@@ -92,7 +92,9 @@ TEST_F(SharksTest, ADiverRunningIntoARestingSharkIsWarnedThenTouchedOnceAndTheSh
     }
     EXPECT_LE(enters, 1);
     EXPECT_LE(longest, 15) << "no lingering overlap";
-    if (enters == 1) EXPECT_TRUE(warned_before) << "the badge showed it before the touch";
+    if (enters == 1) {
+        EXPECT_TRUE(warned_before) << "the badge showed it before the touch";
+    }
     EXPECT_GT(shark.global_position().distance_to(d.skelet_diver()->global_position()), 150) << "it swam off";
     EXPECT_FALSE(shark.is_chasing());
 }

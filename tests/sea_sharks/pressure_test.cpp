@@ -175,6 +175,38 @@ TEST_P(Striking, OnlyFromTheStrikeDayACirclingSharkComesUpAtTheDiver) {
 INSTANTIATE_TEST_SUITE_P(Days, Striking, ::testing::Values(3, 5, 6, 8),
                          [](const auto& info) { return "day" + std::to_string(info.param); });
 
+// On the latest days an idle shark that sees a diver at the surface comes over to circle beneath it;
+// before, a diver at the surface is let be by every shark that was not chasing it.
+struct SurfaceNoticeCase {
+    const char* name;
+    int day;
+    double distance;
+    bool lurks;
+};
+
+class SurfaceNotice : public SharksTest, public ::testing::WithParamInterface<SurfaceNoticeCase> {};
+
+TEST_P(SurfaceNotice, AnIdleSharkComesToCircleASurfacedDiverOnlyOnTheLatestDays) {
+    const SurfaceNoticeCase& c = GetParam();
+    global.sp_day_change = c.day;
+    global.shark_find_radius = 500;
+    Shark& shark = add_shark({2000, 0});
+    place_diver({2000 + c.distance, 0}, false);
+    sharks_->start();
+    tick();
+    EXPECT_EQ(shark.is_lurking(), c.lurks) << Shark::state_name(shark.state());
+    EXPECT_FALSE(shark.is_chasing());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SurfaceNotice,
+    ::testing::Values(SurfaceNoticeCase{"day6_near", 6, 100, false}, SurfaceNoticeCase{"day7_near", 7, 150, true},
+                      // Within 0.35 of the seeing radius on day 7, 0.6 on day 8.
+                      SurfaceNoticeCase{"day7_beyond_its_share", 7, 200, false},
+                      SurfaceNoticeCase{"day8_farther", 8, 280, true},
+                      SurfaceNoticeCase{"day8_beyond_its_share", 8, 320, false}),
+    case_names::CaseName{});
+
 // ---------------------------------------------------------------- drifting toward the diver
 
 struct DriftCase {
