@@ -220,10 +220,7 @@ void Shark::near_step(const SeaView& view) {
             const Vec2 diver = view.diver->position;
             if (at.distance_to(diver) < tune::kBodyRadius * size_ + tune::kBiteReach) {
                 // A bite: snap away, off to one side, and come back when the swing is over.
-                const double side = engine::rng().uniform(0, 1) < 0.5 ? -1.0 : 1.0;
-                Vec2 away = (at - diver).normalized();
-                if (away == Vec2{}) away = Vec2::from_angle(rotation);
-                target_ = at + away.rotated(side * tune::kRecoilAside) * 800.0;
+                target_ = away_from(diver, tune::kRecoilAside);
                 recoil_ = tune::kRecoilTicks;
                 state_ = State::recoil;
                 speed = global.shark_speed_dunamic * tune::kRecoilSpeedShare;
@@ -408,12 +405,16 @@ void Shark::draw_strike_wait() {
     strike_wait_ = engine::rng().uniform(tune::kStrikeWaitMin, tune::kStrikeWaitMax) * share;
 }
 
-void Shark::swim_off(Vec2 from, State then) {
-    // Off to one side, as after a bite.
+Vec2 Shark::away_from(Vec2 from, double aside) const {
+    // Away from `from`, turned to one side or the other.
     const double side = engine::rng().uniform(0, 1) < 0.5 ? -1.0 : 1.0;
     Vec2 away = (at_ - from).normalized();
     if (away == Vec2{}) away = Vec2::from_angle(rotation);
-    target_ = at_ + away.rotated(side * tune::kSwimOffAside) * 800.0;
+    return at_ + away.rotated(side * aside) * 800.0;
+}
+
+void Shark::swim_off(Vec2 from, State then) {
+    target_ = away_from(from, tune::kSwimOffAside);
     recoil_ = tune::kRecoilTicks;
     after_swim_off_ = then;
     state_ = State::swim_off;

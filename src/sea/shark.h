@@ -120,6 +120,8 @@ class Shark : public engine::Body, public engine::Inspectable {
     void lurk_again();
     /// Draws the wait before its next run at a surfaced diver.
     void draw_strike_wait();
+    /// A point far away from `from`, turned `aside` (rad) to a side drawn at random.
+    engine::Vec2 away_from(engine::Vec2 from, double aside) const;
     /// Swims off the way it does after a bite, and then goes on as `then`.
     void swim_off(engine::Vec2 from, State then);
     /// A target for a shark that is not hunting, bent away from the diver when it is close.
