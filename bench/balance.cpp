@@ -1,7 +1,8 @@
 // The balance of the days, played by the bot: every day 0 to 9 over a set of seeds, each dive a
 // headless run of the real binary (`deephaul --headless --autoplay --day D --seed S`) in a data folder
 // of its own, several at once. Prints per day the wins, the deaths, the median play time of the wins
-// against the day's slowest time band, and the median of the coins delivered, as a Markdown table.
+// beside the day's time limits A, B and C, the share of wins faster than A, and the median of the coins
+// delivered, as a Markdown table.
 //
 //   bench_balance [--seeds N] [--first-seed S] [--days A-B] [--jobs J] [--out FILE] [--surfacing]
 //
@@ -36,15 +37,17 @@ struct Run {
     double play_time = 0;
 };
 
-// The slowest band of the day's "time" ladder: a win beyond it earns no time award at all.
-std::optional<double> slowest_time(int day) {
+// The limits of the day's "time" ladder, fastest first (A, B, C): a win below A earns every band, one
+// at C or beyond none. Empty for a day without the ladder.
+std::vector<double> time_limits(int day) {
     const achievements::Category* time = achievements::find_category("time");
-    if (time == nullptr || day < 0 || static_cast<std::size_t>(day) >= time->ladders.size()) return std::nullopt;
+    if (time == nullptr || day < 0 || static_cast<std::size_t>(day) >= time->ladders.size()) return {};
     const auto* ladder = std::get_if<achievements::BandLadder>(&time->ladders[static_cast<std::size_t>(day)]);
-    if (ladder == nullptr || ladder->bands.empty()) return std::nullopt;
-    double slowest = 0;
-    for (const auto& band : ladder->bands) slowest = std::max(slowest, band.below);
-    return slowest;
+    if (ladder == nullptr) return {};
+    std::vector<double> limits;
+    for (const auto& band : ladder->bands) limits.push_back(band.below);
+    std::sort(limits.begin(), limits.end());
+    return limits;
 }
 
 double median(std::vector<double> v) {
@@ -148,8 +151,8 @@ int main(int argc, char** argv) {
                          r.coins, r.play_time);
 
     std::string table =
-        "| day | dives | wins | win rate | deaths | exits | failed | median win time (s) | slowest time band (s) | "
-        "median coins delivered |\n|---|---|---|---|---|---|---|---|---|---|\n";
+        "| day | dives | wins | win rate | deaths | exits | failed | median win time (s) | time limits A, B, C (s) | "
+        "wins faster than A | median coins delivered |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (int d = first_day; d <= last_day; ++d) {
         int n = 0, wins = 0, deaths = 0, exits = 0, failed = 0;
         std::vector<double> win_times, coins;
@@ -170,12 +173,21 @@ int main(int argc, char** argv) {
                 ++exits;
             }
         }
-        const std::optional<double> limit = slowest_time(d);
+        const std::vector<double> limits = time_limits(d);
+        std::string limit_text = "–", fast_text = "–";
+        if (!limits.empty()) {
+            limit_text.clear();
+            for (double l : limits) limit_text += (limit_text.empty() ? "" : ", ") + fixed(l, 0);
+            if (!win_times.empty()) {
+                const auto fast = std::count_if(win_times.begin(), win_times.end(), [&](double t) { return t < limits.front(); });
+                fast_text = fixed(100.0 * static_cast<double>(fast) / static_cast<double>(win_times.size()), 0) + " %";
+            }
+        }
         table += "| " + std::to_string(d) + " | " + std::to_string(n) + " | " + std::to_string(wins) + " | " +
                  fixed(n ? 100.0 * wins / n : 0.0, 0) + " % | " + std::to_string(deaths) + " | " +
                  std::to_string(exits) + " | " + std::to_string(failed) + " | " +
-                 (win_times.empty() ? std::string("–") : fixed(median(win_times), 1)) + " | " +
-                 (limit ? fixed(*limit, 0) : std::string("–")) + " | " + fixed(median(coins), 0) + " |\n";
+                 (win_times.empty() ? std::string("–") : fixed(median(win_times), 1)) + " | " + limit_text + " | " +
+                 fast_text + " | " + fixed(median(coins), 0) + " |\n";
     }
     std::fputs(table.c_str(), stdout);
     if (!out_file.empty()) std::ofstream(out_file) << table;

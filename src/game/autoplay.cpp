@@ -51,6 +51,10 @@ constexpr double kBoatRadius = 4600;
 constexpr double kGatherRadius = 220;
 // A find this close is worth going under for.
 constexpr double kDiveRange = 380;
+// The diver's own way travels at the surface, which is quicker and where no shark hunts: it comes up
+// for a way longer than the first distance and goes down again once a find is nearer than the second.
+constexpr double kTravelUp = 1200;
+constexpr double kTravelDown = 700;
 // Far from the centre the sea darkens and then ends: targets beyond this are let be.
 constexpr double kSafeRadius = 4150;
 // A shark this close and seen while the alarm is on is fled from; none may be this close for a dive.
@@ -414,7 +418,8 @@ void Bot::play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick) {
     if (s.under_water) {
         refilling_ = false;
         const bool low = s.oxygen < kSurfaceAt;
-        const bool up = surfacer ? hunted || !(find_goal && goal_d < kDiveRange * 1.6) : hunted && s.oxygen < 45;
+        const bool travel = !hunted && goal_d > kTravelUp;
+        const bool up = surfacer ? hunted || !(find_goal && goal_d < kDiveRange * 1.6) : (hunted && s.oxygen < 45) || travel;
         if ((low || up) && can_surface) {
             tap(tree, "GUI/but_panel/diving");
             last_dive_tick_ = tick;
@@ -424,7 +429,8 @@ void Bot::play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick) {
         const bool shark_close = shark && shark_d < kSharkClear;
         if (s.oxygen < kDiveAt || shark_close) refilling_ = true;
         if (s.oxygen >= kDiveAt && !shark_close) refilling_ = false;
-        if ((near_find || !surfacer) && !refilling_ && s.dive_button && tick >= last_dive_tick_ + kTapPause) {
+        const bool work_near = find_goal && goal_d < kTravelDown;
+        if ((surfacer ? near_find : work_near) && !refilling_ && s.dive_button && tick >= last_dive_tick_ + kTapPause) {
             tap(tree, "GUI/but_panel/diving");
             last_dive_tick_ = tick;
         }

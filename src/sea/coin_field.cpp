@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "sea/find_tuning.h"
@@ -17,44 +18,54 @@ Vec2 polar(double distance, double angle) { return {std::cos(angle) * distance, 
 
 double random_angle(engine::Random& rng) { return rng.uniform(0.0, 2.0 * std::numbers::pi); }
 
+int shared_worth(double worth, double share) {
+    return std::clamp(static_cast<int>(std::lround(worth * share)), 1, 9);
+}
+
 }  // namespace
 
-int scattered_worth(double distance, double jitter) {
+CoinLayout day_layout(int day) {
+    const int d = std::clamp(day, 0, static_cast<int>(std::size(t::kDayClearing)) - 1);
+    return {t::kDayClearing[d], t::kDayWorthShare[d], t::kClusterShare, t::kClusterCount};
+}
+
+int scattered_worth(double distance, double jitter, double share) {
     const double f = std::clamp((distance - t::kClearing) / (t::kFieldRadius - t::kClearing), 0.0, 1.0);
     const double w = t::kWorthNear + (t::kWorthFar - t::kWorthNear) * f + std::clamp(jitter, -1.0, 1.0) * t::kWorthJitter;
-    return std::clamp(static_cast<int>(std::lround(w)), 1, 9);
+    return shared_worth(std::clamp(static_cast<double>(std::lround(w)), 1.0, 9.0), share);
 }
 
-CoinSpot scattered_coin(engine::Random& rng) {
+CoinSpot scattered_coin(engine::Random& rng, const CoinLayout& layout) {
     // Uniform in distance rather than in area: the ring near the boat holds as many coins as the rim, so
     // the near sea is denser, with poorer coins.
-    const double d = rng.uniform(t::kClearing, t::kFieldRadius);
-    return {polar(d, random_angle(rng)), scattered_worth(d, rng.uniform(-1.0, 1.0))};
+    const double d = rng.uniform(std::min(layout.clearing, t::kFieldRadius), t::kFieldRadius);
+    return {polar(d, random_angle(rng)), scattered_worth(d, rng.uniform(-1.0, 1.0), layout.worth_share)};
 }
 
-std::vector<CoinSpot> lay_out_coins(int count, engine::Random& rng) {
+std::vector<CoinSpot> lay_out_coins(int count, engine::Random& rng, const CoinLayout& layout) {
     std::vector<CoinSpot> out;
     if (count <= 0) return out;
     out.reserve(static_cast<std::size_t>(count));
-    const int clustered = static_cast<int>(std::lround(count * t::kClusterShare));
+    const int clusters = std::max(1, layout.cluster_count);
+    const int clustered = static_cast<int>(std::lround(count * std::clamp(layout.cluster_share, 0.0, 1.0)));
     std::vector<Vec2> centres;
     const double turn = rng.uniform(0.0, 2.0 * std::numbers::pi);
-    for (int c = 0; c < t::kClusterCount && clustered > 0; ++c) {
+    for (int c = 0; c < clusters && clustered > 0; ++c) {
         // Spread around the centre so that the rich places lie in different directions.
-        const double a = turn + 2.0 * std::numbers::pi * c / t::kClusterCount + rng.uniform(-0.4, 0.4);
+        const double a = turn + 2.0 * std::numbers::pi * c / clusters + rng.uniform(-0.4, 0.4);
         centres.push_back(polar(rng.uniform(t::kClusterNear, t::kClusterFar), a));
     }
     for (int i = 0; i < clustered; ++i) {
         const Vec2 centre = centres[static_cast<std::size_t>(i) % centres.size()];
         // sqrt spreads them evenly over the cluster's disc.
         const Vec2 p = centre + polar(t::kClusterRadius * std::sqrt(rng.uniform(0.0, 1.0)), random_angle(rng));
-        out.push_back({p, rng.uniform_int(t::kClusterWorthMin, t::kClusterWorthMax)});
+        out.push_back({p, shared_worth(rng.uniform_int(t::kClusterWorthMin, t::kClusterWorthMax), layout.worth_share)});
     }
-    while (static_cast<int>(out.size()) < count) out.push_back(scattered_coin(rng));
+    while (static_cast<int>(out.size()) < count) out.push_back(scattered_coin(rng, layout));
     return out;
 }
 
-std::vector<ChestSpot> lay_out_chests(int count, engine::Random& rng) {
+std::vector<ChestSpot> lay_out_chests(int count, engine::Random& rng, const CoinLayout& layout) {
     std::vector<ChestSpot> out;
     const double turn = random_angle(rng);
     for (int i = 0; i < count; ++i) {
@@ -63,8 +74,10 @@ std::vector<ChestSpot> lay_out_chests(int count, engine::Random& rng) {
         const double f = (d - t::kChestNear) / (t::kChestFar - t::kChestNear);
         ChestSpot s;
         s.position = polar(d, a);
-        s.contents.coins = t::kChestCoinsMin + static_cast<int>(std::lround(t::kChestCoinsRange * f)) +
-                           rng.uniform_int(0, t::kChestCoinsJitter);
+        const int coins = t::kChestCoinsMin + static_cast<int>(std::lround(t::kChestCoinsRange * f)) +
+                          rng.uniform_int(0, t::kChestCoinsJitter);
+        // A chest holds 10 coins or more, whatever the day.
+        s.contents.coins = std::max(10, static_cast<int>(std::lround(coins * layout.worth_share)));
         s.contents.star_fish = rng.uniform_int(1, t::kChestStarFishMax);
         s.contents.shell = rng.uniform_int(0, t::kChestShellMax);
         s.contents.pearl = rng.uniform_int(0, t::kChestPearlMax);

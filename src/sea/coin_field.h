@@ -7,6 +7,7 @@
 #include "engine/random.h"
 #include "engine/vec2.h"
 #include "sea/coin.h"
+#include "sea/find_tuning.h"
 
 namespace sea {
 
@@ -22,15 +23,27 @@ struct ChestSpot {
     ChestContents contents;
 };
 
+/// How a day's finds lie: how far out the scattered coins begin, and how much the finds are worth.
+struct CoinLayout {
+    double clearing;       // no scattered coin lies nearer the centre
+    double worth_share;    // a find's worth is its plain worth times this (a coin at least 1)
+    double cluster_share;  // the share of the coins lying in rich clusters far out
+    int cluster_count;     // how many such clusters
+};
+/// The layout of day `day` (0 to 9; others take the nearest day's).
+CoinLayout day_layout(int day);
+/// The layout of every day before the days had their own.
+inline constexpr CoinLayout kPlainLayout{find_tuning::kClearing, 1.0, find_tuning::kClusterShare, find_tuning::kClusterCount};
+
 /// The worth of a coin lying scattered at `distance` from the centre, `jitter` in [-1, 1] moving it
 /// by up to the tuning's jitter: 1 to 9, growing outward.
-int scattered_worth(double distance, double jitter);
+int scattered_worth(double distance, double jitter, double share = 1.0);
 /// A scattered coin anywhere in the field outside the clearing (denser toward the centre).
-CoinSpot scattered_coin(engine::Random& rng);
+CoinSpot scattered_coin(engine::Random& rng, const CoinLayout& layout = kPlainLayout);
 /// `count` coins: most scattered, a share in a few rich clusters far out.
-std::vector<CoinSpot> lay_out_coins(int count, engine::Random& rng);
+std::vector<CoinSpot> lay_out_coins(int count, engine::Random& rng, const CoinLayout& layout = kPlainLayout);
 /// `count` chests far out, spread around the centre, their contents richer further out.
-std::vector<ChestSpot> lay_out_chests(int count, engine::Random& rng);
+std::vector<ChestSpot> lay_out_chests(int count, engine::Random& rng, const CoinLayout& layout = kPlainLayout);
 
 /// A square grid of cells over the sea, each listing the coins (by index) whose resting place lies in it.
 /// Places beyond the grid fall into its edge cells.

@@ -23,11 +23,12 @@ void Finds::ready() {
 
 void Finds::lay_out() {
     engine::Random& rng = engine::rng();
-    const std::vector<CoinSpot> spots = lay_out_coins(global.ob_coin_max, rng);
+    const CoinLayout layout = day_layout(global.sp_day_change);
+    const std::vector<CoinSpot> spots = lay_out_coins(global.ob_coin_max, rng, layout);
     coins_.resize(spots.size());
     for (std::size_t i = 0; i < spots.size(); ++i) place_coin(i, spots[i].position, spots[i].worth);
 
-    for (const ChestSpot& s : lay_out_chests(global.chest_max, rng))
+    for (const ChestSpot& s : lay_out_chests(global.chest_max, rng, layout))
         add_chest(s.position, s.contents).rotation = rng.uniform(-0.6, 0.6);
 }
 
@@ -221,7 +222,7 @@ void Finds::come_back() {
         if (coins_[i].due > clock_) continue;
         // A few tries for a place out of sight; failing that, the next tick tries again.
         for (int attempt = 0; attempt < 16; ++attempt) {
-            const CoinSpot s = scattered_coin(rng);
+            const CoinSpot s = scattered_coin(rng, day_layout(global.sp_day_change));
             if (view && view->contains(to_global(s.position))) continue;
             if (diver && (s.position - diver->position).length() < t::kRegrowAway) continue;
             coming_back_[k] = coming_back_.back();

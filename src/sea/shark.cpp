@@ -43,6 +43,11 @@ Vec2 in_disc(Vec2 c, double r) {
     return c + Vec2::from_angle(a) * d;
 }
 
+double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+
+// The day being played: from kStrikeFromDay on sharks come up at a surfaced diver.
+bool late_day() { return global.sp_day_change >= tune::kStrikeFromDay; }
+
 }  // namespace
 
 Shark::Shark(std::string name, double size) : size_(std::clamp(size, 0.3, 3.0)) {
@@ -105,6 +110,8 @@ const char* Shark::state_name(State s) {
             return "bait";
         case State::lurk:
             return "lurk";
+        case State::swim_off:
+            return "swim_off";
     }
     return "?";
 }
@@ -137,6 +144,15 @@ void Shark::near_step(const SeaView& view) {
     if (linger_ > 0) linger_ -= kTick;
     eating_ = false;
     double speed = 0;  // for the tail's beat
+    // A shark that is not hunting never swims through the diver: one touched all the same (the diver
+    // ran into it) swims off as after a bite, and one this close shows on the badge.
+    near_diver_ = false;
+    if (const sea::DiverView* d = view.diver; d != nullptr && !is_chasing()) {
+        const double dist = at_.distance_to(d->position), edge = tune::kBodyRadius * size_;
+        if (state_ != State::swim_off && dist < edge + tune::kBiteReach)
+            swim_off(d->position, state_ == State::lurk || state_ == State::bait ? state_ : State::home);
+        near_diver_ = dist < edge + tune::kWarnGap;
+    }
     if (state_ != State::bait)
         if (sea::Meat* meat = find_bait(view)) {
             if (is_chasing()) end_chase(ChaseEnd::meat);
@@ -154,6 +170,8 @@ void Shark::near_step(const SeaView& view) {
             timer_ -= kTick;
             if (notices(view)) {
                 start_chase();
+            } else if (notices_at_surface(view)) {
+                lurk(view.diver->position);
             } else if (timer_ <= 0) {
                 patrol(engine::rng().uniform(global.shark_rand_time3, global.shark_rand_time4), &view);
             }
@@ -163,12 +181,20 @@ void Shark::near_step(const SeaView& view) {
                 start_chase();
                 break;
             }
+            if (notices_at_surface(view)) {
+                lurk(view.diver->position);
+                break;
+            }
             timer_ -= kTick;
             // A point reached, or one it cannot get to for a stone or a hull in the way: the next one.
-            if (at_.distance_to(target_) < tune::kArrived || held_up(global.shark_speed_static))
+            if (at_.distance_to(target_) < tune::kArrived || held_up(global.shark_speed_static) ||
+                (view.diver && target_.distance_to(view.diver->position) < tune::kBodyRadius * size_ + tune::kClearance))
                 target_ = patrol_point(&view);
-            speed = global.shark_speed_static;
-            steer(target_, speed, global.shark_angle);
+            {
+                const Vec2 to = clear_of_diver(target_, view);
+                speed = dodging_ ? global.shark_speed_dunamic : global.shark_speed_static;
+                steer(to, speed, dodging_ ? 2 * global.shark_angle : global.shark_angle);
+            }
             if (timer_ <= 0) rest(engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2));
             break;
         case State::home:
@@ -176,8 +202,15 @@ void Shark::near_step(const SeaView& view) {
                 start_chase();
                 break;
             }
-            speed = global.shark_speed_static;
-            steer(home_, speed, global.shark_angle);
+            if (notices_at_surface(view)) {
+                lurk(view.diver->position);
+                break;
+            }
+            {
+                const Vec2 to = clear_of_diver(home_, view);
+                speed = dodging_ ? global.shark_speed_dunamic : global.shark_speed_static;
+                steer(to, speed, dodging_ ? 2 * global.shark_angle : global.shark_angle);
+            }
             if (at_.distance_to(home_) < 3 * tune::kArrived || held_up(speed))
                 rest(engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2));
             break;
@@ -187,10 +220,7 @@ void Shark::near_step(const SeaView& view) {
             const Vec2 diver = view.diver->position;
             if (at.distance_to(diver) < tune::kBodyRadius * size_ + tune::kBiteReach) {
                 // A bite: snap away, off to one side, and come back when the swing is over.
-                const double side = engine::rng().uniform(0, 1) < 0.5 ? -1.0 : 1.0;
-                Vec2 away = (at - diver).normalized();
-                if (away == Vec2{}) away = Vec2::from_angle(rotation);
-                target_ = at + away.rotated(side * tune::kRecoilAside) * 800.0;
+                target_ = away_from(diver, tune::kRecoilAside);
                 recoil_ = tune::kRecoilTicks;
                 state_ = State::recoil;
                 speed = global.shark_speed_dunamic * tune::kRecoilSpeedShare;
@@ -205,7 +235,22 @@ void Shark::near_step(const SeaView& view) {
             if (!chase_goes_on(view)) break;
             speed = global.shark_speed_dunamic * tune::kRecoilSpeedShare;
             steer(target_, speed, tune::kRecoilTurn);
-            if (--recoil_ <= 0) state_ = State::chase;
+            if (--recoil_ <= 0) {
+                // After a run at a surfaced diver it circles again; otherwise it turns to chase.
+                if (strike_ && !view.diver->under_water) {
+                    lurk_again();
+                } else {
+                    state_ = State::chase;
+                }
+            }
+            break;
+        case State::swim_off:
+            speed = global.shark_speed_dunamic * tune::kRecoilSpeedShare;
+            steer(target_, speed, tune::kRecoilTurn);
+            if (--recoil_ <= 0) {
+                state_ = after_swim_off_;
+                if (state_ == State::lurk && (view.diver == nullptr || view.diver->under_water)) state_ = State::home;
+            }
             break;
         case State::lurk: {
             const sea::DiverView* d = view.diver;
@@ -227,14 +272,24 @@ void Shark::near_step(const SeaView& view) {
             lurk_ -= kTick;
             if (lurk_ <= 0) {
                 state_ = State::home;
+                calm_ = tune::kCalmSeconds;  // tired of waiting: it swims home first
+                break;
+            }
+            // On the later days it comes up at the diver now and then.
+            if (late_day() && view.hunting && (strike_wait_ -= kTick) <= 0) {
+                start_chase();
+                strike_ = true;
+                anger_ = tune::kStrikeTicks;
+                speed = global.shark_speed_dunamic;
+                steer(d->position, speed, global.shark_angle);
                 break;
             }
             // Round and round beneath the diver, a little ahead of where it is on the circle.
             const Vec2 off = at_ - lurk_spot_;
             const double a = off.length_squared() > 1e-9 ? off.angle() : rotation;
-            speed = global.shark_speed_static;
-            steer(lurk_spot_ + Vec2::from_angle(a + tune::kLurkLead) * tune::kLurkRadius, speed,
-                  2 * global.shark_angle);
+            const Vec2 to = clear_of_diver(lurk_spot_ + Vec2::from_angle(a + tune::kLurkLead) * tune::kLurkRadius, view);
+            speed = dodging_ ? global.shark_speed_dunamic : global.shark_speed_static;
+            steer(to, speed, 2 * global.shark_angle);
             break;
         }
         case State::bait: {
@@ -258,6 +313,7 @@ void Shark::near_step(const SeaView& view) {
             eating_ = at_.distance_to(spot) <= tune::kMeatEatDistance;
             if (eating_) meat->eat(kTick);
             speed = eating_ ? 0.4 : global.shark_speed_dunamic;  // worrying at it, or on its way
+            // The spot lies beyond the meat from the diver: its own way keeps it off the diver.
             steer(spot, speed, 2 * global.shark_angle);
             break;
         }
@@ -286,6 +342,9 @@ void Shark::far_step(const SeaView& view) {
             if (glide(home_, global.shark_speed_static, seconds))
                 rest(engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2));
             break;
+        case State::swim_off:  // nobody to swim off from out here
+            state_ = State::home;
+            break;
         default:  // chases and meat keep a shark near
             break;
     }
@@ -298,9 +357,18 @@ bool Shark::chase_goes_on(const SeaView& view) {
     // lasts.
     if (view.diver == nullptr) {
         end_chase(ChaseEnd::lost);
+    } else if (strike_ && !view.diver->under_water) {
+        // A run at a surfaced diver: short, and then it circles again.
+        if (--anger_ > 0) return true;
+        lurk_again();
     } else if (!view.diver->under_water) {
         end_chase(ChaseEnd::surfaced);
         lurk(view.diver->position);
+    } else if (strike_) {
+        // The diver went down under it: a chase like any other.
+        strike_ = false;
+        anger_ = std::max(1, global.shark_engry_time_max);
+        return true;
     } else if (--anger_ <= 0) {
         end_chase(ChaseEnd::gave_up);
     } else if (at_.distance_to(view.diver->position) > view.escape_radius) {
@@ -315,9 +383,63 @@ bool Shark::chase_goes_on(const SeaView& view) {
 
 void Shark::lurk(Vec2 spot) {
     state_ = State::lurk;
-    lurk_ = tune::kLurkSeconds;
+    lurk_ = late_day() ? tune::kLurkSecondsLate : tune::kLurkSeconds;
     lurk_spot_ = spot;
     calm_ = 0;  // it is waiting for the diver, not calming down
+    draw_strike_wait();
+}
+
+void Shark::lurk_again() {
+    // The run is over; the badge drops at once, as at the end of a chase.
+    if (is_chasing() && global.shark_indication > 0) --global.shark_indication;
+    strike_ = false;
+    anger_ = 0;
+    recoil_ = 0;
+    state_ = State::lurk;
+    draw_strike_wait();
+}
+
+void Shark::draw_strike_wait() {
+    const double later = std::max(0, global.sp_day_change - tune::kStrikeFromDay);
+    const double share = std::max(0.2, 1.0 - tune::kStrikeWaitDayShare * later);
+    strike_wait_ = engine::rng().uniform(tune::kStrikeWaitMin, tune::kStrikeWaitMax) * share;
+}
+
+Vec2 Shark::away_from(Vec2 from, double aside) const {
+    // Away from `from`, turned to one side or the other.
+    const double side = engine::rng().uniform(0, 1) < 0.5 ? -1.0 : 1.0;
+    Vec2 away = (at_ - from).normalized();
+    if (away == Vec2{}) away = Vec2::from_angle(rotation);
+    return at_ + away.rotated(side * aside) * 800.0;
+}
+
+void Shark::swim_off(Vec2 from, State then) {
+    target_ = away_from(from, tune::kSwimOffAside);
+    recoil_ = tune::kRecoilTicks;
+    after_swim_off_ = then;
+    state_ = State::swim_off;
+}
+
+Vec2 Shark::clear_of_diver(Vec2 target, const SeaView& view) {
+    dodging_ = false;
+    const sea::DiverView* d = view.diver;
+    if (d == nullptr) return target;
+    const double clear = tune::kBodyRadius * size_ + tune::kClearance;
+    const Vec2 off = at_ - d->position;
+    const double dist = off.length();
+    if (dist >= clear) return target;
+    const Vec2 away = dist > 1e-9 ? off / dist : Vec2::from_angle(rotation + std::numbers::pi);
+    Vec2 way = (target - at_).normalized();
+    if (way == Vec2{}) way = Vec2::from_angle(rotation);
+    // Heading toward the diver: it darts aside, out of the diver's way, on the side it already leans to.
+    if (dot(way, away) < 0.3) {
+        const Vec2 heading = Vec2::from_angle(rotation);
+        Vec2 side{-away.y, away.x};
+        if (dot(side, heading) < 0) side = -side;
+        way = side + away * (0.5 + (1.0 - dist / clear));
+        dodging_ = true;
+    }
+    return at_ + way.normalized() * 200.0;
 }
 
 double Shark::drift_share() {
@@ -330,10 +452,12 @@ void Shark::start_chase() {
     state_ = State::chase;
     anger_ = std::max(1, global.shark_engry_time_max);
     recoil_ = 0;
+    strike_ = false;
 }
 
 void Shark::end_chase(ChaseEnd) {
     if (!is_chasing()) return;
+    strike_ = false;
     state_ = State::home;
     calm_ = tune::kCalmSeconds;
     anger_ = 0;
@@ -414,6 +538,17 @@ bool Shark::notices(const SeaView& view) const {
     const Vec2 diver = view.diver->position;
     if (guard_ && diver.distance_to(home_) > guard_radius_) return false;  // not on its ground
     return (diver - at_).length_squared() <= view.see_radius * view.see_radius;
+}
+
+bool Shark::notices_at_surface(const SeaView& view) const {
+    if (global.sp_day_change < tune::kSurfaceNoticeFromDay) return false;
+    if (!view.hunting || calm_ > 0 || linger_ > 0 || view.diver == nullptr || view.diver->under_water) return false;
+    const Vec2 diver = view.diver->position;
+    if (guard_ && diver.distance_to(home_) > guard_radius_) return false;
+    const double share = std::min(tune::kSurfaceSeeShareMax,
+                                  tune::kSurfaceSeeShare + tune::kSurfaceSeeShareDay * (global.sp_day_change - tune::kSurfaceNoticeFromDay));
+    const double r = view.see_radius * share;
+    return (diver - at_).length_squared() <= r * r;
 }
 
 const sea::Meat* Shark::smell_bait(const SeaView& view) const {
@@ -517,6 +652,8 @@ void Shark::inspect(nlohmann::ordered_json& fields) const {
     fields["guard"] = guard_;
     fields["size"] = size_;
     fields["anger"] = anger_;
+    fields["strike"] = strike_;
+    fields["near_diver"] = near_diver_;
     fields["linger"] = linger_;
     fields["far"] = far_;
     fields["dead"] = dead_;

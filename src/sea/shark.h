@@ -25,7 +25,7 @@ class Meat;
 
 class Shark : public engine::Body, public engine::Inspectable {
   public:
-    enum class State { rest, patrol, home, chase, recoil, bait, lurk };
+    enum class State { rest, patrol, home, chase, recoil, bait, lurk, swim_off };
     /// Why a chase ended; each one is a chase the diver survived.
     enum class ChaseEnd { gave_up, escaped, surfaced, left_wreck, meat, died, lost };
     /// Who killed it: the player's side (harpoons, nets) or nobody (the sea removing it).
@@ -71,6 +71,11 @@ class Shark : public engine::Body, public engine::Inspectable {
     int anger() const { return anger_; }
     /// Circling beneath a diver who went up while it chased.
     bool is_lurking() const { return state_ == State::lurk; }
+    /// Coming up at a surfaced diver it circled beneath (a chase at the surface).
+    bool is_striking() const { return strike_ && is_chasing(); }
+    /// Counts on the shark badge: chasing, or not hunting but so close to the diver after the last tick
+    /// that it could touch it soon.
+    bool warns() const { return is_chasing() || near_diver_; }
 
     /// The share of an open-sea shark's patrol points drawn toward a diver under water within its drift
     /// range, from the day's number of sharks.
@@ -111,9 +116,21 @@ class Shark : public engine::Body, public engine::Inspectable {
     /// The next patrol point; near a diver under water (if `view` shows one) it may lie by the diver.
     engine::Vec2 patrol_point(const SeaView* view) const;
     void lurk(engine::Vec2 spot);
+    /// Back to circling beneath the surfaced diver after a run at it.
+    void lurk_again();
+    /// Draws the wait before its next run at a surfaced diver.
+    void draw_strike_wait();
+    /// A point far away from `from`, turned `aside` (rad) to a side drawn at random.
+    engine::Vec2 away_from(engine::Vec2 from, double aside) const;
+    /// Swims off the way it does after a bite, and then goes on as `then`.
+    void swim_off(engine::Vec2 from, State then);
+    /// A target for a shark that is not hunting, bent away from the diver when it is close.
+    engine::Vec2 clear_of_diver(engine::Vec2 target, const SeaView& view);
     /// True once it has been held up (by a stone or a hull) long enough to give up the way it goes.
     bool held_up(double speed);
     bool notices(const SeaView& view) const;
+    /// On the latest days: sees a diver at the surface near enough to come and circle beneath it.
+    bool notices_at_surface(const SeaView& view) const;
     /// The nearest meat within reach, if any.
     sea::Meat* find_bait(const SeaView& view) const;
     /// Meat in the water within smelling distance, if any.
@@ -137,6 +154,11 @@ class Shark : public engine::Body, public engine::Inspectable {
     double timer_ = 0;          // seconds left of a rest or a patrol
     double calm_ = 0;           // seconds before it notices a diver again
     double lurk_ = 0;           // seconds left of circling beneath a surfaced diver
+    double strike_wait_ = 0;    // seconds before it comes up at the surfaced diver (later days)
+    bool strike_ = false;       // the chase under way is a run at a surfaced diver
+    bool near_diver_ = false;   // not hunting, and close to the diver
+    bool dodging_ = false;      // darting out of the diver's way in this tick
+    State after_swim_off_ = State::home;
     double linger_ = 0;         // seconds left of patrolling about where it fed
     engine::Vec2 fed_at_{};     // where the meat lay
     engine::Vec2 lurk_spot_{};  // where the diver is at the surface

@@ -42,6 +42,28 @@ inline constexpr double kLurkRadius = 230;
 /// How far round the circle it aims ahead of itself (rad).
 inline constexpr double kLurkLead = 0.6;
 
+// ---- coming up at a surfaced diver (the later days)
+/// From this day on a shark circling beneath a surfaced diver keeps at it longer, and now and then
+/// comes up at the diver: a short chase at the surface that ends in a bite and the swim-off, or when
+/// its time is up, and then it circles again.
+inline constexpr int kStrikeFromDay = 6;
+/// How long it circles from that day on (s).
+inline constexpr double kLurkSecondsLate = 30.0;
+/// Seconds between two runs at the diver, drawn between these on the first such day; each later day
+/// shortens them by the share below.
+inline constexpr double kStrikeWaitMin = 4.0;
+inline constexpr double kStrikeWaitMax = 9.0;
+inline constexpr double kStrikeWaitDayShare = 0.2;
+/// Ticks a run at a surfaced diver lasts at most.
+inline constexpr int kStrikeTicks = 240;
+/// From this day on an idle shark that sees a diver at the surface, within a share of its seeing radius,
+/// comes over to circle beneath it (and so, in time, to come up at it): the first share on that day,
+/// growing by the second each later day, up to the third.
+inline constexpr int kSurfaceNoticeFromDay = 7;
+inline constexpr double kSurfaceSeeShare = 0.35;
+inline constexpr double kSurfaceSeeShareDay = 0.25;
+inline constexpr double kSurfaceSeeShareMax = 0.6;
+
 // ---- drifting toward the diver
 /// An open-sea shark this close to a diver under water picks some of its patrol points near the diver.
 inline constexpr double kDriftRange = 4500;
@@ -66,6 +88,17 @@ inline constexpr double kRecoilTurn = 0.3;
 inline constexpr double kRecoilSpeedShare = 1.3;
 /// How far aside from straight away it swims after a bite (rad).
 inline constexpr double kRecoilAside = 0.7;
+
+// ---- keeping clear of the diver
+/// A shark that is not hunting keeps this far clear of the diver's middle beyond its own body's edge
+/// (px): it swerves away when closer. One the diver runs into all the same swims off as after a bite.
+inline constexpr double kClearance = 170;
+/// How far aside from straight away a shark the diver ran into swims off (rad): nearly square to the
+/// line between them, out of the diver's way.
+inline constexpr double kSwimOffAside = 1.3;
+/// Such a shark this close (beyond its body's edge) counts on the shark badge: it could touch the
+/// diver soon.
+inline constexpr double kWarnGap = 100;
 
 // ---- far sharks
 /// Farther than this from the player a shark moves on a cheap path, without steering or physics: it

@@ -147,6 +147,7 @@ void Sharks::process(double delta) {
     view.parent = &here;
 
     int chasing = 0;
+    int warning = 0;  // chasing, or close enough to touch the diver soon
     int alive = 0;
     std::uint32_t index = 0;
     for (const auto& c : children()) {
@@ -157,9 +158,10 @@ void Sharks::process(double delta) {
         if (s->is_dead()) continue;
         ++alive;
         if (s->is_chasing()) ++chasing;
+        if (s->warns()) ++warning;
     }
     chasing_ = hunting_ ? chasing : 0;
-    global.shark_indication = chasing_;
+    global.shark_indication = hunting_ ? warning : 0;
     global.shark_i = alive;
 
     // A killed shark is replaced after a while, out of the player's sight.

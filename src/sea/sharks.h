@@ -1,10 +1,10 @@
 #pragma once
 // "sharks": the day's sharks. It spreads `shark_max` of them over the sea, out of the start's clearing,
 // some guarding the wrecks, and drives them once a tick with one look at the diver; they hunt only once
-// the sea's play-time life has begun. It keeps `shark_indication` at the number of sharks chasing the
-// diver (and `shark_i` at the number of living sharks; sharks circling beneath a surfaced diver do not
-// count), and lists the meat in the water that draws
-// them.
+// the sea's play-time life has begun. It keeps `shark_indication` at the number of sharks that could
+// bite soon: those chasing the diver (a run at a surfaced diver included) and those not hunting but close
+// to it; sharks circling beneath a surfaced diver at their distance do not count. It keeps `shark_i` at
+// the number of living sharks, and lists the meat in the water that draws them.
 #include <cstdint>
 #include <functional>
 #include <optional>

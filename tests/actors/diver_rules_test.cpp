@@ -367,6 +367,49 @@ TEST_F(DiverRules, TheDiveToggleSwitchesTheSurfaceLayerTheShadowsAndTheDrawOrder
     surfaced("after surfacing");
 }
 
+// Stones and wrecks lie on the floor: a diver under water slides along them, one at the surface swims
+// over them.
+class DiverOverStones : public ActorsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DiverOverStones, OnlyADiverUnderWaterMeetsTheFloor) {
+    const bool under = GetParam();
+    diver& d = spawn({1000, 0});
+    if (under) gui_->water_diving.emit();
+    tick();
+    const Vec2 start = d.skelet_diver()->global_position();
+    auto& stone = root_->emplace_child<engine::StaticBody>("stone");
+    stone.add_box({40, 600});
+    stone.position = start + Vec2{150, 0};
+    stone.set_collision_layer(layers::bit(layers::kFloor));
+    stone.set_collision_mask(layers::bit(layers::kDiver));
+    d.vect = {1, 0};
+    d.onclick_pos = {1, 1};  // steered toward +x, through the stone
+    for (int i = 0; i < 240; ++i) tick();
+    const double x = d.skelet_diver()->global_position().x;
+    if (under) {
+        EXPECT_LT(x, stone.position.x) << "held by the stone";
+    } else {
+        EXPECT_GT(x, stone.position.x + 100) << "it swam over the stone";
+    }
+    EXPECT_EQ(d.skelet_diver()->get_collision_mask_bit(layers::kFloor), under);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, DiverOverStones, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "under_water" : "at_the_surface"; });
+
+// The profile's position is where the body is after the tick's move, not where it was before.
+TEST_F(DiverRules, ThePositionIsPublishedAfterTheMove) {
+    diver& d = spawn({1000, 0});
+    gui_->water_diving.emit();
+    d.vect = {0, 1};
+    d.onclick_pos = {1, 1};
+    for (int i = 0; i < 30; ++i) {
+        tick();
+        EXPECT_EQ(profile().position, d.skelet_diver()->global_position()) << "tick " << i;
+    }
+    EXPECT_GT(profile().position.y, 20) << "it swam";
+}
+
 TEST_F(DiverRules, ANewDiverIsNotHeldUnderByTheLastOnesBoat) {
     profile().lock_diving = true;
     spawn();

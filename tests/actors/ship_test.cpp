@@ -1,9 +1,12 @@
 // The boat: its intro course, waiting, wandering, the anchor and the edge, the ray and the attack timer,
 // the phase entries, the motor sound's timeline, the wake and the diver contact.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "actors_fixture.h"
+#include "engine/random.h"
 #include "engine/sound.h"
 
 namespace {
@@ -121,20 +124,63 @@ TEST_F(Boat, TheEdgeRuleWinsOverTheAnchor) {
     struct Case {
         const char* what;
         Vec2 hull;
+        Vec2 anchor;
         Vec2 target;
     };
+    // The hull heads along +x; at the day's turn rate it sweeps a circle of some 1000 px.
     const Case cases[] = {
-        {"beyond the edge", {4750, 0}, {0, 0}},
-        {"inside it", {4650, 0}, {4900, 0}},
+        {"beyond the edge", {4750, 0}, {4900, 0}, {0, 0}},
+        {"inside it, beyond the hull's reach", {4650, 0}, {4900, 0}, {0, 0}},
+        {"where a turn begun a tick later could carry it past the reach", {3450, 0}, {3600, 0}, {0, 0}},
+        {"well inside", {2800, 0}, {3300, 0}, {3300, 0}},
     };
     for (const Case& c : cases) {
-        global.ship_anchor_position = {4900, 0};
+        global.ship_anchor_position = c.anchor;
         ship& s = boat_in_play(c.hull);
         play(1);
         EXPECT_EQ(s.target_point, c.target) << c.what;
         s.queue_free();
         tick();
     }
+}
+
+// The busiest wander of all (day 9: the fastest boat, the shortest waits) over 20 seeds of ten minutes:
+// every wander point lies in the playable sea, and the hull never passes 4600 px from the centre.
+TEST_F(Boat, WanderingKeepsTheHullWithinTheSea) {
+    global.day_change(9);
+    global.ship_move_pause = 0;
+    global.ship_attack_on = false;
+    double farthest = 0, farthest_point = 0;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        global.game_time_s = 0;
+        ship& s = boat_in_play();
+        tick();  // ready: it seeds the random source from the clock
+        engine::rng().seed(seed);
+        for (int i = 0; i < 10 * 60 * 60; ++i) {
+            play(1);
+            farthest = std::max(farthest, s.KB2D()->global_position().length());
+            farthest_point = std::max(farthest_point, s.target_point.length());
+        }
+        s.queue_free();
+        tick();
+    }
+    EXPECT_LE(farthest, 4600.0);
+    EXPECT_GT(farthest, 3000.0) << "it still goes far out";
+    EXPECT_LE(farthest_point, 3800.0);
+    RecordProperty("farthest_hull_px", static_cast<int>(std::lround(farthest)));
+}
+
+// What the boat publishes is where the hull is after the tick's move, not before it.
+TEST_F(Boat, ItsPositionIsPublishedAfterTheMove) {
+    global.ship_move_pause = 0;
+    ship& s = boat_in_play();
+    play(6 * 60);  // past the first wander draw
+    ASSERT_TRUE(s.move_lock);
+    for (int i = 0; i < 30; ++i) {
+        play(1);
+        EXPECT_EQ(global.ship_position, s.KB2D()->global_position()) << "tick " << i;
+    }
+    EXPECT_NE(global.ship_position, Vec2(0, 0)) << "under way";
 }
 
 TEST_F(Boat, TheAttackTimerGrowsWithTheLooksFactor) {

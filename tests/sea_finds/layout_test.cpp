@@ -72,6 +72,7 @@ TEST_P(DayLayout, PlacesTheDaysCoinsAndChests) {
     for (const sea::Finds::CoinState& coin : finds().coins()) {
         const double d = coin.position.length();
         EXPECT_GE(d, t::kClearing - 1) << "in the start clearing";
+        EXPECT_GE(d, sea::day_layout(day).clearing - 1) << "nearer than the day's coins begin";
         EXPECT_LE(d, t::kFieldRadius + t::kClusterRadius + 1) << "beyond the floor";
         EXPECT_GE(coin.worth, 1);
         EXPECT_LE(coin.worth, 9);
@@ -79,6 +80,12 @@ TEST_P(DayLayout, PlacesTheDaysCoinsAndChests) {
     }
     EXPECT_EQ(finds().coins().size(), static_cast<std::size_t>(coins));
     EXPECT_EQ(c.worth_lying, worth);
+    // Poorer days are slower, never out of reach: the sea holds well over the coins the day asks for.
+    long in_chests = 0;
+    for (const Chest* chest : finds().chests()) in_chests += chest->contents().coins;
+    if (day < global.sp_day_max) {
+        EXPECT_GE(worth + in_chests, 2 * global.sp_coin_target);
+    }
     ASSERT_EQ(finds().chests().size(), static_cast<std::size_t>(chests));
     for (const Chest* chest : finds().chests()) {
         const double d = chest->global_position().length();

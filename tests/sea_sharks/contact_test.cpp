@@ -2,6 +2,7 @@
 // goes, and bites that are short.
 #include "case_names.h"
 #include "sea/meat.h"
+#include "sea/shark_tuning.h"
 #include "sharks_fixture.h"
 
 namespace sharktest {
@@ -38,26 +39,64 @@ INSTANTIATE_TEST_SUITE_P(Cases, ContactRemoval,
                                            RemovalCase{"freed", [](Shark& s) { s.queue_free(); }}),
                          case_names::CaseName{});
 
-TEST_F(SharksTest, ASharkSwimmingThroughTheDiverEntersAndLeavesOnce) {
+// A shark that is not hunting never swims through the diver, at the surface or beneath it.
+class NotHunting : public SharksTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NotHunting, ASharkOnItsWayHomeSwervesRoundTheDiver) {
     ::diver& d = spawn_diver({1000, 0});
+    if (!GetParam()) d._on_GUI_water_diving();  // up again
     tick();
     const Vec2 at = d.skelet_diver()->global_position();
-    // It patrols straight through the diver toward a point beyond; nobody hunts yet.
+    // Its way home runs straight through the diver.
     Shark& shark = add_shark(at - Vec2{300, 0});
     shark.rotation = 0;
     shark.set_home(at + Vec2{300, 0});
     shark.go_home();
-    int enters = 0, leaves = 0, last = 0;
-    for (int i = 0; i < 400 && shark.state() == Shark::State::home; ++i) {
+    if (!GetParam()) sharks_->start();  // play-time life: a diver at the surface is still not hunted
+    int touching = 0;
+    double closest = 1e9;
+    for (int i = 0; i < 600 && shark.state() == Shark::State::home; ++i) {
         tick();
-        if (d.evil_ob > last) ++enters;
-        if (d.evil_ob < last) ++leaves;
+        touching += d.evil_ob > 0;
+        closest = std::min(closest, shark.global_position().distance_to(at));
+    }
+    EXPECT_EQ(touching, 0);
+    EXPECT_GT(closest, shark_tuning::kBodyRadius + 60);
+    EXPECT_EQ(profile().heath, 100);
+    EXPECT_GT(shark.global_position().x, at.x + 100) << "it got past";
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, NotHunting, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "under_water" : "at_the_surface"; });
+
+TEST_F(SharksTest, ADiverRunningIntoARestingSharkIsWarnedThenTouchedOnceAndTheSharkSwimsOff) {
+    ::diver& d = spawn_diver({1000, 0});
+    d._on_GUI_water_diving();  // at the surface, where nobody hunts
+    tick();
+    const Vec2 at = d.skelet_diver()->global_position();
+    Shark& shark = add_shark(at + Vec2{150, 0});  // resting, right in the diver's way
+    sharks_->start();
+    // The diver drifts onto it (its idle drift heads along +x).
+    bool warned_before = false;
+    int enters = 0, longest = 0, run = 0, last = 0;
+    for (int i = 0; i < 900; ++i) {
+        const int badge = global.shark_indication;
+        tick();
+        if (d.evil_ob > last) {
+            ++enters;
+            if (enters == 1) warned_before = badge > 0;
+        }
+        run = d.evil_ob > 0 ? run + 1 : 0;
+        longest = std::max(longest, run);
         last = d.evil_ob;
     }
-    EXPECT_EQ(enters, 1);
-    EXPECT_EQ(leaves, 1);
-    EXPECT_EQ(d.evil_ob, 0);
-    EXPECT_GT(shark.global_position().x, at.x + 100) << "it went through";
+    EXPECT_LE(enters, 1);
+    EXPECT_LE(longest, 15) << "no lingering overlap";
+    if (enters == 1) {
+        EXPECT_TRUE(warned_before) << "the badge showed it before the touch";
+    }
+    EXPECT_GT(shark.global_position().distance_to(d.skelet_diver()->global_position()), 150) << "it swam off";
+    EXPECT_FALSE(shark.is_chasing());
 }
 
 TEST_F(SharksTest, BitesAreShortAndTheSharkComesBack) {

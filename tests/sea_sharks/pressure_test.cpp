@@ -127,6 +127,86 @@ TEST_F(Lurking, ItGivesUpAfterItsTimeOrWhenTheDiverDivesFarAway) {
     EXPECT_EQ(shark.state(), Shark::State::home);
 }
 
+// From the strike day on, a circling shark comes up at the surfaced diver now and then: the badge shows
+// it before it can bite, the bite ends in the swim-off, and it circles again. Before that day it never
+// touches the diver at the surface.
+class Striking : public Lurking, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Striking, OnlyFromTheStrikeDayACirclingSharkComesUpAtTheDiver) {
+    const int day = GetParam();
+    global.sp_day_change = day;
+    ::diver& d = spawn_diver({2300, 0});  // under water
+    tick();
+    const Vec2 at = d.skelet_diver()->global_position();
+    global.shark_engry_time_max = 60 * 60;
+    Shark& shark = add_shark(at - Vec2{300, 0});
+    sharks_->start();
+    tick();
+    ASSERT_TRUE(shark.is_chasing());
+    d._on_GUI_water_diving();  // to the surface
+    tick();
+    ASSERT_TRUE(shark.is_lurking()) << Shark::state_name(shark.state());
+    const bool strikes = day >= tune::kStrikeFromDay;
+    int touches = 0, unwarned = 0, runs = 0, last = 0, badge = 0;
+    bool was_striking = false;
+    for (int i = 0; i < 60 * 20; ++i) {
+        tick();
+        if (shark.is_striking() && !was_striking) ++runs;
+        was_striking = shark.is_striking();
+        if (d.evil_ob > last) {
+            ++touches;
+            if (badge == 0) ++unwarned;
+        }
+        last = d.evil_ob;
+        badge = global.shark_indication;
+        profile().heath = 100;
+    }
+    EXPECT_EQ(unwarned, 0) << "the badge shows a shark before it can bite";
+    if (strikes) {
+        EXPECT_GE(runs, 2);
+        EXPECT_GE(touches, 1);
+        EXPECT_TRUE(shark.is_lurking() || shark.is_striking()) << "it keeps at the diver";
+    } else {
+        EXPECT_EQ(runs, 0);
+        EXPECT_EQ(touches, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, Striking, ::testing::Values(3, 5, 6, 8),
+                         [](const auto& info) { return "day" + std::to_string(info.param); });
+
+// On the latest days an idle shark that sees a diver at the surface comes over to circle beneath it;
+// before, a diver at the surface is let be by every shark that was not chasing it.
+struct SurfaceNoticeCase {
+    const char* name;
+    int day;
+    double distance;
+    bool lurks;
+};
+
+class SurfaceNotice : public SharksTest, public ::testing::WithParamInterface<SurfaceNoticeCase> {};
+
+TEST_P(SurfaceNotice, AnIdleSharkComesToCircleASurfacedDiverOnlyOnTheLatestDays) {
+    const SurfaceNoticeCase& c = GetParam();
+    global.sp_day_change = c.day;
+    global.shark_find_radius = 500;
+    Shark& shark = add_shark({2000, 0});
+    place_diver({2000 + c.distance, 0}, false);
+    sharks_->start();
+    tick();
+    EXPECT_EQ(shark.is_lurking(), c.lurks) << Shark::state_name(shark.state());
+    EXPECT_FALSE(shark.is_chasing());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SurfaceNotice,
+    ::testing::Values(SurfaceNoticeCase{"day6_near", 6, 100, false}, SurfaceNoticeCase{"day7_near", 7, 150, true},
+                      // Within 0.35 of the seeing radius on day 7, 0.6 on day 8.
+                      SurfaceNoticeCase{"day7_beyond_its_share", 7, 200, false},
+                      SurfaceNoticeCase{"day8_farther", 8, 280, true},
+                      SurfaceNoticeCase{"day8_beyond_its_share", 8, 320, false}),
+    case_names::CaseName{});
+
 // ---------------------------------------------------------------- drifting toward the diver
 
 struct DriftCase {

@@ -266,7 +266,12 @@ void diver::process(double) {
                              p->angle_water * global.player_add_rotate.value_or(1.0));
 
     if (engine::Node2D* n = name_node()) n->position = body->position - Vec2{0, name_lift()};
-    p->position = body->global_position();
+    // Published where the body is once this tick's physics step has moved it.
+    if (engine::SceneTree* t = tree()) {
+        t->call_deferred(*body, [this] { publish_position(); });
+    } else {
+        publish_position();
+    }
 
     const bool steered = onclick_pos != Vec2{0, 0};
     if (p->under_water) {
@@ -565,6 +570,13 @@ void diver::_on_GUI_network_down() {
     if (drop("object/network/network", body->global_position() - vect * 100.0)) p->network -= 1;
 }
 
+void diver::publish_position() {
+    // Not in the outro, where the boat stands in for the player once the diver is gone.
+    Profile* p = profile();
+    engine::Body* body = skelet_diver();
+    if (p != nullptr && body != nullptr && global.singleplayer != 2) p->position = body->global_position();
+}
+
 void diver::_on_GUI_water_diving() {
     Profile* p = profile();
     if (!active_ || p == nullptr) return;
@@ -579,9 +591,11 @@ void diver::dive(bool under, bool force) {
     anim_engine(under ? "under_water" : "above_water", 2);
     audio_diving(under ? 2 : 1);
     if (!under || global.set_effect) set_emitting("puzirk", under);
-    // The surface is a layer of its own: only a surfaced diver bumps into the boat's hull.
+    // The surface is a layer of its own: only a surfaced diver bumps into the boat's hull, and it swims
+    // over the stones and wrecks of the floor.
     body->set_collision_layer_bit(layers::kAboveWater, !under);
     body->set_collision_mask_bit(layers::kAboveWater, !under);
+    body->set_collision_mask_bit(layers::kFloor, under);
     if (global.set_shadow)
         if (engine::Node2D* group = skelet_shadow()) group->visible = under;
     z_index = under ? kZUnderWater : kZAboveWater;

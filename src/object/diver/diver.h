@@ -137,6 +137,8 @@ class diver : public engine::Node2D {
     GUI* find_gui() const;
     /// To under water (true) or to the surface; the surfacing refused beneath the boat unless `force`.
     void dive(bool under, bool force);
+    /// The body's world position into the profile's `position`.
+    void publish_position();
     /// Creates a drop prefab at `at` beside the diver; false when it could not be made.
     bool drop(const char* prefab, engine::Vec2 at);
     void place_shadows();

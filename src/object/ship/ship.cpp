@@ -1,11 +1,15 @@
 #include "object/ship/ship.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 
 #include "GUI/gui.h"
 #include "engine/prefab.h"
 #include "engine/random.h"
+#include "engine/scene_tree.h"
 #include "global/collision_layers.h"
 #include "global/global.h"
 #include "object/ship/bullet/bullet.h"
@@ -30,6 +34,32 @@ constexpr Vec2 kPictureSize{320, 128};
 constexpr double kArrived = 100.0;
 // The boat turns back this far inside the edge of the sea.
 constexpr double kEdgeMargin = 300.0;
+// Wander points lie within this distance of the centre, in the sea the diver plays in.
+constexpr double kWanderRadius = 3800.0;
+// The hull never comes farther from the centre than this: at its turn rate the boat sweeps a wide
+// circle, so it turns back for the centre as soon as a turn begun a tick later could carry it beyond.
+constexpr double kHullReach = 4600.0;
+constexpr double kReachSlack = 15.0;
+
+double cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// The farthest from the centre a hull at `at` heading `heading` can come while it turns toward `toward`
+// at its full rate, `step` px a tick and `turn` rad a tick, and then sails straight on to it: the far
+// side of its turning circle, or the point itself.
+double swing_reach(Vec2 at, double heading, Vec2 toward, double step, double turn) {
+    const Vec2 ahead = Vec2::from_angle(heading);
+    const double side = cross(ahead, toward - at);
+    const double plain = std::max(at.length(), toward.length());
+    if (turn <= 0) return std::numeric_limits<double>::infinity();
+    const double radius = step / turn;
+    const Vec2 normal{-ahead.y, ahead.x};
+    auto circle = [&](double s) { return (at + normal * (s * radius)).length() + radius; };
+    if (side > 1e-9) return std::max(plain, circle(1));
+    if (side < -1e-9) return std::max(plain, circle(-1));
+    // Straight ahead or straight behind.
+    const bool behind = ahead.x * (toward.x - at.x) + ahead.y * (toward.y - at.y) < 0;
+    return behind ? std::max(plain, std::min(circle(1), circle(-1))) : plain;
+}
 
 }  // namespace
 
@@ -157,6 +187,8 @@ void ship::ready() {
         }
     }
     hull->position = kStart;
+    // Where it lies from the first tick on, before it has moved at all.
+    publish_position();
     if (engine::RayCast* ray = RCShark()) ray->length = p->ship_attack_radius;
     // Ready to shoot at once: the first shark met in play is shot at.
     ta = p->ship_attack_pause;
@@ -192,8 +224,12 @@ void ship::process(double delta) {
 
     if (move_lock) {
         global.move_and_rotation(*hull, target_point, speed, global.ship_angle);
-        global.ship_position = hull->global_position();
-        if (global.singleplayer != 1) p->position = global.ship_position;
+        // Published where the hull is once this tick's physics step has moved it.
+        if (engine::SceneTree* t = tree()) {
+            t->call_deferred(*hull, [this] { publish_position(); });
+        } else {
+            publish_position();
+        }
     }
 
     switch (global.singleplayer) {
@@ -212,6 +248,14 @@ void ship::process(double delta) {
     }
 }
 
+void ship::publish_position() {
+    engine::Body* hull = KB2D();
+    if (hull == nullptr) return;
+    global.ship_position = hull->global_position();
+    if (global.singleplayer != 1)
+        if (Profile* p = profile()) p->position = global.ship_position;
+}
+
 void ship::play_rules(double delta, Profile& p) {
     engine::Body* hull = KB2D();
     if (hull == nullptr) return;
@@ -226,10 +270,16 @@ void ship::play_rules(double delta, Profile& p) {
             move_lock = true;
             if (tm > random) {
                 random = engine::rng().uniform(global.ship_rand_time1, global.ship_rand_time2);
-                const double r = global.space_radius_map;
-                const double x = engine::rng().uniform(-r, r);
-                const double y = engine::rng().uniform(-r, r);
-                target_point = {x, y};
+                // x then y over the square, until the point lies within the wander disc.
+                const double r = std::min<double>(global.space_radius_map, kWanderRadius);
+                Vec2 to;
+                for (int tries = 0; tries < 32; ++tries) {
+                    to.x = engine::rng().uniform(-r, r);
+                    to.y = engine::rng().uniform(-r, r);
+                    if (to.length() <= r) break;
+                }
+                if (to.length() > r) to = to.normalized() * r;
+                target_point = to;
                 tm = 0;
             }
         } else {
@@ -243,8 +293,19 @@ void ship::play_rules(double delta, Profile& p) {
         if (met && met->kind == "shark" && global.ship_attack_on && p.bullet > 0) attack(*met);
     }
 
-    // Last, so it wins over the anchor and a new wander point alike.
-    if (hull->global_position().length() > global.space_radius_map - kEdgeMargin) target_point = {0, 0};
+    // Last, so it wins over the anchor and a new wander point alike: beyond the edge, or where the turn
+    // toward the target (or toward the centre, a tick later) could carry the hull beyond its reach.
+    const Vec2 at = hull->global_position();
+    if (at.length() > global.space_radius_map - kEdgeMargin) {
+        target_point = {0, 0};
+    } else if (move_lock && at.distance_to(target_point) > 5.0) {
+        const double step = speed * 100.0 / 60.0, heading = hull->rotation;
+        const double limit = std::min<double>(kHullReach, global.space_radius_map - kEdgeMargin) - kReachSlack;
+        const Vec2 next = at + Vec2::from_angle(heading) * step;
+        if (swing_reach(at, heading, target_point, step, global.ship_angle) > limit ||
+            swing_reach(next, heading, {0, 0}, step, global.ship_angle) > limit)
+            target_point = {0, 0};
+    }
 }
 
 void ship::sp(int s) {

@@ -95,6 +95,8 @@ class ship : public engine::Node2D {
   private:
     Profile* profile() const;
     void play_rules(double delta, Profile& p);
+    /// The hull's world position into `ship_position` (and, outside play, the profile's `position`).
+    void publish_position();
     void set_wake(bool on);
 
     engine::Handle<engine::Body> hull_;
