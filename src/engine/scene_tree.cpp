@@ -102,11 +102,13 @@ int SceneTree::advance(double seconds) {
 void SceneTree::tick() {
     if (in_tick_) return;
     in_tick_ = true;
+    if (tick_started) tick_started();
     deliver_input();
     in_process_ = true;
     process_node(*root_, kTickSeconds, !paused_);
     in_process_ = false;
     if (!paused_) physics_->step();
+    if (step_done) step_done();
     flush_deferred();
     flush_removals();
     apply_scene_change();

@@ -12,6 +12,7 @@
 #include "engine/utf8.h"
 #include "engine/widgets.h"
 #include "game/dive_ledger.h"
+#include "global/dive_end_hold.h"
 #include "global/global.h"
 #include "sea/divers.h"
 #include "sea/water.h"
@@ -72,6 +73,20 @@ void Game::ready() {
     if (auto* m = find_child("Mod")) mod_ = m->handle();
     // The result screen tells what this dive earned against the profile as it stands now.
     note_dive_start();
+    // A dive ends at the end of its tick: an ending asked for by any part during the tick waits until
+    // the tree walk and the physics step are done.
+    if (engine::SceneTree* t = tree()) {
+        t->tick_started = [] { hold_dive_end(); };
+        t->step_done = [] { apply_held_dive_end(); };
+    }
+}
+
+void Game::exit_tree() {
+    if (engine::SceneTree* t = tree()) {
+        t->tick_started = nullptr;
+        t->step_done = nullptr;
+    }
+    drop_dive_end_hold();
 }
 
 engine::Node2D* Game::hull() {

@@ -55,6 +55,7 @@ class Game : public engine::Node2D, public engine::Inspectable {
     double grey = 255;
 
     void ready() override;
+    void exit_tree() override;
     void process(double delta) override;
     void inspect(nlohmann::ordered_json& fields) const override;
 

@@ -1,5 +1,5 @@
 // Whole dives of the real binary: a story day from its intro to the result screen and the next run,
-// a death on the endless day, and an exit at the boat.
+// a death on the endless day (one during a chase too), and an exit at the boat.
 #include "run_fixture.h"
 
 namespace runtest {
@@ -81,6 +81,27 @@ TEST_F(WholeDiveTest, ADay9DiveEndsInDeathWhenTheOxygenRunsOut) {
     EXPECT_EQ(info.rfind("You ran out of air and strength.\nThe sea has taken you this time.", 0), 0u) << info;
     EXPECT_GT(end["profile"]["rec_day9_time"].get<double>(), 0) << "every day-9 ending books its time";
     EXPECT_EQ(end["nodes"]["game_over/layer/ui/top/bar/title"]["text"], "Lost at sea");
+}
+
+TEST_F(WholeDiveTest, ADeathDuringAChaseEndsTheDiveWithoutCountingTheChaseAsSurvived) {
+    // The diver swims at a shark, which gives chase; the diver dies in the middle of it. The ending
+    // surfaces the diver, but only once the tick is done: no shark sees a diver lost at the surface.
+    write("s.txt",
+          "0 set profile.rules 1\n"
+          "0 set game_first_start false\n"
+          "30 press ui_right\n"
+          "299 dump chase.json\n"
+          "300 set profile.heath -1\n"
+          "310 quit\n");
+    const Result r = run("--day 9 --seed 7 --script s.txt --dump-state end.json");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto chase = dump("chase.json");
+    ASSERT_GE(chase["global"]["shark_indication"].get<int>(), 1) << "a shark is chasing the diver";
+    ASSERT_EQ(chase["profile"]["under_water"], true);
+    const auto end = dump("end.json");
+    EXPECT_EQ(end["scene"], "game/game_over");
+    EXPECT_EQ(end["global"]["game_over_status"], "dead");
+    EXPECT_EQ(end["profile"]["rec_dead"], chase["profile"]["rec_dead"]) << "the death is no survived chase";
 }
 
 TEST_F(WholeDiveTest, AnExitBesideTheBoatEndsTheDiveAndTheNextStartsWithoutTheIntro) {

@@ -293,7 +293,7 @@ void diver::process(double) {
 
     if (p->oxy <= 0) p->heath -= 0.1;
 
-    // Each ending books the dive and resets the store at once, so nothing may follow it in this tick.
+    // An ending is applied at the end of the tick; the diver does nothing more in this one.
     if (p->heath <= 0 && p->oxy <= 0) {
         global.game_over(1, tr("LC_GAME_OVER10") + "\n" + tr("LC_GAME_OVER11"));
         return;
