@@ -204,7 +204,7 @@ void GUI::audio_play(int stat) {
     switch (stat) {
         case 1: {
             // Rounding a draw from [1, 4] gives the two end clips half the chance of the middle ones.
-            const int clip = static_cast<int>(std::round(engine::rng().uniform(1, 4)));
+            const int clip = static_cast<int>(std::round(engine::looks_rng().uniform(1, 4)));
             asset = hud::kCoinClips[static_cast<std::size_t>(std::clamp(clip, 1, 4) - 1)];
             break;
         }

@@ -64,7 +64,7 @@ void Clouds::ready() {
     // sight.
     margin_ = std::max(kMargin, kSize.x * hi / 2 + kShadowOffset.x);
     const Rect box = view_neighbourhood(*this, margin_);
-    engine::Random& rng = engine::rng();
+    engine::Random& rng = engine::looks_rng();
     for (int i = 0; i < global.space_cloud_max; ++i) {
         const char* look = kLooks[rng.uniform_int(0, 1)];
         const double size = rng.uniform(lo, hi);

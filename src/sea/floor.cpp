@@ -27,8 +27,7 @@ bool FloorRegion::contains(Vec2 p, double margin) const {
                         [&](const Hole& h) { return p.distance_to(h.centre) <= h.radius + margin; });
 }
 
-Vec2 FloorRegion::random_point(double margin) const {
-    engine::Random& rng = engine::rng();
+Vec2 FloorRegion::random_point(double margin, engine::Random& rng) const {
     for (;;) {
         Vec2 p;
         if (shape == Shape::square) {

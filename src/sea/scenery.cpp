@@ -67,7 +67,7 @@ FloorRegion sea_region(const std::vector<Vec2>& wrecks, double clearing) {
 
 std::unique_ptr<engine::Node2D> make_patches(const FloorRegion& region) {
     auto patches = std::make_unique<engine::Node2D>("patches");
-    engine::Random& rng = engine::rng();
+    engine::Random& rng = engine::looks_rng();  // only drawn
     for (int i = 0; i < kPatchCount; ++i) {
         // Mostly dark sand; rock and gravel here and there.
         const int pick = rng.uniform_int(0, 5);
@@ -75,7 +75,7 @@ std::unique_ptr<engine::Node2D> make_patches(const FloorRegion& region) {
         // Flat on the floor: mirrored rather than turned, which draws as cheaply as a plain copy.
         auto& patch = patches->emplace_child<engine::Sprite>("patch", look.texture);
         patch.set_texture_size(look.size);
-        patch.position = region.random_point(0);
+        patch.position = region.random_point(0, rng);
         patch.flip_h = rng.uniform_int(0, 1) == 1;
         patch.flip_v = rng.uniform_int(0, 1) == 1;
         patch.z_index = kFloorZ + 1;

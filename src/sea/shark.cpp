@@ -77,8 +77,8 @@ Shark::Shark(std::string name, double size) : size_(std::clamp(size, 0.3, 3.0)) 
     shadow.visible = false;
     shadow_ = shadow.handle<engine::Sprite>();
 
-    // Not all at the same beat.
-    tail_phase_ = engine::rng().uniform(0, 2 * std::numbers::pi);
+    // Not all at the same beat (a look only).
+    tail_phase_ = engine::looks_rng().uniform(0, 2 * std::numbers::pi);
     timer_ = engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2);
 }
 

@@ -89,6 +89,7 @@ TEST_F(WholeDiveTest, ADeathDuringAChaseEndsTheDiveWithoutCountingTheChaseAsSurv
     write("s.txt",
           "0 set profile.rules 1\n"
           "0 set game_first_start false\n"
+          "30 press ui_up\n"
           "30 press ui_right\n"
           "299 dump chase.json\n"
           "300 set profile.heath -1\n"

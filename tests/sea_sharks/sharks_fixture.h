@@ -41,7 +41,7 @@ class SharksTest : public ::testing::Test {
         ::setenv("DEEPHAUL_DATA_DIR", data_dir_.c_str(), 1);
         ::setenv("DEEPHAUL_DEVICE_ID", "sharks-test-device", 1);
         ::setenv("DEEPHAUL_SEED", "11", 1);
-        engine::rng().seed(11);  // the same sea whatever ran before in this process
+        engine::seed_streams(11);  // the same sea whatever ran before in this process
 
         global = Global{};
         global.player_name = "Marin";
