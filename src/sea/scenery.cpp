@@ -168,8 +168,13 @@ void Scenery::lay_out() {
     // Plants keep 60 px inside their region: the clearing shrinks by as much so none reaches into it.
     const int plants = global.space_grass_max;
     add_child(make_seaweed(sea_region(wrecks_, kStartClearing - 60), ground, plants, std::max(6, plants / 12)));
-    emplace_child<Waves>();
-    emplace_child<Clouds>();
+    // Handed the dive before they enter the tree: they find the water layer through it.
+    auto waves = std::make_unique<Waves>();
+    hand_dive(*waves, dive_context());
+    waves_ = add_child(std::move(waves)).handle<Waves>();
+    auto clouds = std::make_unique<Clouds>();
+    hand_dive(*clouds, dive_context());
+    clouds_ = add_child(std::move(clouds)).handle<Clouds>();
 }
 
 int Scenery::children_of(const char* part) const {
@@ -183,8 +188,8 @@ Scenery::Counts Scenery::counts() const {
     c.wrecks = static_cast<int>(wrecks_.size());
     c.skeletons = children_of("skeletons");
     c.seaweed = children_of("seaweed");
-    if (const auto* clouds = dynamic_cast<const Clouds*>(find_child("clouds"))) c.clouds = clouds->count();
-    if (const auto* waves = dynamic_cast<const Waves*>(find_child("waves"))) c.waves = waves->count();
+    if (const Clouds* clouds = clouds_.get()) c.clouds = clouds->count();
+    if (const Waves* waves = waves_.get()) c.waves = waves->count();
     return c;
 }
 

@@ -54,8 +54,7 @@ void Sharks::play_kill() {
 
 std::vector<Vec2> Sharks::wrecks() const {
     if (wrecks_) return *wrecks_;
-    if (engine::Node* up = parent())
-        if (auto* scenery = dynamic_cast<Scenery*>(up->find_child("scenery"))) return wrecks_of(*scenery);
+    if (Scenery* scenery = scenery_.get()) return wrecks_of(*scenery);
     return {};
 }
 
@@ -105,6 +104,11 @@ double Sharks::see_radius(bool hidden, bool bleeding) {
     return hidden ? r * (1.0 - tune::kHideShare) : r;
 }
 
+void Sharks::join_dive(const std::shared_ptr<DiveContext>& dive) {
+    DivePart::join_dive(dive);
+    if (dive) dive->sharks = handle<Sharks>();
+}
+
 void Sharks::ready() {
     if (auto* sea = dynamic_cast<Sea*>(parent())) {
         sea->started.connect(*this, [this] { start(); });
@@ -116,7 +120,7 @@ void Sharks::process(double delta) {
     if (!populated_ && auto_populate) populate();
     ++ticks_;
 
-    const std::optional<DiverView> diver = diver_source_ ? diver_source_() : find_diver(*this);
+    const std::optional<DiverView> diver = diver_source_ ? diver_source_() : find_diver(dive());
     Shark::SeaView view;
     view.diver = diver ? &*diver : nullptr;
     if (diver) {
@@ -198,15 +202,6 @@ void Sharks::inspect(nlohmann::ordered_json& fields) const {
     fields["guards"] = guards;
     fields["far"] = far;
     fields["baits"] = baits_.size();
-}
-
-Sharks* find_sharks(engine::Node& node) {
-    for (engine::Node* n = &node; n != nullptr; n = n->parent()) {
-        if (auto* s = dynamic_cast<Sharks*>(n->find_child("sharks"))) return s;
-        if (engine::Node* sea = n->find_child("sea"))
-            if (auto* s = dynamic_cast<Sharks*>(sea->find_child("sharks"))) return s;
-    }
-    return nullptr;
 }
 
 }  // namespace sea

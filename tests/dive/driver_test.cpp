@@ -18,7 +18,7 @@ TEST_F(DriverTest, TheEndlessDayStartsInPlayOnItsFirstTickWithTheBoatBesideTheCe
     ASSERT_TRUE(global.game_first_start);
     open();
     int started = 0;
-    game_->start_game.connect([&] { ++started; });
+    game_->dive()->start_game.connect([&] { ++started; });
     tick();
     EXPECT_EQ(global.singleplayer, 1);
     EXPECT_EQ(hull().global_position(), (Vec2{-5, 0}));
@@ -109,7 +109,7 @@ TEST_F(DriverTest, WithTheRulesDuePlayWaitsForThePanelWhileTheClockRuns) {
     global.game_first_start = false;
     open();
     int started = 0;
-    game_->start_game.connect([&] { ++started; });
+    game_->dive()->start_game.connect([&] { ++started; });
     tick(60);
     EXPECT_EQ(global.singleplayer, 1);
     EXPECT_FALSE(profile().under_water);

@@ -3,7 +3,6 @@
 #include <memory>
 #include <numbers>
 
-#include "GUI/gui.h"
 #include "engine/prefab.h"
 #include "engine/random.h"
 #include "global/collision_layers.h"
@@ -34,7 +33,7 @@ constexpr double kEdgeMargin = 300.0;
 }  // namespace
 
 ship::ship() : engine::Node2D("ship") {
-    random = engine::rng().uniform(1.0, 5.0);
+    random = rules_rng().uniform(1.0, 5.0);
 
     auto& hull = emplace_child<engine::Body>("KB2D");
     hull.kind = "hull";
@@ -146,7 +145,7 @@ void ship::ready() {
         return;
     }
     active_ = true;
-    engine::rng().seed_from_clock();
+    rules_rng().seed_from_clock();
     if (engine::Sprite* s = item1()) s->visible = p->item1 == 1;
     if (engine::Sprite* s = item6()) s->visible = p->item6 == 1;
     if (engine::Sprite* s = shadow()) {
@@ -225,10 +224,10 @@ void ship::play_rules(double delta, Profile& p) {
         if (global.game_time_s > global.ship_move_pause) {
             move_lock = true;
             if (tm > random) {
-                random = engine::rng().uniform(global.ship_rand_time1, global.ship_rand_time2);
+                random = rules_rng().uniform(global.ship_rand_time1, global.ship_rand_time2);
                 const double r = global.space_radius_map;
-                const double x = engine::rng().uniform(-r, r);
-                const double y = engine::rng().uniform(-r, r);
+                const double x = rules_rng().uniform(-r, r);
+                const double y = rules_rng().uniform(-r, r);
                 target_point = {x, y};
                 tm = 0;
             }
@@ -315,8 +314,12 @@ void ship::_on_Timer_timeout() {
 
 void ship::_on_A2DDiver_body_entered(engine::CollisionObject& body) {
     if (!active_ || !move || body.kind != "diver") return;
-    engine::Node* root = parent();
-    if (GUI* gui = root ? dynamic_cast<GUI*>(root->find_child("GUI")) : nullptr) gui->_on_diving_pressed();
+    if (HudPort* hud = dive() ? dive()->hud_port() : nullptr) hud->_on_diving_pressed();
+}
+
+void ship::join_dive(const std::shared_ptr<DiveContext>& dive) {
+    DivePart::join_dive(dive);
+    if (dive) dive->boat_hull = hull_;
 }
 
 void register_ship_prefab() {
