@@ -83,9 +83,7 @@ class Game : public engine::Node2D, public engine::Inspectable, public DivePart 
     engine::Task typing_;  // last: it ends before anything it uses goes
 };
 
-/// Builds the dive scene for the day the store is set up for: the Game with the HUD, the boat and the
-/// sea from their prefabs (each left out while it is not registered), the diver spawner, the water
-/// layer, the storm and the scene tint.
+/// Builds the dive scene for the day the store is set up for: a Game and its parts (Game::build).
 std::unique_ptr<engine::Node> make_dive_scene();
 
 /// Makes "game/game" known to the shared prefab registry (safe to call more than once).

@@ -61,10 +61,6 @@ void drop_dive_end_hold() {
     hold() = Hold{};
 }
 
-bool dive_end_held() {
-    return hold().holding;
-}
-
 void Global::game_over(int gos, std::string goi) {
     if (Hold& h = hold(); h.holding && this == &global) {
         // The dive ends once its tick is done; the first ending asked for in the tick is the one.

@@ -13,6 +13,3 @@ void apply_held_dive_end();
 
 // Stops holding and forgets a noted ending (the dive scene left the tree).
 void drop_dive_end_hold();
-
-// True while endings are held.
-bool dive_end_held();
