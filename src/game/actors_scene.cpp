@@ -207,7 +207,8 @@ class ActorsScene : public engine::Node2D {
         engine::Node2D* water = sea.get();
         if (water == nullptr) return;
         const double orbit = uniform(kOrbitMin, kOrbitMax);
-        const double pace = (uniform(0, 1) < 0.5 ? -1 : 1) * uniform(0.25, 0.4);
+        const double speed = uniform(0.25, 0.4);  // one draw a statement: the same order with every compiler
+        const double pace = (uniform(0, 1) < 0.5 ? -1 : 1) * speed;
         water->emplace_child<Cruiser>(orbit, angle, pace);
     }
 

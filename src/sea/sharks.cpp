@@ -76,12 +76,14 @@ void Sharks::populate() {
         if (i < guards) {
             const Vec2 wreck = wrecks[std::size_t(i) % wrecks.size()];
             // Around the wreck, clear of its hull.
-            const Vec2 at = wreck + Vec2::from_angle(engine::rng().uniform(0, 2 * std::numbers::pi)) *
-                                        engine::rng().uniform(tune::kGuardRingMin, tune::kGuardRingMax) *
-                                        guard_radius;
+            // One draw a statement, so every compiler draws in the same order.
+            const double ring = engine::rng().uniform(tune::kGuardRingMin, tune::kGuardRingMax);
+            const Vec2 at = wreck + Vec2::from_angle(engine::rng().uniform(0, 2 * std::numbers::pi)) * ring * guard_radius;
             add_shark(at, draw_size()).set_home(wreck, true, guard_radius);
         } else {
-            add_shark(in_ring(tune::kClearingRadius, tune::kSpreadRadius), draw_size());
+            // One draw a statement: the order of a call's arguments is the compiler's to choose.
+            const double size = draw_size();
+            add_shark(in_ring(tune::kClearingRadius, tune::kSpreadRadius), size);
         }
     }
 }
