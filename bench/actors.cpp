@@ -63,7 +63,7 @@ struct ActorsSea {
         global.load_first_game();
         engine::set_visible_screen_size({1280, 720});
         global.screen_detect();
-        engine::rng().seed(11);
+        engine::seed_streams(11);
         register_actor_prefabs();
         Profile& p = *global.self_data;
         p.bullet = 1000000;

@@ -28,7 +28,7 @@ inline void fresh_game() {
     ::setenv("DEEPHAUL_DATA_DIR", data.c_str(), 1);
     ::setenv("DEEPHAUL_DEVICE_ID", "bench-device", 1);
     global = Global{};
-    engine::rng().seed(7);
+    engine::seed_streams(7);
 }
 
 /// Steers the sandbox diver as a finger on the screen would: a new heading every three seconds from a

@@ -73,7 +73,7 @@ inline void sign_in_bench_player(const char* data_name) {
     ::setenv("DEEPHAUL_DATA_DIR", data.c_str(), 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::set_sound_clock(engine::SoundClock::Game);
-    engine::rng().set_session_seed(11);
+    engine::set_session_seed(11);
     global = Global{};
     global.player_name = "bench";
     global.player_mail = "bench@localhost";

@@ -305,7 +305,7 @@ void GUI::start_up() {
     if (!global.set_debag_info) {
         if (auto* d = debag_info_.get()) d->queue_free();
     }
-    engine::rng().seed_from_clock();  // the coin cue's choice draws from it
+    looks_rng().seed_from_clock();  // the coin cue's choice draws from it
     global.screen_detect();
     layout();
     if (auto* rules = rules_.get()) rules->hide();

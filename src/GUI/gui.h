@@ -18,8 +18,9 @@
 #include "engine/sprite.h"
 #include "engine/timer.h"
 #include "engine/widgets.h"
+#include "global/dive_context.h"
 
-class GUI : public engine::ScreenLayer, public engine::Inspectable {
+class GUI : public engine::ScreenLayer, public engine::Inspectable, public HudPort, public DivePart {
   public:
     /// The margin of the layout, in ui pixels.
     static constexpr double offset_screen = 20;
@@ -31,12 +32,8 @@ class GUI : public engine::ScreenLayer, public engine::Inspectable {
 
     GUI();
 
-    // Notices the diver follows; none carries arguments, each is delivered at once.
-    engine::Signal<> heath_exp;     // a health box was used
-    engine::Signal<> meat_down;     // drop meat
-    engine::Signal<> anchor_down;   // drop an anchor
-    engine::Signal<> network_down;  // drop a net
-    engine::Signal<> water_diving;  // dive or surface
+    // The notices the diver follows (heath_exp, meat_down, anchor_down, network_down, water_diving)
+    // come with HudPort, the face the dive's other parts see of the HUD.
 
     // --- views (one per phase) ---
     /// Applies the view of phase `s` once per phase value.
@@ -51,9 +48,12 @@ class GUI : public engine::ScreenLayer, public engine::Inspectable {
 
     // --- the info line ---
     /// A message for 10 s, or with "" the status line (or, while a message shows, an empty line).
-    void infoviev(const std::string& message);
+    void infoviev(const std::string& message) override;
     /// Tints the info line (a red message is shown, then tinted).
-    void tint_info(engine::Color color);
+    void tint_info(engine::Color color) override;
+    /// The info line's label and the speaker's portrait beside it (the dialog typewriter writes there).
+    engine::Label* info_line() const { return info_.get(); }
+    engine::Sprite* portrait() const { return foto_.get(); }
     /// The end of the message time.
     void _on_Tim2_timeout();
 
@@ -70,7 +70,7 @@ class GUI : public engine::ScreenLayer, public engine::Inspectable {
     void _on_network_pressed();
     void _on_anchor_pressed();
     /// The dive command: dive from the surface or surface, then rest the dive button.
-    void _on_diving_pressed();
+    void _on_diving_pressed() override;
     /// The exit at the boat.
     void _on_o2life_pressed();
     /// The skip control of the cutscenes.

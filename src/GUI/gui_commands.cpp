@@ -7,7 +7,6 @@
 #include "GUI/hud_assets.h"
 #include "engine/input.h"
 #include "engine/random.h"
-#include "game/game.h"
 #include "global/global.h"
 #include "sea/water.h"
 
@@ -98,7 +97,7 @@ void GUI::_on_diving_pressed() {
     auto* button = diving_.get();
     Profile* p = profile();
     if (button == nullptr || !button->visible || p == nullptr) return;
-    auto* water = parent() ? parent()->get_node_as<WaterLayer>("water") : nullptr;
+    WaterLayer* water = dive() ? dive()->water.get() : nullptr;
     auto* timer = dive_timer_.get();
     if (p->under_water) {
         if (p->lock_diving) {
@@ -139,10 +138,11 @@ void GUI::_on_o2life_pressed() {
 }
 
 void GUI::_on_skip_pressed() {
-    Game* game = find_game(*this);
     switch (global.singleplayer) {
         case 0:
-            if (game) game->set_hull_x(-100);
+            // The boat is all but there: the intro ends on the driver's next tick.
+            if (engine::Node2D* hull = dive() ? dive()->boat_hull.get() : nullptr)
+                hull->set_global_position({-100, hull->global_position().y});
             if (auto* skip = skip_.get()) skip->hide();
             audio_play(4);
             break;
@@ -161,7 +161,7 @@ void GUI::off_rules() {
     if (auto* box = infotext_.get()) box->show();
     _on_diving_pressed();
     if (Profile* p = profile()) p->rules = 1;
-    if (Game* game = find_game(*this)) game->raise_start_game();
+    if (DiveContext* d = dive()) d->raise_start_game();
 }
 
 // ---------------------------------------------------------------- keys and mouse
@@ -206,7 +206,7 @@ void GUI::audio_play(int stat) {
     switch (stat) {
         case 1: {
             // Rounding a draw from [1, 4] gives the two end clips half the chance of the middle ones.
-            const int clip = static_cast<int>(std::round(engine::rng().uniform(1, 4)));
+            const int clip = static_cast<int>(std::round(looks_rng().uniform(1, 4)));
             asset = hud::kCoinClips[static_cast<std::size_t>(std::clamp(clip, 1, 4) - 1)];
             break;
         }

@@ -26,7 +26,7 @@ std::optional<double> finite_number(const nlohmann::json& v) {
 // Varies `base` by up to `spread` of itself either way.
 double vary(double base, double spread) {
     if (spread <= 0) return base;
-    return base * (1.0 + rng().uniform(-spread, spread));
+    return base * (1.0 + looks_rng().uniform(-spread, spread));
 }
 
 // The sane range of each number of a particle file. Anything beyond is a typing slip that would
@@ -144,12 +144,12 @@ bool Emitter::load(std::string_view asset) {
 void Emitter::spawn() {
     if (room() == 0) return;
     const double angle =
-        params.direction + (params.spread > 0 ? rng().uniform(-params.spread, params.spread) : 0.0);
+        params.direction + (params.spread > 0 ? looks_rng().uniform(-params.spread, params.spread) : 0.0);
     Vec2 offset{};
     if (params.emission_radius > 0) {
         // The square root keeps births even over the disc instead of crowding its centre.
-        const double r = params.emission_radius * std::sqrt(rng().uniform(0.0, 1.0));
-        offset = Vec2::from_angle(rng().uniform(0.0, 2.0 * std::numbers::pi)) * r;
+        const double r = params.emission_radius * std::sqrt(looks_rng().uniform(0.0, 1.0));
+        offset = Vec2::from_angle(looks_rng().uniform(0.0, 2.0 * std::numbers::pi)) * r;
     }
     Particle p;
     const double speed = std::max(0.0, vary(params.speed, params.speed_random));

@@ -34,7 +34,7 @@ uint64_t mix(uint64_t z) {
 }  // namespace
 
 void Random::seed(uint64_t value) {
-    engine_.seed(value);
+    engine_.seed(stream_ == 0 ? value : mix(value ^ stream_));
     seeded_ = true;
 }
 
@@ -85,6 +85,21 @@ int Random::uniform_int(int lo, int hi) {
 Random& rng() {
     static Random shared;
     return shared;
+}
+
+Random& looks_rng() {
+    static Random shared(0x6c6f6f6b73ULL);  // "looks"
+    return shared;
+}
+
+void seed_streams(uint64_t value) {
+    rng().seed(value);
+    looks_rng().seed(value);
+}
+
+void set_session_seed(uint64_t value) {
+    rng().set_session_seed(value);
+    looks_rng().set_session_seed(value);
 }
 
 }  // namespace engine

@@ -146,6 +146,7 @@ void SceneTree::tick() {
     if (in_tick_) return;
     end_blended_frame();
     in_tick_ = true;
+    if (tick_started) tick_started();
     if (blending_) {
         poses_.clear();
         note_poses(*root_);
@@ -155,6 +156,7 @@ void SceneTree::tick() {
     process_node(*root_, kTickSeconds, !paused_);
     in_process_ = false;
     if (!paused_) physics_->step();
+    if (step_done) step_done();
     flush_deferred();
     flush_removals();
     apply_scene_change();

@@ -76,6 +76,11 @@ class SceneTree {
     /// Sees every event as it is delivered, before any node (a recorder); ticks() tells when.
     std::function<void(const InputEvent&)> input_observer;
 
+    /// Called at the start of every tick, before its input is delivered; and once the tree walk and
+    /// the physics step of the tick are done, before its deferred calls. Either may be empty.
+    std::function<void()> tick_started;
+    std::function<void()> step_done;
+
     /// Runs at the end of this frame (after the physics notices, before removals). Calls made while deferred
     /// calls run are kept for the next frame.
     void call_deferred(std::function<void()> fn);

@@ -9,7 +9,7 @@
 #include "front/screens.h"
 #include "front/text.h"
 #include "front/ui.h"
-#include "game/game.h"
+#include "global/dive_context.h"
 #include "global/global.h"
 
 namespace front {
@@ -58,9 +58,11 @@ void PauseController::ready() {
     b.pressed.connect(*this, [this] { open(); });
 }
 
-Game* PauseController::dive() const {
+bool PauseController::dive() const {
+    // A dive's scene is the one whose root belongs to a dive (its driver).
     engine::SceneTree* t = tree();
-    return t ? dynamic_cast<Game*>(t->current_scene()) : nullptr;
+    const auto* part = t ? dynamic_cast<const DivePart*>(t->current_scene()) : nullptr;
+    return part != nullptr && part->dive() != nullptr;
 }
 
 bool PauseController::open() {
@@ -166,7 +168,7 @@ void PauseController::input(const engine::InputEvent& event) {
 }
 
 void PauseController::process(double) {
-    const bool diving = dive() != nullptr;
+    const bool diving = dive();
     // A dive that ended or was replaced under the menu takes its pause with it.
     if (is_open() && !diving) resume();
     if (auto* layer = button_layer_.get()) {

@@ -4,7 +4,6 @@
 #include "engine/handle.h"
 #include "engine/node.h"
 
-class Game;
 
 namespace front {
 
@@ -31,7 +30,8 @@ class PauseController : public engine::Node {
     void process(double delta) override;
 
   private:
-    Game* dive() const;
+    /// True while the current scene is a dive.
+    bool dive() const;
     void show_main();
     void clear_menu();
     engine::Handle<engine::Node> menu_;

@@ -117,19 +117,31 @@ class Cruiser : public Shark {
 
 class ActorsScene : public engine::Node2D {
   public:
-    explicit ActorsScene(const ActorsOptions& options) : engine::Node2D("actors"), options_(options) {}
+    explicit ActorsScene(const ActorsOptions& options)
+        : engine::Node2D("actors"), options_(options), dive_(std::make_shared<DiveContext>()) {}
+
+    /// Adds a part of the showcase, handed its dive first as the dive driver does with its parts.
+    template <class T>
+    T& join(std::unique_ptr<T> part) {
+        hand_dive(*part, dive_);
+        return add_child(std::move(part));
+    }
+    const std::shared_ptr<DiveContext>& dive() const { return dive_; }
+    engine::Handle<ship> boat;
+    engine::Handle<Divers> spawner;
+    engine::Handle<engine::Node2D> sea;
 
     void ready() override {
         if (options_.lineup) {
             line_up();
             return;
         }
-        if (auto* boat = dynamic_cast<ship*>(find_child("ship")))
-            if (engine::Body* hull = boat->KB2D()) hull->position = {0, 0};  // beside the diver, not at the edge
+        if (ship* b = boat.get())
+            if (engine::Body* hull = b->KB2D()) hull->position = {0, 0};  // beside the diver, not at the edge
         for (int i = 0; i < options_.sharks; ++i) add_shark(i * kTwoPi / std::max(1, options_.sharks));
-        if (auto* spawner = dynamic_cast<Divers*>(find_child("divers"))) spawner->generate_diver();
+        if (Divers* s = spawner.get()) s->generate_diver();
         if (options_.under_water)
-            if (GUI* gui = hud()) gui->_on_diving_pressed();
+            if (HudPort* gui = hud()) gui->_on_diving_pressed();
     }
 
     void process(double delta) override {
@@ -137,7 +149,9 @@ class ActorsScene : public engine::Node2D {
         global.game_time_s += delta;
         if (options_.lineup) return;
         int sharks = 0;
-        for (const auto& c : find_child("sea")->children())
+        engine::Node2D* water = sea.get();
+        if (water == nullptr) return;
+        for (const auto& c : water->children())
             if (dynamic_cast<Cruiser*>(c.get()) && !c->is_queued_for_deletion()) ++sharks;
         respawn_ -= delta;
         if (sharks < options_.sharks && respawn_ <= 0) {
@@ -148,12 +162,11 @@ class ActorsScene : public engine::Node2D {
 
     void input(const engine::InputEvent& e) override {
         if (e.is_action_pressed("ui_space")) {
-            if (GUI* gui = hud()) gui->_on_diving_pressed();
+            if (HudPort* gui = hud()) gui->_on_diving_pressed();
             if (tree()) tree()->set_input_as_handled();
         } else if (e.type == engine::InputType::KeyPress && e.key == SDLK_TAB && !e.repeat) {
             Profile* p = global.self_data.get();
-            auto* spawner = dynamic_cast<Divers*>(find_child("divers"));
-            auto* d = spawner ? dynamic_cast<diver*>(spawner->diver().get()) : nullptr;
+            diver* d = dive_->diver_node.get();
             if (p && d) {
                 p->skin = std::fmod(p->skin, 8.0) + 1;
                 d->loadskin(p->skin);
@@ -163,7 +176,7 @@ class ActorsScene : public engine::Node2D {
     }
 
   private:
-    GUI* hud() const { return dynamic_cast<GUI*>(find_child("GUI")); }
+    HudPort* hud() const { return dive_->hud_port(); }
 
     // Two rows of four, looks 1 to 4 above and 5 to 8 below, each named by its number.
     void line_up() {
@@ -191,14 +204,16 @@ class ActorsScene : public engine::Node2D {
         cam.make_current();
     }
     void add_shark(double angle) {
-        engine::Node* sea = find_child("sea");
-        if (sea == nullptr) return;
+        engine::Node2D* water = sea.get();
+        if (water == nullptr) return;
         const double orbit = uniform(kOrbitMin, kOrbitMax);
-        const double pace = (uniform(0, 1) < 0.5 ? -1 : 1) * uniform(0.25, 0.4);
-        sea->emplace_child<Cruiser>(orbit, angle, pace);
+        const double speed = uniform(0.25, 0.4);  // one draw a statement: the same order with every compiler
+        const double pace = (uniform(0, 1) < 0.5 ? -1 : 1) * speed;
+        water->emplace_child<Cruiser>(orbit, angle, pace);
     }
 
     ActorsOptions options_;
+    std::shared_ptr<DiveContext> dive_;
     double respawn_ = kRespawnSeconds;
 };
 
@@ -237,13 +252,14 @@ std::unique_ptr<engine::Node> make_actors_scene(const ActorsOptions& options) {
     global.ship_attack_on = true;
 
     auto scene = std::make_unique<ActorsScene>(options);
-    scene->emplace_child<GUI>();
+    scene->dive()->hud = scene->join(std::make_unique<GUI>()).handle();
     scene->emplace_child<SandFloor>();
     if (options.lineup) {
         scene->emplace_child<ActorsWater>().watervisible("under_water");
         return scene;
     }
     auto& sea = scene->emplace_child<engine::Node2D>("sea");
+    scene->sea = sea.handle<engine::Node2D>();
     for (int i = 0; i < options.coins; ++i) {
         const double r = uniform(260, 1300);
         const double a = uniform(0, kTwoPi);
@@ -253,9 +269,9 @@ std::unique_ptr<engine::Node> make_actors_scene(const ActorsOptions& options) {
         picture.set_texture_size({28, 28});
         picture.z_index = -6;
     }
-    scene->emplace_child<ActorsWater>();
-    if (std::unique_ptr<engine::Node> boat = engine::PrefabRegistry::shared().instance(ship::kPrefab))
-        scene->add_child(std::move(boat));
-    scene->emplace_child<Divers>();
+    scene->dive()->water = scene->emplace_child<ActorsWater>().handle<WaterLayer>();
+    if (std::unique_ptr<ship> boat = engine::PrefabRegistry::shared().instance_as<ship>(ship::kPrefab))
+        scene->boat = scene->join(std::move(boat)).handle<ship>();
+    scene->spawner = scene->join(std::make_unique<Divers>()).handle<Divers>();
     return scene;
 }

@@ -12,6 +12,7 @@
 #include "engine/utf8.h"
 #include "engine/widgets.h"
 #include "game/dive_ledger.h"
+#include "global/dive_end_hold.h"
 #include "global/global.h"
 #include "sea/divers.h"
 #include "sea/water.h"
@@ -63,7 +64,9 @@ const char* portrait_for(const std::string& speaker) {
 
 }  // namespace
 
-Game::Game() : engine::Node2D("Game") {}
+Game::Game() : engine::Node2D("Game") {
+    join_dive(std::make_shared<DiveContext>());
+}
 
 Game::~Game() = default;
 
@@ -72,23 +75,26 @@ Divers* Game::divers() const {
 }
 
 void Game::ready() {
-    if (auto* g = dynamic_cast<GUI*>(find_child("GUI"))) gui_ = g->handle<GUI>();
-    if (auto* d = dynamic_cast<Divers*>(find_child("divers"))) divers_ = d->handle<Divers>();
-    if (auto* a = get_node_as<engine::AnimationPlayer>("Anim")) anim_ = a->handle<engine::AnimationPlayer>();
-    if (auto* s = get_node_as<engine::SoundPlayer>("Audio2")) storm_ = s->handle<engine::SoundPlayer>();
-    if (auto* t = get_node_as<engine::Timer>("typewriter")) type_timer_ = t->handle<engine::Timer>();
-    if (auto* m = find_child("Mod")) mod_ = m->handle();
     // The result screen tells what this dive earned against the profile as it stands now.
     note_dive_start();
+    // A dive ends at the end of its tick: an ending asked for by any part during the tick waits until
+    // the tree walk and the physics step are done.
+    if (engine::SceneTree* t = tree()) {
+        t->tick_started = [] { hold_dive_end(); };
+        t->step_done = [] { apply_held_dive_end(); };
+    }
+}
+
+void Game::exit_tree() {
+    if (engine::SceneTree* t = tree()) {
+        t->tick_started = nullptr;
+        t->step_done = nullptr;
+    }
+    drop_dive_end_hold();
 }
 
 engine::Node2D* Game::hull() {
-    if (auto* h = hull_.get()) return h;
-    if (auto* h = get_node_as<engine::Node2D>("ship/KB2D")) {
-        hull_ = h->handle<engine::Node2D>();
-        return h;
-    }
-    return nullptr;
+    return dive()->boat_hull.get();
 }
 
 GUI* Game::gui() {
@@ -229,14 +235,14 @@ void Game::modrules() {
 void Game::infoviev(const std::string& name, const std::string& tx, double del) {
     if (tx == send_old) return;
     GUI* g = gui();
-    auto* info = g ? g->get_node_as<engine::Label>("infotext/info") : nullptr;
+    auto* info = g ? g->info_line() : nullptr;
     if (info != nullptr) {
         info->text = name + "\n\n";
         info->h_align = engine::HAlign::Left;
         info->tint = engine::Color::white();
     }
     send_old = tx;
-    if (auto* foto = g ? g->get_node_as<engine::Sprite>("infotext/foto") : nullptr)
+    if (auto* foto = g ? g->portrait() : nullptr)
         foto->texture = portrait_for(name);
     // A newer line stops the one typing: its coroutine ends here and appends nothing more.
     typing_ = type_line(++line_serial_, tx, del);
@@ -246,7 +252,7 @@ engine::Task Game::type_line(std::uint64_t serial, std::string tx, double del) {
     for (std::size_t pos = 0; pos < tx.size();) {
         if (serial != line_serial_) co_return;
         GUI* g = gui();
-        auto* info = g ? g->get_node_as<engine::Label>("infotext/info") : nullptr;
+        auto* info = g ? g->info_line() : nullptr;
         if (info == nullptr) co_return;
         if (global.singleplayer == 1) {
             info->text.clear();  // play has begun: the info line takes the box over
@@ -269,39 +275,38 @@ void Game::inspect(nlohmann::ordered_json& f) const {
 
 // ---------------------------------------------------------------- the scene
 
-Game* find_game(engine::Node& node) {
-    // Nearly always the scene being played, found by comparing pointers on the way up and one cast;
-    // the sharks and finds ask every tick.
-    if (const engine::SceneTree* tree = node.tree()) {
-        if (engine::Node* scene = tree->current_scene()) {
-            for (engine::Node* n = &node; n != nullptr; n = n->parent()) {
-                if (n != scene) continue;
-                if (auto* g = dynamic_cast<Game*>(scene)) return g;  // dives are never nested
-                break;
-            }
-        }
-    }
-    for (engine::Node* n = &node; n != nullptr; n = n->parent()) {
-        if (auto* g = dynamic_cast<Game*>(n)) return g;
-    }
-    return nullptr;
+void Game::build() {
+    const std::shared_ptr<DiveContext>& dive = dive_context();
+    const engine::PrefabRegistry& prefabs = engine::PrefabRegistry::shared();
+    // Each part is handed the dive before it enters the tree: its start-up may already use it.
+    auto add = [&](std::unique_ptr<engine::Node> part) -> engine::Node& {
+        hand_dive(*part, dive);
+        return add_child(std::move(part));
+    };
+    auto& gui = static_cast<GUI&>(add(std::make_unique<GUI>()));
+    gui_ = gui.handle<GUI>();
+    dive->hud = gui.handle();
+    if (auto ship = prefabs.instance("object/ship/ship")) add(std::move(ship));
+    auto& divers = static_cast<Divers&>(add(std::make_unique<Divers>()));
+    divers_ = divers.handle<Divers>();
+    auto& water = static_cast<WaterLayer&>(add(std::make_unique<WaterLayer>()));
+    dive->water = water.handle<WaterLayer>();
+    if (auto sea = prefabs.instance("sea/sea")) add(std::move(sea));
+    auto& anim = emplace_child<engine::AnimationPlayer>("Anim");
+    anim.load(kStormAnimations);
+    anim_ = anim.handle<engine::AnimationPlayer>();
+    auto& storm = emplace_child<engine::SoundPlayer>(kStormSound);
+    storm.set_name("Audio2");
+    storm_ = storm.handle<engine::SoundPlayer>();
+    mod_ = emplace_child<engine::WorldTint>("Mod").handle();
+    auto& typewriter = emplace_child<engine::Timer>("typewriter");
+    typewriter.one_shot = true;
+    type_timer_ = typewriter.handle<engine::Timer>();
 }
 
 std::unique_ptr<engine::Node> make_dive_scene() {
     auto game = std::make_unique<Game>();
-    const engine::PrefabRegistry& prefabs = engine::PrefabRegistry::shared();
-    game->emplace_child<GUI>();
-    if (auto ship = prefabs.instance("object/ship/ship")) game->add_child(std::move(ship));
-    game->emplace_child<Divers>();
-    game->emplace_child<WaterLayer>();
-    if (auto sea = prefabs.instance("sea/sea")) game->add_child(std::move(sea));
-    auto& anim = game->emplace_child<engine::AnimationPlayer>("Anim");
-    anim.load(Game::kStormAnimations);
-    auto& storm = game->emplace_child<engine::SoundPlayer>(Game::kStormSound);
-    storm.set_name("Audio2");
-    game->emplace_child<engine::WorldTint>("Mod");
-    auto& typewriter = game->emplace_child<engine::Timer>("typewriter");
-    typewriter.one_shot = true;
+    game->build();
     return game;
 }
 

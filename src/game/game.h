@@ -15,23 +15,29 @@
 #include "engine/signal.h"
 #include "engine/sound.h"
 #include "engine/timer.h"
+#include "global/dive_context.h"
 
 class GUI;
 class Divers;
 
-class Game : public engine::Node2D, public engine::Inspectable {
+class Game : public engine::Node2D, public engine::Inspectable, public DivePart {
   public:
     /// The prefab of the dive scene.
     static constexpr const char* kPrefab = "game/game";
     static constexpr const char* kStormAnimations = "game/storm.anim.json";
     static constexpr const char* kStormSound = "sound/storm/storm.ogg";
 
+    /// A driver with a dive context of its own and no parts yet (make_dive_scene builds them).
     Game();
     ~Game() override;
 
-    /// Raised when the sea's play-time life begins (at play entry, or when the rules panel closes).
-    engine::Signal<> start_game;
-    void raise_start_game() { start_game.emit(); }
+    /// Makes the dive scene's parts beneath this driver, handing each the dive's context: the HUD, the
+    /// boat and the sea from their prefabs (each left out while it is not registered), the diver
+    /// spawner, the water layer, the storm, the scene tint and the typewriter's timer.
+    void build();
+
+    /// Raises the dive's `start_game`: the sea's play-time life begins.
+    void raise_start_game() { dive()->raise_start_game(); }
 
     /// Enters phase `s` (1 play, 2 outro) once per phase value.
     void sp_game(int s);
@@ -55,6 +61,7 @@ class Game : public engine::Node2D, public engine::Inspectable {
     double grey = 255;
 
     void ready() override;
+    void exit_tree() override;
     void process(double delta) override;
     void inspect(nlohmann::ordered_json& fields) const override;
 
@@ -68,7 +75,6 @@ class Game : public engine::Node2D, public engine::Inspectable {
 
     engine::Handle<GUI> gui_;
     engine::Handle<Divers> divers_;
-    engine::Handle<engine::Node2D> hull_;
     engine::Handle<engine::AnimationPlayer> anim_;
     engine::Handle<engine::SoundPlayer> storm_;
     engine::Handle<engine::Timer> type_timer_;
@@ -77,12 +83,7 @@ class Game : public engine::Node2D, public engine::Inspectable {
     engine::Task typing_;  // last: it ends before anything it uses goes
 };
 
-/// The Game above `node`, or null when it stands in no dive scene.
-Game* find_game(engine::Node& node);
-
-/// Builds the dive scene for the day the store is set up for: the Game with the HUD, the boat and the
-/// sea from their prefabs (each left out while it is not registered), the diver spawner, the water
-/// layer, the storm and the scene tint.
+/// Builds the dive scene for the day the store is set up for: a Game and its parts (Game::build).
 std::unique_ptr<engine::Node> make_dive_scene();
 
 /// Makes "game/game" known to the shared prefab registry (safe to call more than once).

@@ -29,6 +29,12 @@
 
 namespace {
 
+// Which game made a recording: its version, and the make of its random streams (what a seed makes
+// changed when the rules and the looks came to draw apart, so older recordings need not replay).
+std::string made_by() {
+    return std::string(engine::version()) + " (random streams 2: rules and looks apart)";
+}
+
 // A fault of the run that ends it with exit code 2 (bad input) or 1 (the machine's).
 struct RunFault {
     int code;
@@ -196,7 +202,7 @@ void Session::start() {
                              : script_ && script_->player             ? *script_->player
                                                                       : std::string(kDefaultPlayer);
     const std::uint64_t seed = options_.seed ? *options_.seed : script_ && script_->seed ? *script_->seed : clock_seed();
-    engine::rng().set_session_seed(seed);
+    engine::set_session_seed(seed);
     // On the front screens the script signs in and chooses the day itself, unless the player is named
     // (--player, or the script's "0 player"): then the screen opens with that player signed in. A player
     // whose profile has a password is not played without it: the sign-in opens, the address filled in.
@@ -231,7 +237,7 @@ void Session::start() {
     recording_ = !options_.record.empty();
     if (recording_) {
         if (front) {
-            recorder_.line("# A session of Deep Haul " + std::string(engine::version()) +
+            recorder_.line("# A session of Deep Haul " + made_by() +
                            " from its front screens, recorded; replay it with: deephaul --headless --screen start "
                            "--script THIS_FILE");
             recorder_.line("0 seed " + std::to_string(seed));
@@ -277,7 +283,7 @@ void Session::start() {
 
 void Session::record_start(const std::string& mail, int day, std::uint64_t seed) {
     const engine::Vec2 screen = engine::visible_screen_size();
-    recorder_.line("# A session of Deep Haul " + std::string(engine::version()) +
+    recorder_.line("# A session of Deep Haul " + made_by() +
                    ", recorded; replay it with: deephaul --headless --script THIS_FILE");
     recorder_.line("0 seed " + std::to_string(seed));
     recorder_.line("0 player " + mail);

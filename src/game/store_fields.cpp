@@ -13,7 +13,6 @@ namespace store_fields {
 namespace {
 
 using engine::Vec2;
-using SkeletData = std::map<std::string, Vec2>;
 
 using StoreMember = std::variant<double Global::*, int Global::*, bool Global::*, std::string Global::*,
                                  Vec2 Global::*, TextOrNumber Global::*, std::optional<double> Global::*,
@@ -31,83 +30,22 @@ struct ProfileField {
 };
 
 // clang-format off
-#define DH_STORE(name) StoreValue{#name, &Global::name}
-#define DH_FIELD(name) ProfileField{#name, &Profile::name}
+#define DH_STORE(type, name, ...) StoreValue{#name, &Global::name},
 
 // In the order the store declares them.
-constexpr StoreValue kStore[] = {
-    DH_STORE(game_version), DH_STORE(game_status), DH_STORE(game_screen_size), DH_STORE(game_screen_view),
-    DH_STORE(game_screen_view_add), DH_STORE(game_screen_view_add2), DH_STORE(game_time_s),
-    DH_STORE(game_first_start), DH_STORE(game_rewiev), DH_STORE(set_version), DH_STORE(set_mail),
-    DH_STORE(set_password), DH_STORE(set_nickname), DH_STORE(set_shader), DH_STORE(set_blood),
-    DH_STORE(set_effect), DH_STORE(set_debag_info), DH_STORE(set_fullscreen), DH_STORE(set_shadow),
-    DH_STORE(set_music), DH_STORE(set_sound), DH_STORE(set_locale), DH_STORE(set_vibrate),
-    DH_STORE(set_save_energy), DH_STORE(set_joy_auto), DH_STORE(set_joy_hide), DH_STORE(debag_on),
-    DH_STORE(debag_dont_kill), DH_STORE(debag_dive), DH_STORE(debag_zoom_max), DH_STORE(debag_day),
-    DH_STORE(debag_min_coin_target), DH_STORE(debag_temp), DH_STORE(auth), DH_STORE(auth_step),
-    DH_STORE(player_mail), DH_STORE(player_password), DH_STORE(player_name), DH_STORE(player_add_heath),
-    DH_STORE(player_add_rotate), DH_STORE(player_add_speed), DH_STORE(player_add_oxy),
-    DH_STORE(player_add_zoom), DH_STORE(player_add_hide), DH_STORE(player_add_ship_attack),
-    DH_STORE(player_add_good_mode), DH_STORE(singleplayer), DH_STORE(sp_day_change), DH_STORE(sp_day_max),
-    DH_STORE(sp_coin_target), DH_STORE(sp_add_coin), DH_STORE(sp_dive_result), DH_STORE(game_over_status),
-    DH_STORE(game_over_info), DH_STORE(sp0d1_n), DH_STORE(sp0d1_i), DH_STORE(sp0d2_n), DH_STORE(sp0d2_i),
-    DH_STORE(sp0d3_n), DH_STORE(sp0d3_i), DH_STORE(sp0d4_n), DH_STORE(sp0d4_i), DH_STORE(sp0d5_n),
-    DH_STORE(sp0d5_i), DH_STORE(sp0d6_n), DH_STORE(sp0d6_i), DH_STORE(sp0d7_n), DH_STORE(sp0d7_i),
-    DH_STORE(sp0d8_n), DH_STORE(sp0d8_i), DH_STORE(sp0d9_n), DH_STORE(sp0d9_i), DH_STORE(sp2d1_n),
-    DH_STORE(sp2d1_i), DH_STORE(sp2d2_n), DH_STORE(sp2d2_i), DH_STORE(space_storm), DH_STORE(space_sun_pos),
-    DH_STORE(space_radius_map), DH_STORE(space_radius_zone), DH_STORE(space_wave_direction),
-    DH_STORE(space_wave_i), DH_STORE(space_wave_speed), DH_STORE(space_cloud_max),
-    DH_STORE(space_cloud_size_min), DH_STORE(space_cloud_size_max), DH_STORE(space_cloud_speed),
-    DH_STORE(space_stone_max), DH_STORE(space_grass_max), DH_STORE(space_sunken_ship_max),
-    DH_STORE(space_sunken_ship_pos1), DH_STORE(space_sunken_ship_pos2), DH_STORE(skelet_data),
-    DH_STORE(skelet_i), DH_STORE(ship_attack_on), DH_STORE(ship_position), DH_STORE(ship_anchor_position),
-    DH_STORE(ship_attack_find), DH_STORE(ship_move_pause), DH_STORE(ship_speed_katschene),
-    DH_STORE(ship_speed), DH_STORE(ship_angle), DH_STORE(ship_rand_time1), DH_STORE(ship_rand_time2),
-    DH_STORE(bullet_speed), DH_STORE(bullet_angle), DH_STORE(ob_coin_gen), DH_STORE(ob_coin_max),
-    DH_STORE(chest_max), DH_STORE(chest_find_radius), DH_STORE(shark_indication), DH_STORE(shark_i),
-    DH_STORE(shark_max), DH_STORE(shark_engry_time_max), DH_STORE(shark_find_radius_min),
-    DH_STORE(shark_find_radius), DH_STORE(shark_find_radius_max), DH_STORE(shark_sunken_ship_find_radius),
-    DH_STORE(shark_rand_time1), DH_STORE(shark_rand_time2), DH_STORE(shark_rand_time3),
-    DH_STORE(shark_rand_time4), DH_STORE(shark_last_base_pos), DH_STORE(shark_speed_static),
-    DH_STORE(shark_speed_dunamic), DH_STORE(shark_angle),
-};
+constexpr StoreValue kStore[] = {DH_STORE_VALUES(DH_STORE)};
 
-// In the order the record declares them: the 95 saved fields, then the 17 of the dive in progress.
-constexpr ProfileField kProfile[] = {
-    DH_FIELD(save_version), DH_FIELD(ad_limit), DH_FIELD(noad_day), DH_FIELD(last_day), DH_FIELD(review),
-    DH_FIELD(auto_auth), DH_FIELD(nickname), DH_FIELD(password), DH_FIELD(mail), DH_FIELD(weekly_score),
-    DH_FIELD(weekly_code), DH_FIELD(all_score), DH_FIELD(rules), DH_FIELD(referal_yes), DH_FIELD(promocode),
-    DH_FIELD(love), DH_FIELD(bankscore), DH_FIELD(day), DH_FIELD(skin), DH_FIELD(skin0), DH_FIELD(skin1),
-    DH_FIELD(skin2), DH_FIELD(skin3), DH_FIELD(skin4), DH_FIELD(skin5), DH_FIELD(skin6), DH_FIELD(skin7),
-    DH_FIELD(skin8), DH_FIELD(zoom), DH_FIELD(speed_under_water), DH_FIELD(speed_above_water),
-    DH_FIELD(speed_diving), DH_FIELD(angle_water), DH_FIELD(heath_take), DH_FIELD(oxy_add),
-    DH_FIELD(oxy_take), DH_FIELD(coin_find_radius), DH_FIELD(ship_attack_pause), DH_FIELD(ship_attack_radius),
-    DH_FIELD(item1), DH_FIELD(item2), DH_FIELD(item3), DH_FIELD(item4), DH_FIELD(item5), DH_FIELD(item6),
-    DH_FIELD(bandage), DH_FIELD(heath_box), DH_FIELD(meat), DH_FIELD(bullet), DH_FIELD(network),
-    DH_FIELD(anchor), DH_FIELD(star_fish), DH_FIELD(shell), DH_FIELD(pearl), DH_FIELD(rec_data),
-    DH_FIELD(rec_shest), DH_FIELD(rec_leave_zone), DH_FIELD(rec_win_dive), DH_FIELD(rec_spend_dive),
-    DH_FIELD(rec_shark_kill), DH_FIELD(rec_dead), DH_FIELD(rec_use_health_box), DH_FIELD(rec_use_bandage),
-    DH_FIELD(rec_use_meat), DH_FIELD(rec_use_anchor), DH_FIELD(rec_use_network), DH_FIELD(rec_dead_face),
-    DH_FIELD(rec_day0_time), DH_FIELD(rec_day1_time), DH_FIELD(rec_day2_time), DH_FIELD(rec_day3_time),
-    DH_FIELD(rec_day4_time), DH_FIELD(rec_day5_time), DH_FIELD(rec_day6_time), DH_FIELD(rec_day7_time),
-    DH_FIELD(rec_day8_time), DH_FIELD(rec_day9_time), DH_FIELD(rec_day0_dive), DH_FIELD(rec_day1_dive),
-    DH_FIELD(rec_day2_dive), DH_FIELD(rec_day3_dive), DH_FIELD(rec_day4_dive), DH_FIELD(rec_day5_dive),
-    DH_FIELD(rec_day6_dive), DH_FIELD(rec_day7_dive), DH_FIELD(rec_day8_dive), DH_FIELD(rec_day9_dive),
-    DH_FIELD(last_place), DH_FIELD(last_all_achiv), DH_FIELD(warning1), DH_FIELD(warning2),
-    DH_FIELD(warning3), DH_FIELD(warning4), DH_FIELD(warning5), DH_FIELD(warning6), DH_FIELD(position),
-    DH_FIELD(under_water), DH_FIELD(lock_diving), DH_FIELD(anim_stat), DH_FIELD(anim_stat2), DH_FIELD(heath),
-    DH_FIELD(bleeding), DH_FIELD(oxy), DH_FIELD(shipscore), DH_FIELD(selfscore), DH_FIELD(self_star_fish),
-    DH_FIELD(self_shell), DH_FIELD(self_pearl), DH_FIELD(ship_star_fish), DH_FIELD(ship_shell),
-    DH_FIELD(ship_pearl), DH_FIELD(progress_upgrade),
-};
+#define DH_FIELD(type, name, ...) ProfileField{#name, &Profile::name},
+#define DH_COUNT(type, name, ...) +1
 
+// In the order the record declares them: the saved fields, then those of the dive in progress.
+constexpr ProfileField kProfile[] = {DH_PROFILE_SAVED_FIELDS(DH_FIELD) DH_PROFILE_DIVE_FIELDS(DH_FIELD)};
+constexpr std::size_t kSavedFields = 0 DH_PROFILE_SAVED_FIELDS(DH_COUNT);
+
+#undef DH_COUNT
 #undef DH_FIELD
 #undef DH_STORE
 // clang-format on
-
-constexpr std::size_t kSavedFields = 95;
-static_assert(std::size(kProfile) == 112, "the profile record has 112 fields");
-static_assert(kProfile[kSavedFields].name == "position", "the saved fields come first");
 
 Json number(double v) {
     return save_detail::number(v);

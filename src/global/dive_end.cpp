@@ -2,11 +2,29 @@
 // writes the result text, hands over to the result screen, resets the dive and saves the profile.
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
+#include "global/dive_end_hold.h"
 #include "global/global.h"
 #include "global/scene_request.h"
 
 namespace {
+
+struct HeldEnding {
+    int gos;
+    std::string goi;
+};
+
+struct Hold {
+    bool holding = false;
+    std::optional<HeldEnding> ending;
+};
+
+Hold& hold() {
+    static Hold h;
+    return h;
+}
 
 constexpr int kEndlessDay = 9;
 
@@ -26,7 +44,29 @@ int whole(double value) {
 
 }  // namespace
 
+void hold_dive_end() {
+    hold().holding = true;
+}
+
+void apply_held_dive_end() {
+    Hold& h = hold();
+    h.holding = false;
+    if (!h.ending) return;
+    HeldEnding e = std::move(*h.ending);
+    h.ending.reset();
+    global.game_over(e.gos, std::move(e.goi));
+}
+
+void drop_dive_end_hold() {
+    hold() = Hold{};
+}
+
 void Global::game_over(int gos, std::string goi) {
+    if (Hold& h = hold(); h.holding && this == &global) {
+        // The dive ends once its tick is done; the first ending asked for in the tick is the one.
+        if (!h.ending) h.ending = HeldEnding{gos, std::move(goi)};
+        return;
+    }
     auto found = players.find(player_name);
     if (found == players.end() || !found->second) return;
     // Held by a shared pointer: clear_global and save_game below work on this same record.

@@ -34,39 +34,10 @@ struct Field {
     Member member;
 };
 
-// clang-format off
-#define DH_FIELD(name) Field{#name, &Profile::name}
-
 // The saved fields in the order the file holds them; the key of each is its field's name.
-const std::array<Field, 95> kFields = {
-    DH_FIELD(save_version), DH_FIELD(ad_limit), DH_FIELD(noad_day), DH_FIELD(last_day),
-    DH_FIELD(review), DH_FIELD(auto_auth), DH_FIELD(nickname), DH_FIELD(password),
-    DH_FIELD(mail), DH_FIELD(weekly_score), DH_FIELD(weekly_code), DH_FIELD(all_score),
-    DH_FIELD(rules), DH_FIELD(referal_yes), DH_FIELD(promocode), DH_FIELD(love),
-    DH_FIELD(skin), DH_FIELD(skin0), DH_FIELD(skin1), DH_FIELD(skin2),
-    DH_FIELD(skin3), DH_FIELD(skin4), DH_FIELD(skin5), DH_FIELD(skin6),
-    DH_FIELD(skin7), DH_FIELD(skin8), DH_FIELD(zoom), DH_FIELD(speed_under_water),
-    DH_FIELD(speed_above_water), DH_FIELD(speed_diving), DH_FIELD(angle_water), DH_FIELD(heath_take),
-    DH_FIELD(oxy_add), DH_FIELD(oxy_take), DH_FIELD(bankscore), DH_FIELD(day),
-    DH_FIELD(coin_find_radius), DH_FIELD(ship_attack_pause), DH_FIELD(ship_attack_radius), DH_FIELD(item1),
-    DH_FIELD(item2), DH_FIELD(item3), DH_FIELD(item4), DH_FIELD(item5),
-    DH_FIELD(item6), DH_FIELD(bandage), DH_FIELD(heath_box), DH_FIELD(meat),
-    DH_FIELD(bullet), DH_FIELD(network), DH_FIELD(anchor), DH_FIELD(star_fish),
-    DH_FIELD(shell), DH_FIELD(pearl), DH_FIELD(rec_data), DH_FIELD(rec_shest),
-    DH_FIELD(rec_leave_zone), DH_FIELD(rec_win_dive), DH_FIELD(rec_spend_dive), DH_FIELD(rec_shark_kill),
-    DH_FIELD(rec_use_health_box), DH_FIELD(rec_use_bandage), DH_FIELD(rec_use_meat), DH_FIELD(rec_use_anchor),
-    DH_FIELD(rec_use_network), DH_FIELD(rec_dead), DH_FIELD(rec_dead_face), DH_FIELD(rec_day0_time),
-    DH_FIELD(rec_day0_dive), DH_FIELD(rec_day1_time), DH_FIELD(rec_day1_dive), DH_FIELD(rec_day2_time),
-    DH_FIELD(rec_day2_dive), DH_FIELD(rec_day3_time), DH_FIELD(rec_day3_dive), DH_FIELD(rec_day4_time),
-    DH_FIELD(rec_day4_dive), DH_FIELD(rec_day5_time), DH_FIELD(rec_day5_dive), DH_FIELD(rec_day6_time),
-    DH_FIELD(rec_day6_dive), DH_FIELD(rec_day7_time), DH_FIELD(rec_day7_dive), DH_FIELD(rec_day8_time),
-    DH_FIELD(rec_day8_dive), DH_FIELD(rec_day9_time), DH_FIELD(rec_day9_dive), DH_FIELD(last_place),
-    DH_FIELD(last_all_achiv), DH_FIELD(warning1), DH_FIELD(warning2), DH_FIELD(warning3),
-    DH_FIELD(warning4), DH_FIELD(warning5), DH_FIELD(warning6),
-};
-
+#define DH_FIELD(type, name, ...) Field{#name, &Profile::name},
+const Field kFields[] = {DH_PROFILE_SAVED_FIELDS(DH_FIELD)};
 #undef DH_FIELD
-// clang-format on
 
 // A byte a file name may hold as it stands; everything else is written as %XX.
 bool safe_byte(unsigned char c, bool first) {

@@ -6,7 +6,6 @@
 #include "engine/random.h"
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
-#include "game/game.h"
 #include "global/global.h"
 #include "sea/sea.h"
 #include "sea/water.h"
@@ -40,13 +39,6 @@ Vec2 wrap_into_box(Vec2 p, const Rect& box) {
     return {wrap(p.x, box.x, box.w), wrap(p.y, box.y, box.h)};
 }
 
-engine::Handle<WaterLayer> find_water(engine::Node& node) {
-    Game* game = find_game(node);
-    if (game == nullptr) return {};
-    engine::Node* water = game->find_child("water");
-    return water != nullptr ? water->handle<WaterLayer>() : engine::Handle<WaterLayer>{};
-}
-
 double under_water_mix(const engine::Handle<WaterLayer>& water) {
     const WaterLayer* w = water.get();
     return w != nullptr ? w->under_mix() : 0.0;
@@ -55,7 +47,7 @@ double under_water_mix(const engine::Handle<WaterLayer>& water) {
 Clouds::Clouds() : engine::Node2D("clouds") {}
 
 void Clouds::ready() {
-    water_ = find_water(*this);
+    if (dive()) water_ = dive()->water;
     const double speed = global.space_cloud_speed * 100.0;
     velocity_ = global.space_wave_direction.normalized() * speed;
     const double lo = std::min(global.space_cloud_size_min, global.space_cloud_size_max);
@@ -64,7 +56,7 @@ void Clouds::ready() {
     // sight.
     margin_ = std::max(kMargin, kSize.x * hi / 2 + kShadowOffset.x);
     const Rect box = view_neighbourhood(*this, margin_);
-    engine::Random& rng = engine::rng();
+    engine::Random& rng = looks_rng();
     for (int i = 0; i < global.space_cloud_max; ++i) {
         const char* look = kLooks[rng.uniform_int(0, 1)];
         const double size = rng.uniform(lo, hi);

@@ -9,6 +9,7 @@
 #include "engine/rect.h"
 #include "engine/sprite.h"
 #include "engine/vec2.h"
+#include "global/dive_context.h"
 
 class WaterLayer;
 
@@ -19,8 +20,6 @@ namespace sea {
 engine::Rect view_neighbourhood(const engine::Node& node, double margin);
 /// `p` moved by whole box sizes into `box` (it leaves one side and comes back on the other).
 engine::Vec2 wrap_into_box(engine::Vec2 p, const engine::Rect& box);
-/// The water layer of the dive scene `node` stands in, as a handle (empty when there is none).
-engine::Handle<WaterLayer> find_water(engine::Node& node);
 /// 0 above water, 1 beneath (the water layer's fade); 0 where there is no water layer.
 double under_water_mix(const engine::Handle<WaterLayer>& water);
 
@@ -28,7 +27,7 @@ double under_water_mix(const engine::Handle<WaterLayer>& water);
 /// drifting at `space_cloud_speed` along the wind (`space_wave_direction`), soft and half transparent,
 /// with their shadows on the water (none when shadows are off). Shown from above the water; they fade
 /// away while the view goes under water and keep drifting unseen.
-class Clouds : public engine::Node2D {
+class Clouds : public engine::Node2D, public DivePart {
   public:
     static constexpr const char* kLooks[] = {"sea/cloud/cloud.png", "sea/cloud/cloud2.png"};
     static constexpr engine::Vec2 kSize{256, 160};

@@ -4,8 +4,9 @@
 #include "engine/handle.h"
 #include "engine/node2d.h"
 #include "engine/vec2.h"
+#include "global/dive_context.h"
 
-class Divers : public engine::Node2D {
+class Divers : public engine::Node2D, public DivePart {
   public:
     /// Where the new diver's body starts: beside the boat at the centre of the sea, clear of its hull.
     static constexpr engine::Vec2 kDiverStart{0, 170};

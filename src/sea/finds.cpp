@@ -102,7 +102,7 @@ void Finds::on_coin_picked(std::size_t i) {
 
 void Finds::process(double delta) {
     clock_ += delta;
-    std::optional<DiverView> seen = find_diver(*this);
+    std::optional<DiverView> seen = find_diver(dive());
     if (seen) seen->position = to_local(seen->position);  // the finds' own space (the sea's, in a dive)
     const DiverView* diver = seen && seen->under_water ? &*seen : nullptr;
     const double radius = global.self_data ? std::max(0.0, global.self_data->coin_find_radius) : 0.0;
@@ -210,9 +210,8 @@ void Finds::show_chests(const DiverView* diver, double delta) {
 }
 
 void Finds::come_back() {
-    const Sea* sea = find_sea(*this);
-    if (sea != nullptr && !sea->has_started()) return;
-    std::optional<DiverView> diver = find_diver(*this);
+    if (dive() != nullptr && !dive()->game_started) return;  // coins come back only in play-time life
+    std::optional<DiverView> diver = find_diver(dive());
     if (diver) diver->position = to_local(diver->position);
     std::optional<engine::Rect> view;
     if (tree() != nullptr && tree()->last_view()) view = tree()->last_view()->grown(t::kRegrowViewMargin);

@@ -17,6 +17,7 @@
 #include "engine/inspect.h"
 #include "engine/node2d.h"
 #include "engine/vec2.h"
+#include "global/dive_context.h"
 #include "sea/coin.h"
 #include "sea/coin_field.h"
 
@@ -24,7 +25,7 @@ namespace sea {
 
 struct DiverView;
 
-class Finds : public engine::Node2D, public engine::Inspectable {
+class Finds : public engine::Node2D, public engine::Inspectable, public DivePart {
   public:
     Finds();
 

@@ -27,8 +27,7 @@ bool FloorRegion::contains(Vec2 p, double margin) const {
                         [&](const Hole& h) { return p.distance_to(h.centre) <= h.radius + margin; });
 }
 
-Vec2 FloorRegion::random_point(double margin) const {
-    engine::Random& rng = engine::rng();
+Vec2 FloorRegion::random_point(double margin, engine::Random& rng) const {
     for (;;) {
         Vec2 p;
         if (shape == Shape::square) {
@@ -146,8 +145,9 @@ std::unique_ptr<engine::Node2D> make_seaweed(const FloorRegion& region, const Fl
         if (i < count / 45) {
             // A ring of plants around the clearing greets the diver at the start.
             do {
-                at = region.clearing_centre + Vec2::from_angle(rng.uniform(0.0, 2.0 * std::numbers::pi)) *
-                                                  rng.uniform(region.clearing + kMargin, region.clearing + 360);
+                // One draw a statement: the order of the operands of * is the compiler's to choose.
+                const double d = rng.uniform(region.clearing + kMargin, region.clearing + 360);
+                at = region.clearing_centre + Vec2::from_angle(rng.uniform(0.0, 2.0 * std::numbers::pi)) * d;
             } while (!region.contains(at, kMargin));
         } else if (i % 5 == 0) {
             at = region.random_point(kMargin);

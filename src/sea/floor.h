@@ -8,6 +8,7 @@
 
 #include "engine/canvas.h"
 #include "engine/node2d.h"
+#include "engine/random.h"
 #include "engine/rect.h"
 #include "engine/texture_cache.h"
 #include "engine/vec2.h"
@@ -31,7 +32,8 @@ struct FloorRegion {
     /// Inside the floor by `margin`, and `margin` clear of the clearing and every hole.
     bool contains(engine::Vec2 p, double margin) const;
     /// A point that `contains(p, margin)` accepts, drawn from the shared random source.
-    engine::Vec2 random_point(double margin) const;
+    engine::Vec2 random_point(double margin) const { return random_point(margin, engine::rng()); }
+    engine::Vec2 random_point(double margin, engine::Random& rng) const;
 };
 
 /// A normally distributed offset of spread `sigma` (things that grow or lie in groups).

@@ -38,7 +38,7 @@ void Meat::eat(double seconds) {
 }
 
 void Meat::ready() {
-    if (Sharks* sharks = find_sharks(*this)) sharks->add_bait(*this);
+    if (Sharks* sharks = dive() ? dive()->sharks.get() : nullptr) sharks->add_bait(*this);
 }
 
 void Meat::process(double delta) {

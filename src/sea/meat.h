@@ -6,10 +6,11 @@
 #include "engine/inspect.h"
 #include "engine/node2d.h"
 #include "engine/sprite.h"
+#include "global/dive_context.h"
 
 namespace sea {
 
-class Meat : public engine::Node2D, public engine::Inspectable {
+class Meat : public engine::Node2D, public engine::Inspectable, public DivePart {
   public:
     static constexpr const char* kPrefab = "object/item/meat";
     static constexpr const char* kPicture = "sea/meat/resourse/meat.png";

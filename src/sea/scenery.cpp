@@ -67,7 +67,7 @@ FloorRegion sea_region(const std::vector<Vec2>& wrecks, double clearing) {
 
 std::unique_ptr<engine::Node2D> make_patches(const FloorRegion& region) {
     auto patches = std::make_unique<engine::Node2D>("patches");
-    engine::Random& rng = engine::rng();
+    engine::Random& rng = engine::looks_rng();  // only drawn
     for (int i = 0; i < kPatchCount; ++i) {
         // Mostly dark sand; rock and gravel here and there.
         const int pick = rng.uniform_int(0, 5);
@@ -75,7 +75,7 @@ std::unique_ptr<engine::Node2D> make_patches(const FloorRegion& region) {
         // Flat on the floor: mirrored rather than turned, which draws as cheaply as a plain copy.
         auto& patch = patches->emplace_child<engine::Sprite>("patch", look.texture);
         patch.set_texture_size(look.size);
-        patch.position = region.random_point(0);
+        patch.position = region.random_point(0, rng);
         patch.flip_h = rng.uniform_int(0, 1) == 1;
         patch.flip_v = rng.uniform_int(0, 1) == 1;
         patch.z_index = kFloorZ + 1;
@@ -168,8 +168,13 @@ void Scenery::lay_out() {
     // Plants keep 60 px inside their region: the clearing shrinks by as much so none reaches into it.
     const int plants = global.space_grass_max;
     add_child(make_seaweed(sea_region(wrecks_, kStartClearing - 60), ground, plants, std::max(6, plants / 12)));
-    emplace_child<Waves>();
-    emplace_child<Clouds>();
+    // Handed the dive before they enter the tree: they find the water layer through it.
+    auto waves = std::make_unique<Waves>();
+    hand_dive(*waves, dive_context());
+    waves_ = add_child(std::move(waves)).handle<Waves>();
+    auto clouds = std::make_unique<Clouds>();
+    hand_dive(*clouds, dive_context());
+    clouds_ = add_child(std::move(clouds)).handle<Clouds>();
 }
 
 int Scenery::children_of(const char* part) const {
@@ -183,8 +188,8 @@ Scenery::Counts Scenery::counts() const {
     c.wrecks = static_cast<int>(wrecks_.size());
     c.skeletons = children_of("skeletons");
     c.seaweed = children_of("seaweed");
-    if (const auto* clouds = dynamic_cast<const Clouds*>(find_child("clouds"))) c.clouds = clouds->count();
-    if (const auto* waves = dynamic_cast<const Waves*>(find_child("waves"))) c.waves = waves->count();
+    if (const Clouds* clouds = clouds_.get()) c.clouds = clouds->count();
+    if (const Waves* waves = waves_.get()) c.waves = waves->count();
     return c;
 }
 

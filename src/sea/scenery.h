@@ -7,8 +7,12 @@
 #include "engine/inspect.h"
 #include "engine/node2d.h"
 #include "engine/vec2.h"
+#include "global/dive_context.h"
 
 namespace sea {
+
+class Waves;
+class Clouds;
 
 /// The floor is sand out to this distance from the centre (square tiles around it): past what any view
 /// shows while the sea is still lit (the light is gone 4850 px out), so no edge of the sand is ever seen.
@@ -20,7 +24,7 @@ inline constexpr double kStartClearing = 450;
 /// How much ground a wreck keeps free of stones, bones and seaweed, from its middle.
 inline constexpr double kWreckGround = 380;
 
-class Scenery : public engine::Node2D, public engine::Inspectable {
+class Scenery : public engine::Node2D, public engine::Inspectable, public DivePart {
   public:
     static constexpr const char* kSand = "sandbox/sand.png";
     static constexpr const char* kLight = "sandbox/caustics.png";
@@ -44,6 +48,8 @@ class Scenery : public engine::Node2D, public engine::Inspectable {
     void lay_out();
     int children_of(const char* part) const;
     std::vector<engine::Vec2> wrecks_;
+    engine::Handle<Waves> waves_;
+    engine::Handle<Clouds> clouds_;
     bool laid_out_ = false;
 };
 

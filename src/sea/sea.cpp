@@ -1,10 +1,8 @@
 #include "sea/sea.h"
 
 #include "engine/prefab.h"
-#include "game/game.h"
 #include "global/global.h"
 #include "object/diver/diver.h"
-#include "sea/divers.h"
 #include "sea/drops.h"
 #include "sea/finds.h"
 #include "sea/scenery.h"
@@ -12,13 +10,9 @@
 
 namespace sea {
 
-std::optional<DiverView> find_diver(engine::Node& node) {
-    Game* game = find_game(node);
-    if (game == nullptr) return std::nullopt;
-    Divers* spawner = game->divers();
-    if (spawner == nullptr) spawner = dynamic_cast<Divers*>(game->find_child("divers"));  // not ready yet
-    if (spawner == nullptr) return std::nullopt;
-    auto* d = dynamic_cast<::diver*>(spawner->diver().get());
+std::optional<DiverView> find_diver(const DiveContext* dive) {
+    if (dive == nullptr) return std::nullopt;
+    ::diver* d = dive->diver_node.get();
     if (d == nullptr || !d->is_active() || d->skelet_diver() == nullptr) return std::nullopt;
     DiverView v;
     v.position = d->skelet_diver()->global_position();
@@ -29,20 +23,14 @@ std::optional<DiverView> find_diver(engine::Node& node) {
     return v;
 }
 
-Sea* find_sea(engine::Node& node) {
-    Game* game = find_game(node);
-    if (game == nullptr) return nullptr;
-    return dynamic_cast<Sea*>(game->find_child("sea"));
-}
-
 Sea::Sea() : engine::Node2D("sea") {
-    emplace_child<Scenery>();
-    emplace_child<Sharks>();
+    auto& scenery = emplace_child<Scenery>();
+    emplace_child<Sharks>().set_scenery(scenery.handle<Scenery>());
     emplace_child<Finds>();
 }
 
 void Sea::ready() {
-    if (Game* game = find_game(*this)) game->start_game.connect(*this, [this] { start(); });
+    if (DiveContext* d = dive()) d->start_game.connect(*this, [this] { start(); });
 }
 
 void Sea::start() {

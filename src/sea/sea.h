@@ -15,6 +15,7 @@
 #include "engine/node2d.h"
 #include "engine/signal.h"
 #include "engine/vec2.h"
+#include "global/dive_context.h"
 
 namespace sea {
 
@@ -43,14 +44,10 @@ struct DiverView {
     bool hidden = false;     // wears the skin that hides it from sharks (skin 6)
 };
 
-/// The diver of the dive scene `node` stands in, while one exists in play.
-std::optional<DiverView> find_diver(engine::Node& node);
+/// The diver of this dive, while one exists in play (none without a dive).
+std::optional<DiverView> find_diver(const DiveContext* dive);
 
-/// The sea root of the scene `node` stands in, or null.
-class Sea;
-Sea* find_sea(engine::Node& node);
-
-class Sea : public engine::Node2D {
+class Sea : public engine::Node2D, public DivePart {
   public:
     static constexpr const char* kPrefab = "sea/sea";
     Sea();

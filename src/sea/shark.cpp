@@ -82,8 +82,8 @@ Shark::Shark(std::string name, double size) : size_(std::clamp(size, 0.3, 3.0)) 
     shadow.visible = false;
     shadow_ = shadow.handle<engine::Sprite>();
 
-    // Not all at the same beat.
-    tail_phase_ = engine::rng().uniform(0, 2 * std::numbers::pi);
+    // Not all at the same beat (a look only).
+    tail_phase_ = engine::looks_rng().uniform(0, 2 * std::numbers::pi);
     timer_ = engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2);
 }
 
@@ -504,9 +504,11 @@ bool Shark::held_up(double speed) {
 
 Vec2 Shark::patrol_point(const SeaView* view) const {
     // A guard circles its wreck, clear of the hull.
-    if (guard_)
-        return home_ + Vec2::from_angle(engine::rng().uniform(0, 2 * std::numbers::pi)) *
-                           (guard_radius_ * engine::rng().uniform(tune::kGuardRingMin, tune::kGuardRingMax));
+    if (guard_) {
+        // One draw a statement, so every compiler draws in the same order.
+        const double ring = engine::rng().uniform(tune::kGuardRingMin, tune::kGuardRingMax);
+        return home_ + Vec2::from_angle(engine::rng().uniform(0, 2 * std::numbers::pi)) * (guard_radius_ * ring);
+    }
     // A fed shark stays about where it ate.
     const bool fed = linger_ > 0;
     Vec2 p = fed ? in_disc(fed_at_, tune::kFedLingerScatter) : in_disc(home_, tune::kPatrolRange);

@@ -17,13 +17,14 @@
 #include "engine/physics.h"
 #include "engine/sprite.h"
 #include "engine/vec2.h"
+#include "object/ship/bullet/harpoon_target.h"
 
 namespace sea {
 struct DiverView;
 class Meat;
 }  // namespace sea
 
-class Shark : public engine::Body, public engine::Inspectable {
+class Shark : public engine::Body, public engine::Inspectable, public HarpoonTarget {
   public:
     enum class State { rest, patrol, home, chase, recoil, bait, lurk, swim_off };
     /// Why a chase ended; each one is a chase the diver survived.
@@ -87,7 +88,7 @@ class Shark : public engine::Body, public engine::Inspectable {
     /// A kill by the player's side is counted; a chase it was on ends as one the diver survived.
     void kill(Killer by = Killer::player);
     /// What a harpoon does to the shark it strikes.
-    void harpoon_hit() { kill(Killer::player); }
+    void harpoon_hit() override { kill(Killer::player); }
 
     /// Begins a chase now (the spawner's noticing does this; tests too).
     void start_chase();

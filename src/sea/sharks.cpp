@@ -54,8 +54,7 @@ void Sharks::play_kill() {
 
 std::vector<Vec2> Sharks::wrecks() const {
     if (wrecks_) return *wrecks_;
-    if (engine::Node* up = parent())
-        if (auto* scenery = dynamic_cast<Scenery*>(up->find_child("scenery"))) return wrecks_of(*scenery);
+    if (Scenery* scenery = scenery_.get()) return wrecks_of(*scenery);
     return {};
 }
 
@@ -77,12 +76,14 @@ void Sharks::populate() {
         if (i < guards) {
             const Vec2 wreck = wrecks[std::size_t(i) % wrecks.size()];
             // Around the wreck, clear of its hull.
-            const Vec2 at = wreck + Vec2::from_angle(engine::rng().uniform(0, 2 * std::numbers::pi)) *
-                                        engine::rng().uniform(tune::kGuardRingMin, tune::kGuardRingMax) *
-                                        guard_radius;
+            // One draw a statement, so every compiler draws in the same order.
+            const double ring = engine::rng().uniform(tune::kGuardRingMin, tune::kGuardRingMax);
+            const Vec2 at = wreck + Vec2::from_angle(engine::rng().uniform(0, 2 * std::numbers::pi)) * ring * guard_radius;
             add_shark(at, draw_size()).set_home(wreck, true, guard_radius);
         } else {
-            add_shark(in_ring(tune::kClearingRadius, tune::kSpreadRadius), draw_size());
+            // One draw a statement: the order of a call's arguments is the compiler's to choose.
+            const double size = draw_size();
+            add_shark(in_ring(tune::kClearingRadius, tune::kSpreadRadius), size);
         }
     }
 }
@@ -105,6 +106,11 @@ double Sharks::see_radius(bool hidden, bool bleeding) {
     return hidden ? r * (1.0 - tune::kHideShare) : r;
 }
 
+void Sharks::join_dive(const std::shared_ptr<DiveContext>& dive) {
+    DivePart::join_dive(dive);
+    if (dive) dive->sharks = handle<Sharks>();
+}
+
 void Sharks::ready() {
     if (auto* sea = dynamic_cast<Sea*>(parent())) {
         sea->started.connect(*this, [this] { start(); });
@@ -116,7 +122,7 @@ void Sharks::process(double delta) {
     if (!populated_ && auto_populate) populate();
     ++ticks_;
 
-    const std::optional<DiverView> diver = diver_source_ ? diver_source_() : find_diver(*this);
+    const std::optional<DiverView> diver = diver_source_ ? diver_source_() : find_diver(dive());
     Shark::SeaView view;
     view.diver = diver ? &*diver : nullptr;
     if (diver) {
@@ -200,15 +206,6 @@ void Sharks::inspect(nlohmann::ordered_json& fields) const {
     fields["guards"] = guards;
     fields["far"] = far;
     fields["baits"] = baits_.size();
-}
-
-Sharks* find_sharks(engine::Node& node) {
-    for (engine::Node* n = &node; n != nullptr; n = n->parent()) {
-        if (auto* s = dynamic_cast<Sharks*>(n->find_child("sharks"))) return s;
-        if (engine::Node* sea = n->find_child("sea"))
-            if (auto* s = dynamic_cast<Sharks*>(sea->find_child("sharks"))) return s;
-    }
-    return nullptr;
 }
 
 }  // namespace sea

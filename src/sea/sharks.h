@@ -15,6 +15,7 @@
 #include "engine/node2d.h"
 #include "engine/sound.h"
 #include "engine/vec2.h"
+#include "global/dive_context.h"
 #include "sea/sea.h"
 
 class Shark;
@@ -22,8 +23,9 @@ class Shark;
 namespace sea {
 
 class Meat;
+class Scenery;
 
-class Sharks : public engine::Node2D, public engine::Inspectable {
+class Sharks : public engine::Node2D, public engine::Inspectable, public DivePart {
   public:
     using DiverSource = std::function<std::optional<DiverView>()>;
     static constexpr const char* kKillSound = "sound/shark/kill.ogg";
@@ -34,8 +36,9 @@ class Sharks : public engine::Node2D, public engine::Inspectable {
     bool auto_populate = true;
     /// Where the diver is; by default the diver of the dive scene (find_diver).
     void set_diver_source(DiverSource source) { diver_source_ = std::move(source); }
-    /// The wrecks to guard; by default those the scenery beside this node lays out.
+    /// The wrecks to guard; by default those the scenery the sea set beside this node lays out.
     void set_wrecks(std::vector<engine::Vec2> wrecks) { wrecks_ = std::move(wrecks); }
+    void set_scenery(engine::Handle<Scenery> scenery) { scenery_ = scenery; }
     /// The wrecks that will be or were guarded.
     std::vector<engine::Vec2> wrecks() const;
 
@@ -63,6 +66,9 @@ class Sharks : public engine::Node2D, public engine::Inspectable {
     /// farther.
     static double see_radius(bool hidden, bool bleeding = false);
 
+    /// Joins the dive: the dive's sharks are these.
+    void join_dive(const std::shared_ptr<DiveContext>& dive) override;
+
     void ready() override;
     void process(double delta) override;
     void exit_tree() override;
@@ -71,6 +77,7 @@ class Sharks : public engine::Node2D, public engine::Inspectable {
   private:
     DiverSource diver_source_;
     std::optional<std::vector<engine::Vec2>> wrecks_;
+    engine::Handle<Scenery> scenery_;
     std::vector<engine::Handle<Meat>> baits_;
     engine::Handle<engine::SoundPlayer> audio_kill_;
     bool hunting_ = false;
@@ -81,8 +88,5 @@ class Sharks : public engine::Node2D, public engine::Inspectable {
     double hunted_ = 0;   // seconds since play-time life began
 };
 
-/// The sharks of the scene `node` stands in (found from its ancestors: a "sharks" beside them or under
-/// their "sea"), or null.
-Sharks* find_sharks(engine::Node& node);
 
 }  // namespace sea

@@ -18,12 +18,12 @@ using engine::Vec2;
 Waves::Waves() : engine::Node2D("waves") {}
 
 void Waves::ready() {
-    water_ = find_water(*this);
+    if (dive()) water_ = dive()->water;
     const Vec2 dir = global.space_wave_direction.normalized();
     velocity_ = dir * (global.space_wave_speed * 100.0);
     // A crest lies across its way: the picture's long side at right angles to the direction.
     const double turn = dir.angle() - std::numbers::pi / 2;
-    engine::Random& rng = engine::rng();
+    engine::Random& rng = looks_rng();
     for (int i = 0; i < global.space_wave_i; ++i) {
         auto& picture = emplace_child<engine::Sprite>("crest", kCrest);
         picture.set_texture_size(kSize);
@@ -40,7 +40,7 @@ void Waves::ready() {
 }
 
 void Waves::respawn(Crest& c, bool anywhere_in_life) {
-    engine::Random& rng = engine::rng();
+    engine::Random& rng = looks_rng();
     const Rect box = view_neighbourhood(*this, kMargin);
     c.at = {rng.uniform(box.x, box.right()), rng.uniform(box.y, box.bottom())};
     c.life = rng.uniform(3.0, 6.0);

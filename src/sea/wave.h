@@ -6,6 +6,7 @@
 #include "engine/node2d.h"
 #include "engine/sprite.h"
 #include "engine/vec2.h"
+#include "global/dive_context.h"
 
 class WaterLayer;
 
@@ -14,7 +15,7 @@ namespace sea {
 /// `space_wave_i` crests travelling along `space_wave_direction` at `space_wave_speed`. Each rises and
 /// fades over its life and is then taken up again somewhere else near the view, as is one the view
 /// leaves behind. They fade away while the view goes under water.
-class Waves : public engine::Node2D {
+class Waves : public engine::Node2D, public DivePart {
   public:
     static constexpr const char* kCrest = "sea/wave/crest.png";
     static constexpr engine::Vec2 kSize{220, 40};

@@ -71,8 +71,11 @@ class ActorsTest : public ::testing::Test {
         body_helpers::vibration_device().os_name = [] { return std::string("Linux"); };
         body_helpers::vibration_device().vibrate = [this](int ms) { vibrations_.push_back(ms); };
 
+        // The parts of a dive, meeting through a dive context as the dive driver's parts do.
+        dive_ = std::make_shared<DiveContext>();
         root_ = &tree_.root().emplace_child<engine::Node2D>("Game");
-        gui_ = &root_->emplace_child<GUI>();
+        gui_ = &join(std::make_unique<GUI>());
+        dive_->hud = gui_->handle();
     }
 
     void TearDown() override {
@@ -88,13 +91,11 @@ class ActorsTest : public ::testing::Test {
 
     /// The boat, made before the diver spawner as in the dive scene.
     ship& add_ship() {
-        std::unique_ptr<ship> made = engine::PrefabRegistry::shared().instance_as<ship>(ship::kPrefab);
-        ship& s = root_->add_child(std::move(made));
-        return s;
+        return join(engine::PrefabRegistry::shared().instance_as<ship>(ship::kPrefab));
     }
 
     Divers& spawner() {
-        if (!spawner_) spawner_ = &root_->emplace_child<Divers>();
+        if (!spawner_) spawner_ = &join(std::make_unique<Divers>());
         return *spawner_;
     }
 
@@ -129,6 +130,13 @@ class ActorsTest : public ::testing::Test {
         return a;
     }
 
+    /// A part added to the scene, handed the dive first.
+    template <class T>
+    T& join(std::unique_ptr<T> part) {
+        hand_dive(*part, dive_);
+        return root_->add_child(std::move(part));
+    }
+
     void tick(int n = 1) {
         for (int i = 0; i < n; ++i) tree_.tick();
     }
@@ -152,6 +160,7 @@ class ActorsTest : public ::testing::Test {
     }
 
     engine::SceneTree tree_;
+    std::shared_ptr<DiveContext> dive_;
     engine::Node2D* root_ = nullptr;
     GUI* gui_ = nullptr;
     Divers* spawner_ = nullptr;

@@ -32,7 +32,7 @@ using engine::Vec2;
 
 /// The boat as the driver sees it: a hull that starts at (-5000, 0), sails to the centre at 4/3 px a
 /// tick in the intro and to (5000, 0) in the outro, and tells the store where it is.
-class StandInShip : public engine::Node2D {
+class StandInShip : public engine::Node2D, public DivePart {
   public:
     static inline double outro_speed = 5.0;  // px a tick
     bool sailing = true;                     // tests stop it to hold the boat where they put it
@@ -43,6 +43,10 @@ class StandInShip : public engine::Node2D {
         hull_ = hull.handle<engine::Node2D>();
     }
     engine::Node2D& hull() const { return *hull_.get(); }
+    void join_dive(const std::shared_ptr<DiveContext>& dive) override {
+        DivePart::join_dive(dive);
+        dive->boat_hull = hull_;
+    }
     int moves = 0;
 
     void process(double) override {

@@ -18,7 +18,7 @@ TEST_F(DriverTest, TheEndlessDayStartsInPlayOnItsFirstTickWithTheBoatBesideTheCe
     ASSERT_TRUE(global.game_first_start);
     open();
     int started = 0;
-    game_->start_game.connect([&] { ++started; });
+    game_->dive()->start_game.connect([&] { ++started; });
     tick();
     EXPECT_EQ(global.singleplayer, 1);
     EXPECT_EQ(hull().global_position(), (Vec2{-5, 0}));
@@ -109,7 +109,7 @@ TEST_F(DriverTest, WithTheRulesDuePlayWaitsForThePanelWhileTheClockRuns) {
     global.game_first_start = false;
     open();
     int started = 0;
-    game_->start_game.connect([&] { ++started; });
+    game_->dive()->start_game.connect([&] { ++started; });
     tick(60);
     EXPECT_EQ(global.singleplayer, 1);
     EXPECT_FALSE(profile().under_water);
@@ -245,6 +245,46 @@ TEST_F(DriverTest, TheOutroTypesItsLinesByDistanceAndEndsAsAWinAtTheEdge) {
     EXPECT_TRUE(global.game_first_start);
     EXPECT_EQ(last_scene_request(), "game/game_over");
     StandInShip::outro_speed = 5;
+}
+
+// Calls for endings in its tick and notes what the parts after it see of the store in that tick.
+class EndingProbe : public engine::Node {
+  public:
+    EndingProbe() : engine::Node("probe") {}
+    bool fire = false;
+    void process(double) override {
+        if (!fire) return;
+        fire = false;
+        global.game_over(1, "first");
+        global.game_over(0, "");  // a second ending in the same tick
+    }
+};
+class StoreWatcher : public engine::Node {
+  public:
+    StoreWatcher() : engine::Node("watcher") {}
+    std::string status_seen = "unset";
+    bool under_water_seen = false;
+    void process(double) override {
+        status_seen = global.game_over_status;
+        under_water_seen = global.self_data && global.self_data->under_water;
+    }
+};
+
+TEST_F(DriverTest, AnEndingAskedForDuringATickIsAppliedOnceTheTickIsDoneAndOnlyTheFirst) {
+    open_in_play();
+    ASSERT_TRUE(profile().under_water);
+    auto& probe = game_->emplace_child<EndingProbe>();
+    auto& watcher = game_->emplace_child<StoreWatcher>();
+    tick();
+    EXPECT_EQ(watcher.status_seen, "");
+    probe.fire = true;
+    tick();
+    EXPECT_EQ(watcher.status_seen, "") << "later in the tick the dive still runs";
+    EXPECT_TRUE(watcher.under_water_seen) << "and the diver is still under water";
+    EXPECT_EQ(global.game_over_status, "dead");
+    EXPECT_EQ(global.game_over_info.rfind("first", 0), 0u);
+    EXPECT_EQ(scene_request_count(), 1) << "one ending";
+    EXPECT_FALSE(profile().under_water) << "the reset applied at the end of the tick";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Scripted runs of the real binary: the normal start, state dumps, bad input, determinism and replays.
+#include <algorithm>
 #include <vector>
 
 #include "run_fixture.h"
@@ -178,6 +179,47 @@ TEST_F(ScriptRunTest, TheSameSeedAndScriptGiveTheSameDumpByteForByte) {
     EXPECT_EQ(dump("a.json")["tick"], 400);
 }
 
+TEST_F(ScriptRunTest, EffectsOnOrOffLeaveEveryRuleOfTheDiveAsItIs) {
+    // Ten minutes of a day-9 dive, the diver kept alive and swimming a square over and over: the
+    // looks draw from a stream of their own, so switching the effects off changes nothing but looks.
+    std::string script = "0 set profile.rules 1\n0 set game_first_start false\n0 set debag_dont_kill true\n";
+    const char* keys[] = {"ui_up", "ui_left", "ui_down", "ui_right"};
+    for (int t = 30; t < 36000;)
+        for (const char* key : keys) {
+            script += std::to_string(t) + " press " + key + "\n" + std::to_string(t + 500) + " release " + key + "\n";
+            t += 600;
+        }
+    script += "36000 quit\n";
+    write("on.txt", script);
+    write("off.txt", "0 set set_effect false\n" + script);
+    ASSERT_EQ(run("--day 9 --seed 5 --script on.txt --dump-state on.json", "data_on").code, 0);
+    ASSERT_EQ(run("--day 9 --seed 5 --script off.txt --dump-state off.json", "data_off").code, 0);
+    auto on = dump("on.json"), off = dump("off.json");
+    ASSERT_EQ(on["tick"], 36000);
+    ASSERT_EQ(on["scene"], "game/game") << "the dive still runs";
+    EXPECT_EQ(on["global"]["set_effect"], true);
+    EXPECT_EQ(off["global"]["set_effect"], false);
+    on["global"].erase("set_effect");
+    off["global"].erase("set_effect");
+    EXPECT_EQ(on["global"], off["global"]);
+    EXPECT_EQ(on["profile"], off["profile"]);
+    EXPECT_GT(on["profile"]["rec_dead"].get<double>(), 0) << "sharks chased the diver";
+    // The nodes the rules move; pictures, animations, particles, waves and clouds are looks.
+    const std::vector<std::string> rule_types{"Game", "Sea", "Sharks", "Shark", "Finds", "Chest", "Coin",
+                                              "CoinFieldView", "ship", "Divers", "diver", "Body",
+                                              "StaticBody", "Area", "RayCast"};
+    auto rules_of = [&](const nlohmann::json& d) {
+        nlohmann::json out = nlohmann::json::object();
+        for (const auto& [path, node] : d["nodes"].items())
+            if (std::find(rule_types.begin(), rule_types.end(), node["type"]) != rule_types.end()) out[path] = node;
+        return out;
+    };
+    const auto rules_on = rules_of(on), rules_off = rules_of(off);
+    EXPECT_GT(rules_on.size(), 20u);
+    for (const auto& [path, node] : rules_on.items()) EXPECT_EQ(node, rules_off.value(path, nlohmann::json{})) << path;
+    EXPECT_EQ(rules_on.size(), rules_off.size());
+}
+
 TEST_F(ScriptRunTest, ARecordedSessionReplaysToTheSameDump) {
     write("s.txt",
           "0 set profile.rules 1\n0 set profile.heath 80\n30 press ui_up\n31 key_press 122\n40 key_release 122\n"
@@ -186,6 +228,7 @@ TEST_F(ScriptRunTest, ARecordedSessionReplaysToTheSameDump) {
     Result r = run("--day 5 --seed 9 --script s.txt --record rec.txt --dump-state a.json", "data_a");
     ASSERT_EQ(r.code, 0) << r.out;
     const std::string rec = read("rec.txt");
+    EXPECT_EQ(rec.rfind("# A session of Deep Haul 1.05 (random streams 2", 0), 0u) << "it says what made it";
     EXPECT_NE(rec.find("0 seed 9\n"), std::string::npos) << rec;
     EXPECT_NE(rec.find("0 day 5\n"), std::string::npos);
     EXPECT_NE(rec.find("30 press ui_up\n"), std::string::npos);

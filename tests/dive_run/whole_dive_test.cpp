@@ -1,5 +1,7 @@
 // Whole dives of the real binary: a story day from its intro to the result screen and the next run,
-// a death on the endless day, and an exit at the boat.
+// a death on the endless day (one during a chase too), and an exit at the boat.
+#include <cmath>
+
 #include "run_fixture.h"
 
 namespace runtest {
@@ -81,6 +83,52 @@ TEST_F(WholeDiveTest, ADay9DiveEndsInDeathWhenTheOxygenRunsOut) {
     EXPECT_EQ(info.rfind("You ran out of air and strength.\nThe sea has taken you this time.", 0), 0u) << info;
     EXPECT_GT(end["profile"]["rec_day9_time"].get<double>(), 0) << "every day-9 ending books its time";
     EXPECT_EQ(end["nodes"]["game_over/layer/ui/top/bar/title"]["text"], "Lost at sea");
+}
+
+TEST_F(WholeDiveTest, ADeathDuringAChaseEndsTheDiveWithoutCountingTheChaseAsSurvived) {
+    // The diver swims at the nearest shark, which gives chase; the diver dies in the middle of it. The
+    // ending surfaces the diver, but only once the tick is done: no shark sees a diver lost at the
+    // surface. Where the sharks lie is the seed's (and the compiler's) to say, so the swim is aimed
+    // from a first look at the sea and the death comes at the first tick seen with a chase on.
+    const std::string start = "0 set profile.rules 1\n0 set game_first_start false\n";
+    write("look.txt", start + "60 dump look.json\n61 quit\n");
+    ASSERT_EQ(run("--day 9 --seed 7 --script look.txt", "data_look").code, 0);
+    const auto look = dump("look.json");
+    const auto& at = look["profile"]["position"];
+    double best = 1e18, dx = 0, dy = 0;
+    for (const auto& [path, node] : look["nodes"].items()) {
+        if (node["type"] != "Shark") continue;
+        const double x = node["position"][0].get<double>() - at[0].get<double>();
+        const double y = node["position"][1].get<double>() - at[1].get<double>();
+        if (x * x + y * y < best) best = x * x + y * y, dx = x, dy = y;
+    }
+    ASSERT_LT(best, 1e18) << "sharks in the sea";
+    std::string swim = start + "0 set shark_find_radius 700\n";
+    if (std::abs(dx) > 0.4 * std::abs(dy)) swim += std::string("61 press ") + (dx > 0 ? "ui_right" : "ui_left") + "\n";
+    if (std::abs(dy) > 0.4 * std::abs(dx)) swim += std::string("61 press ") + (dy > 0 ? "ui_down" : "ui_up") + "\n";
+
+    std::string watch = swim;
+    for (int t = 100; t <= 1500; t += 10) watch += std::to_string(t) + " dump w" + std::to_string(t) + ".json\n";
+    write("watch.txt", watch + "1501 quit\n");
+    ASSERT_EQ(run("--day 9 --seed 7 --script watch.txt", "data_watch").code, 0);
+    int chase_tick = -1;
+    for (int t = 100; t <= 1500 && chase_tick < 0; t += 10) {
+        const auto w = dump("w" + std::to_string(t) + ".json");
+        if (w["global"]["shark_indication"].get<int>() >= 1 && w["profile"]["under_water"] == true) chase_tick = t;
+    }
+    ASSERT_GE(chase_tick, 0) << "a shark gave chase";
+
+    const std::string t = std::to_string(chase_tick);
+    write("s.txt", swim + t + " dump chase.json\n" + t + " set profile.heath -1\n" + std::to_string(chase_tick + 10) +
+                       " quit\n");
+    const Result r = run("--day 9 --seed 7 --script s.txt --dump-state end.json");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto chase = dump("chase.json");
+    ASSERT_GE(chase["global"]["shark_indication"].get<int>(), 1) << "the same run, the same chase";
+    const auto end = dump("end.json");
+    EXPECT_EQ(end["scene"], "game/game_over");
+    EXPECT_EQ(end["global"]["game_over_status"], "dead");
+    EXPECT_EQ(end["profile"]["rec_dead"], chase["profile"]["rec_dead"]) << "the death is no survived chase";
 }
 
 TEST_F(WholeDiveTest, AnExitBesideTheBoatEndsTheDiveAndTheNextStartsWithoutTheIntro) {

@@ -30,7 +30,7 @@ struct Scene {
     SceneTree tree;
     Emitter* emitter;
     explicit Scene(ParticleParams p) {
-        rng().seed(7);
+        looks_rng().seed(7);
         emitter = &tree.root().emplace_child<Emitter>("bubbles", std::move(p));
     }
     void ticks(int n) {

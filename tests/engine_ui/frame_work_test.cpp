@@ -189,16 +189,16 @@ TEST_F(FrameWork, EmittersOutOfSightMoveTheirParticlesOnlyWhenSeen) {
     p.speed = 60;
     p.max_particles = 500;
     Garden drawn, reference;
-    rng().seed(3);
+    looks_rng().seed(3);
     auto& far = drawn.tree.root().emplace_child<Emitter>("bubbles", p);
     far.position = {40000, 0};
-    rng().seed(3);
+    looks_rng().seed(3);
     auto& ref = reference.tree.root().emplace_child<Emitter>("bubbles", p);
     ref.position = {40000, 0};
     draw(drawn);
-    rng().seed(11);
+    looks_rng().seed(11);
     drawn.ticks(60);
-    rng().seed(11);
+    looks_rng().seed(11);
     reference.ticks(60);
     ASSERT_EQ(far.particle_count(), ref.particle_count());  // lives and births as ever
     ASSERT_GT(far.particle_count(), 10u);

@@ -30,7 +30,7 @@ class GrassTest : public ::testing::Test {
             ("grass_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir);
         setenv("DEEPHAUL_DATA_DIR", dir.c_str(), 1);
-        engine::rng().seed(20240611);
+        engine::looks_rng().seed(20240611);
         world_ = &tree_.root().emplace_child<engine::Node2D>("world");
     }
 

@@ -33,7 +33,7 @@ class SandboxSceneTest : public ::testing::Test {
         engine::set_visible_screen_size({1280, 720});
         install_default_bindings();
         engine::Input::shared().release_all();
-        engine::rng().seed(99);
+        engine::seed_streams(99);
         global.space_grass_max = 150;
         global.space_stone_max = 40;
     }

@@ -54,7 +54,7 @@ class BotTest : public ::testing::Test {
 
     /// A first game's player diving on `day`: the dive scene in place, the bot ready.
     void open(int day, std::uint64_t seed = 1) {
-        engine::rng().set_session_seed(seed);
+        engine::set_session_seed(seed);
         global = Global{};
         global.player_name = "bot";
         global.player_mail = "bot@example.org";

@@ -45,7 +45,7 @@ class SceneryTest : public ::testing::Test {
         global.load_first_game();
         global.self_data->rules = 1;
         engine::set_visible_screen_size({1280, 720});
-        engine::rng().seed(11);
+        engine::seed_streams(11);
         register_game_prefabs();
     }
     void TearDown() override {

@@ -247,7 +247,7 @@ TEST_P(Drift, OnBusyDaysOpenSeaSharksSwimOverToTheDiver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Drift,
-                         ::testing::Values(DriftCase{"few_sharks_keep_home", 10, true, false, false},
+                         ::testing::Values(DriftCase{"few_sharks_keep_home", int(tune::kDriftSharksNone), true, false, false},
                                            DriftCase{"many_sharks_drift", 30, true, false, true},
                                            DriftCase{"not_to_a_diver_at_the_surface", 30, false, false, false},
                                            DriftCase{"guards_keep_their_ground", 30, true, true, false}),

@@ -41,7 +41,7 @@ class SharksTest : public ::testing::Test {
         ::setenv("DEEPHAUL_DATA_DIR", data_dir_.c_str(), 1);
         ::setenv("DEEPHAUL_DEVICE_ID", "sharks-test-device", 1);
         ::setenv("DEEPHAUL_SEED", "11", 1);
-        engine::rng().seed(11);  // the same sea whatever ran before in this process
+        engine::seed_streams(11);  // the same sea whatever ran before in this process
 
         global = Global{};
         global.player_name = "Marin";
@@ -61,8 +61,9 @@ class SharksTest : public ::testing::Test {
         register_actor_prefabs();
         register_drop_prefabs();
 
+        dive_ = std::make_shared<DiveContext>();
         root_ = &tree_.root().emplace_child<engine::Node2D>("world");
-        sharks_ = &root_->emplace_child<sea::Sharks>();
+        sharks_ = &join(std::make_unique<sea::Sharks>());
         sharks_->auto_populate = false;
         sharks_->set_wrecks({});
         sharks_->set_diver_source([this]() -> std::optional<sea::DiverView> {
@@ -93,7 +94,7 @@ class SharksTest : public ::testing::Test {
 
     /// The real diver, made by its spawner with its body at `at`, under water.
     ::diver& spawn_diver(Vec2 at) {
-        auto& spawner = root_->emplace_child<Divers>();
+        auto& spawner = join(std::make_unique<Divers>());
         auto* d = dynamic_cast<::diver*>(spawner.generate_diver().get());
         EXPECT_NE(d, nullptr);
         d->init(at);
@@ -114,7 +115,13 @@ class SharksTest : public ::testing::Test {
         std::unique_ptr<T> made = engine::PrefabRegistry::shared().instance_as<T>(prefab);
         EXPECT_NE(made, nullptr) << prefab;
         made->position = at;
-        return root_->add_child(std::move(made));
+        return join(std::move(made));
+    }
+    /// A part added to the world, handed the dive first (as the dive's own parts are).
+    template <class T>
+    T& join(std::unique_ptr<T> part) {
+        hand_dive(*part, dive_);
+        return root_->add_child(std::move(part));
     }
 
     void tick(int n = 1) {
@@ -144,6 +151,7 @@ class SharksTest : public ::testing::Test {
     }
 
     engine::SceneTree tree_;
+    std::shared_ptr<DiveContext> dive_;
     engine::Node2D* root_ = nullptr;
     sea::Sharks* sharks_ = nullptr;
     ::diver* real_diver_ = nullptr;

@@ -8,7 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include "GUI/gui.h"
 #include "engine/asset_root.h"
 #include "engine/figure.h"
 #include "engine/input.h"
@@ -179,12 +178,6 @@ Profile* diver::profile() const {
     return it != global.players.end() ? it->second.get() : nullptr;
 }
 
-GUI* diver::find_gui() const {
-    engine::Node* spawner = parent();
-    engine::Node* root = spawner ? spawner->parent() : nullptr;
-    return root ? dynamic_cast<GUI*>(root->find_child("GUI")) : nullptr;
-}
-
 engine::Node2D* diver::part(std::string_view name) const {
     engine::Body* body = skelet_diver();
     if (body == nullptr) return nullptr;
@@ -238,7 +231,7 @@ void diver::ready() {
     }
     speed = speed_static;
     vect = {1, 0};
-    if (GUI* gui = find_gui()) {
+    if (HudPort* gui = dive() ? dive()->hud_port() : nullptr) {
         gui->heath_exp.connect(*this, [this] { _on_GUI_heath_exp(); });
         gui->meat_down.connect(*this, [this] { _on_GUI_meat_down(); });
         gui->anchor_down.connect(*this, [this] { _on_GUI_anchor_down(); });
@@ -298,7 +291,7 @@ void diver::process(double) {
 
     if (p->oxy <= 0) p->heath -= 0.1;
 
-    // Each ending books the dive and resets the store at once, so nothing may follow it in this tick.
+    // An ending is applied at the end of the tick; the diver does nothing more in this one.
     if (p->heath <= 0 && p->oxy <= 0) {
         global.game_over(1, tr("LC_GAME_OVER10") + "\n" + tr("LC_GAME_OVER11"));
         return;
@@ -540,6 +533,7 @@ bool diver::drop(const char* prefab, Vec2 at) {
     if (spot == nullptr) return false;
     std::unique_ptr<engine::Node> made = engine::PrefabRegistry::shared().instance(prefab);
     if (!made) return false;
+    hand_dive(*made, dive_context());
     if (engine::Node2D* n = made->as_node2d()) {
         const engine::Node2D* spot2d = spot->as_node2d();
         n->position = spot2d ? spot2d->to_local(at) : at;

@@ -16,9 +16,9 @@
 #include "engine/sprite.h"
 #include "engine/vec2.h"
 #include "engine/widgets.h"
+#include "global/dive_context.h"
 
 struct Profile;
-class GUI;
 
 /// The diver object "object/diver/diver": a container that stays where the spawner put it (its position
 /// is the base point of steering) holding
@@ -33,8 +33,9 @@ class GUI;
 /// (the torso with the tank), and per half `ruka` (upper arm), `kist` (forearm and glove, with the hand
 /// water `l_water` / `r_wate`), `bedr` (thigh), `stup` (shin), `last` (fin). The right half is the left
 /// one mirrored. Torso and legs carry the water overlays (`tors_water`, `l_bedr_water`, ...).
-class diver : public engine::Node2D {
+class diver : public engine::Node2D, public DivePart {
   public:
+    using DivePart::dive;  // the dive it belongs to, beside dive(under, ...) below
     static constexpr const char* kPrefab = "object/diver/diver";
     static constexpr const char* kFigurePrefix = "object/diver/resourse/diver_texture_";
     static constexpr const char* kShadowPrefix = "object/diver/resourse/diver_texture_shadow_";
@@ -134,7 +135,6 @@ class diver : public engine::Node2D {
 
   private:
     Profile* profile() const;
-    GUI* find_gui() const;
     /// To under water (true) or to the surface; the surfacing refused beneath the boat unless `force`.
     void dive(bool under, bool force);
     /// The body's world position into the profile's `position`.

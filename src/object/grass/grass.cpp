@@ -48,9 +48,9 @@ void grass::ready() {
     engine::Sprite& picture = plant();
     engine::AnimationPlayer& player = anim();
 
-    // Halves go up, so the end variants 1 and 6 each get half the chance of the others.
-    variant_ = std::clamp(static_cast<int>(std::floor(engine::rng().uniform(1.0, 6.0) + 0.5)), 1, 6);
-    size_ = engine::rng().uniform(kSizeMin, kSizeMax);
+    // Only its look: drawn from the looks' stream. Halves go up, so the end variants 1 and 6 each get half the chance of the others.
+    variant_ = std::clamp(static_cast<int>(std::floor(engine::looks_rng().uniform(1.0, 6.0) + 0.5)), 1, 6);
+    size_ = engine::looks_rng().uniform(kSizeMin, kSizeMax);
 
     const engine::Rect region = kRegions[static_cast<std::size_t>(variant_ - 1)];
     picture.region = region;

@@ -6,7 +6,6 @@
 #include <memory>
 #include <numbers>
 
-#include "GUI/gui.h"
 #include "engine/prefab.h"
 #include "engine/random.h"
 #include "engine/scene_tree.h"
@@ -64,7 +63,7 @@ double swing_reach(Vec2 at, double heading, Vec2 toward, double step, double tur
 }  // namespace
 
 ship::ship() : engine::Node2D("ship") {
-    random = engine::rng().uniform(1.0, 5.0);
+    random = rules_rng().uniform(1.0, 5.0);
 
     auto& hull = emplace_child<engine::Body>("KB2D");
     hull.kind = "hull";
@@ -176,7 +175,7 @@ void ship::ready() {
         return;
     }
     active_ = true;
-    engine::rng().seed_from_clock();
+    rules_rng().seed_from_clock();
     if (engine::Sprite* s = item1()) s->visible = p->item1 == 1;
     if (engine::Sprite* s = item6()) s->visible = p->item6 == 1;
     if (engine::Sprite* s = shadow()) {
@@ -269,13 +268,13 @@ void ship::play_rules(double delta, Profile& p) {
         if (global.game_time_s > global.ship_move_pause) {
             move_lock = true;
             if (tm > random) {
-                random = engine::rng().uniform(global.ship_rand_time1, global.ship_rand_time2);
+                random = rules_rng().uniform(global.ship_rand_time1, global.ship_rand_time2);
                 // x then y over the square, until the point lies within the wander disc.
                 const double r = std::min<double>(global.space_radius_map, kWanderRadius);
                 Vec2 to;
                 for (int tries = 0; tries < 32; ++tries) {
-                    to.x = engine::rng().uniform(-r, r);
-                    to.y = engine::rng().uniform(-r, r);
+                    to.x = rules_rng().uniform(-r, r);
+                    to.y = rules_rng().uniform(-r, r);
                     if (to.length() <= r) break;
                 }
                 if (to.length() > r) to = to.normalized() * r;
@@ -376,8 +375,12 @@ void ship::_on_Timer_timeout() {
 
 void ship::_on_A2DDiver_body_entered(engine::CollisionObject& body) {
     if (!active_ || !move || body.kind != "diver") return;
-    engine::Node* root = parent();
-    if (GUI* gui = root ? dynamic_cast<GUI*>(root->find_child("GUI")) : nullptr) gui->_on_diving_pressed();
+    if (HudPort* hud = dive() ? dive()->hud_port() : nullptr) hud->_on_diving_pressed();
+}
+
+void ship::join_dive(const std::shared_ptr<DiveContext>& dive) {
+    DivePart::join_dive(dive);
+    if (dive) dive->boat_hull = hull_;
 }
 
 void register_ship_prefab() {

@@ -16,6 +16,7 @@
 #include "engine/sprite.h"
 #include "engine/timer.h"
 #include "engine/vec2.h"
+#include "global/dive_context.h"
 
 struct Profile;
 
@@ -27,7 +28,7 @@ struct Profile;
 ///             the diver delivers, and the area `A2DDiver` that meets the diver's body;
 ///   `shadow`  the drop shadow on the sea floor.
 /// The two areas ride on the hull, so they are the hull's children.
-class ship : public engine::Node2D {
+class ship : public engine::Node2D, public DivePart {
   public:
     static constexpr const char* kPrefab = "object/ship/ship";
     static constexpr engine::Vec2 height_shadow{40, 40};
@@ -76,6 +77,8 @@ class ship : public engine::Node2D {
 
     // --- elements (null once gone) ---
     engine::Body* KB2D() const { return hull_.get(); }
+    /// Joins the dive: the dive's boat is this hull.
+    void join_dive(const std::shared_ptr<DiveContext>& dive) override;
     engine::RayCast* RCShark() const { return ray_.get(); }
     engine::Camera* Cam() const { return cam_.get(); }
     engine::SoundPlayer* Audio() const { return audio_.get(); }

@@ -7,7 +7,7 @@
 #include "global/global.h"
 #include "object/burst.h"
 #include "object/particles.h"
-#include "sea/shark.h"
+#include "object/ship/bullet/harpoon_target.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ void bullet::_on_A2D_body_entered(engine::CollisionObject& body) {
     if (body.kind != "diver" && body.kind != "shark") return;
     // One strike: a harpoon ending in this tick strikes nothing more.
     if (killed_) return;
-    if (auto* shark = dynamic_cast<Shark*>(&body)) shark->harpoon_hit();
+    if (auto* target = dynamic_cast<HarpoonTarget*>(&body)) target->harpoon_hit();
     kill();
 }
 

@@ -1,0 +1,23 @@
+#include "global/dive_context.h"
+
+#include <vector>
+
+void DiveContext::raise_start_game() {
+    game_started = true;
+    start_game.emit();
+}
+
+HudPort* DiveContext::hud_port() const {
+    return dynamic_cast<HudPort*>(hud.get());
+}
+
+void hand_dive(engine::Node& node, const std::shared_ptr<DiveContext>& dive) {
+    if (!dive) return;
+    std::vector<engine::Node*> stack{&node};
+    while (!stack.empty()) {
+        engine::Node* n = stack.back();
+        stack.pop_back();
+        if (auto* part = dynamic_cast<DivePart*>(n)) part->join_dive(dive);
+        for (const auto& c : n->children()) stack.push_back(c.get());
+    }
+}
