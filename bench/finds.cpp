@@ -17,9 +17,9 @@
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
 #include "engine/sound.h"
-#include "game/bindings.h"
+#include "app/key_bindings.h"
 #include "game/game.h"
-#include "game/game_setup.h"
+#include "app/game_setup.h"
 #include "global/global.h"
 #include "sea/finds.h"
 

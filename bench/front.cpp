@@ -13,9 +13,9 @@
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
 #include "front/screens.h"
-#include "front/session.h"
-#include "game/game_over.h"
-#include "game/bindings.h"
+#include "front/front_session.h"
+#include "front/result_screen.h"
+#include "app/key_bindings.h"
 #include "global/global.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/random.h"
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
-#include "game/sandbox.h"
+#include "showcase/sandbox.h"
 #include "global/global.h"
 
 namespace bench {

@@ -16,17 +16,17 @@
 #include "engine/random.h"
 #include "engine/sound.h"
 #include "engine/storage.h"
-#include "front/bindings.h"
+#include "global/action_bindings.h"
 #include "front/pause.h"
-#include "front/session.h"
-#include "game/actors_scene.h"
-#include "game/bindings.h"
-#include "game/command_line.h"
+#include "front/front_session.h"
+#include "showcase/actors_scene.h"
+#include "app/key_bindings.h"
+#include "app/command_line.h"
 #include "game/game.h"
-#include "game/game_setup.h"
-#include "game/sandbox.h"
-#include "game/script.h"
-#include "game/session.h"
+#include "app/game_setup.h"
+#include "showcase/sandbox.h"
+#include "tools/script.h"
+#include "app/run_session.h"
 #include "global/global.h"
 
 namespace {
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     // The game's keys first, with the front's actions and pads: a script names keys by the actions they
     // are bound to.
     install_default_bindings();
-    front::add_front_bindings(engine::Input::shared());
+    bindings::add_front_bindings(engine::Input::shared());
     // A script is read whole before anything starts, so a faulty one stops the run at once.
     std::optional<script::Script> script;
     if (!cl.script.empty()) {

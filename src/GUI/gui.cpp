@@ -12,8 +12,8 @@
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/screen.h"
-#include "front/bindings.h"
-#include "front/text.h"
+#include "global/action_bindings.h"
+#include "global/text.h"
 #include "global/global.h"
 
 namespace {
@@ -494,18 +494,18 @@ std::string GUI::controls_text() {
                 break;
             }
             if (!set.empty()) set += "/";
-            set += front::key_label(keys[slot]);
+            set += bindings::key_label(keys[slot]);
         }
         if (set.empty()) continue;
         if (!steer.empty()) steer += tr("LC_RULES_OR");
         steer += set;
     }
     if (steer.empty()) steer = "-";
-    return front::tr_fill("LC_RULES_KEYS", {{"steer", steer},
-                                            {"dive", front::action_text("click_right")},
-                                            {"bandage", front::action_text("ui_space")},
-                                            {"aboard", front::action_text("ui_cancel")},
-                                            {"pause", front::action_text("ui_pause")}});
+    return texts::tr_fill("LC_RULES_KEYS", {{"steer", steer},
+                                            {"dive", bindings::action_text("click_right")},
+                                            {"bandage", bindings::action_text("ui_space")},
+                                            {"aboard", bindings::action_text("ui_cancel")},
+                                            {"pause", bindings::action_text("ui_pause")}});
 }
 
 void GUI::inspect(nlohmann::ordered_json& f) const {

@@ -9,7 +9,7 @@
 #include "engine/catalogue.h"
 #include "engine/device.h"
 #include "engine/screen.h"
-#include "front/text.h"
+#include "global/text.h"
 #include "global/global.h"
 
 namespace {
@@ -287,11 +287,11 @@ void GUI::show_status_line() {
     }
     // The counts are grouped as the language writes them: the endless day's haul can pass a thousand.
     if (global.debag_day > -1)
-        info->text = text("LC_GUI12") + front::count(global.sp_coin_target - delivered) + " DIVE!";
+        info->text = text("LC_GUI12") + texts::count(global.sp_coin_target - delivered) + " DIVE!";
     else if (global.sp_day_change >= global.sp_day_max)
-        info->text = text("LC_GUI13") + front::count(delivered) + " DIVE!";
+        info->text = text("LC_GUI13") + texts::count(delivered) + " DIVE!";
     else
-        info->text = text("LC_GUI14") + front::count(global.sp_coin_target - delivered) + " DIVE!";
+        info->text = text("LC_GUI14") + texts::count(global.sp_coin_target - delivered) + " DIVE!";
     info->tint = kWhite;
 }
 

@@ -3,7 +3,7 @@
 
 #include "front/achievement_list.h"
 #include "front/screens.h"
-#include "front/text.h"
+#include "global/text.h"
 #include "front/ui.h"
 #include "global/global.h"
 
@@ -23,9 +23,9 @@ void AchievementsScreen::build() {
     auto& totals = ui::card(body(), "totals", false);
     totals.cross_align = engine::Align::center;
     const std::pair<const char*, std::string> figures[] = {
-        {"LC_ACHIV_SCORE", count(p ? p->all_score : 0)},
-        {"LC_ACHIV_WEEKLY", count(p ? p->weekly_score : 0)},
-        {"LC_ACHIV_EARNED", tr_fill("LC_ACHIV_OF", {{"earned", std::to_string(got)}, {"all", std::to_string(list.size())}})},
+        {"LC_ACHIV_SCORE", texts::count(p ? p->all_score : 0)},
+        {"LC_ACHIV_WEEKLY", texts::count(p ? p->weekly_score : 0)},
+        {"LC_ACHIV_EARNED", texts::tr_fill("LC_ACHIV_OF", {{"earned", std::to_string(got)}, {"all", std::to_string(list.size())}})},
     };
     for (const auto& [key, value] : figures) {
         auto& box = ui::column(totals, key, 2);
@@ -45,7 +45,7 @@ void AchievementsScreen::build() {
         words.stretch = 1;
         ui::label(words, "name", tr(achievement_name_key(e.number)), ui::kTextSize, have ? ui::kGold : ui::kInk, true);
         ui::label(words, "desc", tr(achievement_desc_key(e.number)), ui::kSmallSize, ui::kMuted, true);
-        ui::label(line, "points", tr_fill("LC_ACHIV_POINTS", {{"points", count(e.points)}}), ui::kTextSize,
+        ui::label(line, "points", texts::tr_fill("LC_ACHIV_POINTS", {{"points", texts::count(e.points)}}), ui::kTextSize,
                   have ? ui::kGood : ui::kMuted, false, engine::HAlign::Right);
         // A row is reached with the keys so a pad can scroll the list.
         line.focusable = true;

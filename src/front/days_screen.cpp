@@ -3,9 +3,9 @@
 
 #include "engine/prefab.h"
 #include "front/screens.h"
-#include "game/dive_start.h"
-#include "front/session.h"
-#include "front/text.h"
+#include "front/dive_start.h"
+#include "front/front_session.h"
+#include "global/text.h"
 #include "front/ui.h"
 #include "global/day_table.h"
 #include "global/global.h"
@@ -71,7 +71,7 @@ void DaysScreen::build() {
         card.spacing = 6;
         const bool endless = d >= global.sp_day_max;
         const std::string title =
-            endless ? tr("LC_DAY_ENDLESS") : tr_fill("LC_DAY_N", {{"day", std::to_string(d)}});
+            endless ? tr("LC_DAY_ENDLESS") : texts::tr_fill("LC_DAY_N", {{"day", std::to_string(d)}});
         auto& b = ui::button(card, "choose", title, [this, d] { start(d); }, open ? ui::Kind::strong : ui::Kind::quiet);
         b.disabled = !open;
         if (open) first_open = &b;
@@ -82,14 +82,14 @@ void DaysScreen::build() {
         const Profile& p = *global.self_data;
         ui::label(card, "target",
                   endless ? tr("LC_DAY_TARGET_ENDLESS")
-                          : tr_fill("LC_DAY_TARGET", {{"coins", count(table[static_cast<std::size_t>(d)].sp_coin_target)}}),
+                          : texts::tr_fill("LC_DAY_TARGET", {{"coins", texts::count(table[static_cast<std::size_t>(d)].sp_coin_target)}}),
                   ui::kSmallSize, ui::kInk, true);
         const double t = best_time(p, d);
         ui::label(card, "time",
-                  tr_fill(endless ? "LC_DAY_LONGEST" : "LC_DAY_BEST_TIME",
+                  texts::tr_fill(endless ? "LC_DAY_LONGEST" : "LC_DAY_BEST_TIME",
                           {{"time", t > 0 ? global.time_convert(t) : tr("LC_DAY_NONE")}}),
                   ui::kSmallSize, ui::kMuted, true);
-        ui::label(card, "dive", tr_fill("LC_DAY_BEST_DIVE", {{"coins", count(best_dive(p, d))}}), ui::kSmallSize,
+        ui::label(card, "dive", texts::tr_fill("LC_DAY_BEST_DIVE", {{"coins", texts::count(best_dive(p, d))}}), ui::kSmallSize,
                   ui::kMuted, true);
         if (table[static_cast<std::size_t>(d)].space_storm)
             ui::label(card, "storm", tr("LC_DAY_STORM"), ui::kSmallSize, ui::kGold, true);

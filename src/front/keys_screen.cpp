@@ -2,10 +2,10 @@
 #include <SDL2/SDL_keycode.h>
 
 #include "engine/scene_tree.h"
-#include "front/bindings.h"
+#include "global/action_bindings.h"
 #include "front/preferences.h"
 #include "front/screens.h"
-#include "front/text.h"
+#include "global/text.h"
 #include "front/ui.h"
 #include "global/global.h"
 
@@ -18,7 +18,7 @@ KeysScreen::KeysScreen() : Screen("Keys", tr("LC_KEYS_TITLE")) {
 void KeysScreen::build() {
     ui::label(body(), "hint", tr("LC_KEYS_HINT"), ui::kSmallSize, ui::kMuted, true);
     int group = -1;
-    for (const ActionInfo& a : remappable_actions()) {
+    for (const bindings::ActionInfo& a : bindings::remappable_actions()) {
         if (a.group != group) {
             group = a.group;
             ui::label(body(), "group" + std::to_string(group), tr(group == 0 ? "LC_KEYS_DIVE" : "LC_KEYS_MENUS"),
@@ -39,7 +39,7 @@ void KeysScreen::build() {
                     shown->text = tr("LC_KEYS_PRESS");
                     ui::style(*shown, ui::Kind::strong);
                 } else {
-                    shown->text = slot < keys.size() ? key_label(keys[slot]) : "-";
+                    shown->text = slot < keys.size() ? bindings::key_label(keys[slot]) : "-";
                     ui::style(*shown, ui::Kind::normal);
                 }
             });
@@ -51,7 +51,7 @@ void KeysScreen::build() {
         refresh();
     }, ui::Kind::quiet);
     refresh();
-    if (auto* first = body().get_node(std::string(remappable_actions().front().action) + "/slot0"))
+    if (auto* first = body().get_node(std::string(bindings::remappable_actions().front().action) + "/slot0"))
         static_cast<engine::Widget*>(first)->grab_focus(false);
 }
 
@@ -74,7 +74,7 @@ void KeysScreen::input(const engine::InputEvent& event) {
             clear_key(capture_action_, capture_slot_);
         } else if (event.key != SDLK_F11) {
             assign_key(capture_action_, capture_slot_, event.key);
-            say(tr_fill("LC_KEYS_SET", {{"key", key_label(event.key)}}));
+            say(texts::tr_fill("LC_KEYS_SET", {{"key", bindings::key_label(event.key)}}));
         }
     } else if (!(event.type == engine::InputType::TouchPress || event.type == engine::InputType::PadButtonPress ||
                  event.type == engine::InputType::MouseButtonPress)) {

@@ -9,7 +9,7 @@
 #include "engine/asset_root.h"
 #include "engine/catalogue.h"
 #include "engine/json_file.h"
-#include "front/session.h"
+#include "front/front_session.h"
 #include "global/global.h"
 
 namespace front {

@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "front/screens.h"
-#include "front/session.h"
+#include "front/front_session.h"
 #include "front/sign_in.h"
-#include "front/text.h"
+#include "global/text.h"
 #include "front/ui.h"
 #include "global/global.h"
 
@@ -63,12 +63,12 @@ void MenuScreen::build() {
         auto& card = ui::card(sides, "player");
         card.min_size = {420, 0};
         ui::label(card, "name", global.player_name, ui::kHeadingSize, ui::kGold);
-        fact(card, "bank", tr("LC_MENU_BANK"), count(p.bankscore), ui::kGold);
+        fact(card, "bank", tr("LC_MENU_BANK"), texts::count(p.bankscore), ui::kGold);
         const int day = static_cast<int>(std::lround(p.day));
         fact(card, "day", tr("LC_MENU_DAY"),
-             day >= global.sp_day_max ? tr("LC_DAY_ENDLESS") : tr_fill("LC_DAY_N", {{"day", std::to_string(day)}}));
-        fact(card, "score", tr("LC_MENU_SCORE"), count(p.all_score));
-        fact(card, "weekly", tr("LC_MENU_WEEKLY"), count(p.weekly_score));
+             day >= global.sp_day_max ? tr("LC_DAY_ENDLESS") : texts::tr_fill("LC_DAY_N", {{"day", std::to_string(day)}}));
+        fact(card, "score", tr("LC_MENU_SCORE"), texts::count(p.all_score));
+        fact(card, "weekly", tr("LC_MENU_WEEKLY"), texts::count(p.weekly_score));
         fact(card, "achievements", tr("LC_MENU_EARNED"), std::to_string(p.rec_data.size()));
         if (is_preview()) ui::label(card, "preview", tr("LC_PREVIEW_NOTE"), ui::kSmallSize, ui::kMuted, true);
     }

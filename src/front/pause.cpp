@@ -7,7 +7,7 @@
 #include "engine/scene_tree.h"
 #include "engine/scroll_list.h"
 #include "front/screens.h"
-#include "front/text.h"
+#include "global/text.h"
 #include "front/ui.h"
 #include "global/dive_context.h"
 #include "global/global.h"

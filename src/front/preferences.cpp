@@ -9,8 +9,8 @@
 #include "engine/input.h"
 #include "engine/storage.h"
 #include "engine/widgets.h"
-#include "front/bindings.h"
-#include "front/session.h"
+#include "global/action_bindings.h"
+#include "front/front_session.h"
 
 namespace front {
 namespace {
@@ -37,7 +37,7 @@ void take_defaults() {
 void take_default_keys() {
     defaults_taken() = true;
     defaults_store().clear();
-    for (const ActionInfo& a : remappable_actions())
+    for (const bindings::ActionInfo& a : bindings::remappable_actions())
         defaults_store()[a.action] = engine::Input::shared().keys_for(a.action);
 }
 
@@ -65,10 +65,10 @@ void load_preferences() {
             }
             if (auto it = doc.find("keys"); it != doc.end() && it->is_object()) {
                 for (const auto& [action, names] : it->items()) {
-                    if (!find_action(action) || !names.is_array()) continue;
+                    if (!bindings::find_action(action) || !names.is_array()) continue;
                     std::vector<int32_t> keys;
                     for (const auto& n : names) {
-                        const int32_t k = n.is_string() ? key_from_name(n.get<std::string>()) : 0;
+                        const int32_t k = n.is_string() ? bindings::key_from_name(n.get<std::string>()) : 0;
                         if (k != 0 && keys.size() < kMaxKeysPerAction &&
                             std::find(keys.begin(), keys.end(), k) == keys.end())
                             keys.push_back(k);
@@ -89,7 +89,7 @@ bool save_preferences() {
     nlohmann::ordered_json keys = nlohmann::ordered_json::object();
     for (const auto& [action, list] : p.keys) {
         nlohmann::ordered_json names = nlohmann::ordered_json::array();
-        for (int32_t k : list) names.push_back(key_name(k));
+        for (int32_t k : list) names.push_back(bindings::key_name(k));
         keys[action] = std::move(names);
     }
     doc["keys"] = std::move(keys);
@@ -114,7 +114,7 @@ void apply_preferences() {
     const Preferences& p = preferences();
     engine::set_ui_scale_factor(p.ui_scale);
     engine::Input& in = engine::Input::shared();
-    for (const ActionInfo& a : remappable_actions()) {
+    for (const bindings::ActionInfo& a : bindings::remappable_actions()) {
         const std::vector<int32_t>& own = defaults_store()[a.action];
         auto it = p.keys.find(a.action);
         std::vector<int32_t> keys = it != p.keys.end() ? it->second : own;
@@ -132,7 +132,7 @@ std::vector<int32_t> current_keys(const std::string& action) {
 }
 
 bool assign_key(const std::string& action, std::size_t slot, int32_t key) {
-    const ActionInfo* info = find_action(action);
+    const bindings::ActionInfo* info = bindings::find_action(action);
     if (!info || key == 0) return false;
     take_defaults();
     Preferences& p = preferences();
@@ -147,7 +147,7 @@ bool assign_key(const std::string& action, std::size_t slot, int32_t key) {
     if (keys.size() > kMaxKeysPerAction) keys.resize(kMaxKeysPerAction);
     p.keys[action] = keys;
     // The key leaves the other actions of the group, which keep their other key.
-    for (const ActionInfo& other : remappable_actions()) {
+    for (const bindings::ActionInfo& other : bindings::remappable_actions()) {
         if (other.group != info->group || action == other.action) continue;
         std::vector<int32_t> theirs = current_keys(other.action);
         if (std::find(theirs.begin(), theirs.end(), key) == theirs.end()) continue;
@@ -160,7 +160,7 @@ bool assign_key(const std::string& action, std::size_t slot, int32_t key) {
 }
 
 void clear_key(const std::string& action, std::size_t slot) {
-    if (!find_action(action)) return;
+    if (!bindings::find_action(action)) return;
     take_defaults();
     std::vector<int32_t> keys = current_keys(action);
     if (slot >= keys.size()) return;

@@ -1,7 +1,7 @@
 // The rules of the dive.
-#include "front/bindings.h"
+#include "global/action_bindings.h"
 #include "front/screens.h"
-#include "front/text.h"
+#include "global/text.h"
 #include "front/ui.h"
 #include "global/global.h"
 
@@ -51,8 +51,8 @@ void build_rules(engine::Box& column, bool with_title) {
         card.cross_align = engine::Align::center;
         card.padding = {12, 10, 12, 10};
         ui::picture(card, "picture", b.picture, {64, 64});
-        const std::string keys = *b.action ? action_text(b.action) : "";
-        ui::label(card, "text", tr_fill(b.key, {{"key", keys}}), ui::kSmallSize, ui::kInk, true).stretch = 1;
+        const std::string keys = *b.action ? bindings::action_text(b.action) : "";
+        ui::label(card, "text", texts::tr_fill(b.key, {{"key", keys}}), ui::kSmallSize, ui::kInk, true).stretch = 1;
     }
 }
 

@@ -7,7 +7,7 @@
 
 #include "engine/controls.h"
 #include "engine/text_entry.h"
-#include "front/screen.h"
+#include "front/screen_frame.h"
 
 namespace front {
 

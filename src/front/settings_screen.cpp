@@ -7,8 +7,8 @@
 #include "front/locale.h"
 #include "front/preferences.h"
 #include "front/screens.h"
-#include "front/session.h"
-#include "front/text.h"
+#include "front/front_session.h"
+#include "global/text.h"
 #include "front/ui.h"
 #include "global/global.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "front/session.h"
-#include "front/text.h"
+#include "front/front_session.h"
+#include "global/text.h"
 #include "global/global.h"
 #include "object/diver/skin_table.h"
 
@@ -72,8 +72,8 @@ std::vector<std::string> look_effects(int look) {
     const double* row = skin_table::kRows[look - 1];
     using namespace skin_table;
     const auto change = [&](double factor, const char* less, const char* more) {
-        if (factor < 1) out.push_back(tr_fill(less, {{"percent", std::to_string(percent(factor))}}));
-        if (factor > 1) out.push_back(tr_fill(more, {{"percent", std::to_string(percent(factor))}}));
+        if (factor < 1) out.push_back(texts::tr_fill(less, {{"percent", std::to_string(percent(factor))}}));
+        if (factor > 1) out.push_back(texts::tr_fill(more, {{"percent", std::to_string(percent(factor))}}));
     };
     change(row[heath], "LC_LOOK_BITES_LESS", "LC_LOOK_BITES_MORE");
     change(row[rotate], "LC_LOOK_TURN_SLOWER", "LC_LOOK_TURN_FASTER");
@@ -82,7 +82,7 @@ std::vector<std::string> look_effects(int look) {
     if (row[zoom] < 1) out.push_back(tr("LC_LOOK_CLOSE_VIEW"));
     if (row[hide] > 0) out.push_back(tr("LC_LOOK_HIDE"));
     if (row[ship_attack] > 1)
-        out.push_back(tr_fill("LC_LOOK_BOAT_FASTER", {{"times", std::to_string(std::lround(row[ship_attack]))}}));
+        out.push_back(texts::tr_fill("LC_LOOK_BOAT_FASTER", {{"times", std::to_string(std::lround(row[ship_attack]))}}));
     if (row[good_mode] > 0) out.push_back(tr("LC_LOOK_LUCK"));
     if (out.empty()) out.push_back(tr("LC_LOOK_PLAIN"));
     return out;

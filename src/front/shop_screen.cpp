@@ -4,9 +4,9 @@
 #include "engine/scene_tree.h"
 
 #include "front/screens.h"
-#include "front/session.h"
+#include "front/front_session.h"
 #include "front/shop.h"
-#include "front/text.h"
+#include "global/text.h"
 #include "front/ui.h"
 #include "global/global.h"
 
@@ -154,7 +154,7 @@ void ShopScreen::report(double shortfall, int result) {
             }
             break;
         case shop::Result::too_dear:
-            say(tr_fill("LC_SHOP_TOO_DEAR", {{"coins", count(shortfall)}}), true);
+            say(texts::tr_fill("LC_SHOP_TOO_DEAR", {{"coins", texts::count(shortfall)}}), true);
             break;
         case shop::Result::full:
             say(tr("LC_SHOP_FULL"), true);
@@ -184,7 +184,7 @@ void ShopScreen::fill() {
         case Tab::looks:
             for (int look = 1; look <= shop::kLookCount; ++look) {
                 CardParts c = make_card(grid, "look" + std::to_string(look), look_picture(look), 150);
-                c.name->text = tr_fill("LC_LOOK_N", {{"look", std::to_string(look)}});
+                c.name->text = texts::tr_fill("LC_LOOK_N", {{"look", std::to_string(look)}});
                 set_facts(*c.facts, shop::look_effects(look), ui::kMuted);
                 c.button->pressed.connect([this, look] {
                     const Profile& now = *global.self_data;
@@ -201,7 +201,7 @@ void ShopScreen::fill() {
                 updates_.push_back([b, look] {
                     const Profile& now = *global.self_data;
                     if (!shop::owns_look(now, look)) {
-                        b->text = tr_fill("LC_SHOP_BUY_FOR", {{"coins", count(shop::look_price(look))}});
+                        b->text = texts::tr_fill("LC_SHOP_BUY_FOR", {{"coins", texts::count(shop::look_price(look))}});
                         ui::style(*b, now.bankscore >= shop::look_price(look) ? ui::Kind::strong : ui::Kind::quiet);
                     } else if (std::lround(now.skin) == look) {
                         b->text = tr("LC_SHOP_WORN");
@@ -226,9 +226,9 @@ void ShopScreen::fill() {
                 engine::Box* facts = c.facts;
                 updates_.push_back([b, facts, info] {
                     const Profile& now = *global.self_data;
-                    set_facts(*facts, {tr(info.info_key), tr_fill("LC_SHOP_HAVE", {{"count", count(now.*info.stock)}})});
-                    b->text = tr_fill("LC_SHOP_PACK",
-                                      {{"count", std::to_string(info.pack)}, {"coins", count(info.price)}});
+                    set_facts(*facts, {tr(info.info_key), texts::tr_fill("LC_SHOP_HAVE", {{"count", texts::count(now.*info.stock)}})});
+                    b->text = texts::tr_fill("LC_SHOP_PACK",
+                                      {{"count", std::to_string(info.pack)}, {"coins", texts::count(info.price)}});
                     ui::style(*b, now.bankscore >= info.price ? ui::Kind::strong : ui::Kind::quiet);
                 });
             }
@@ -253,14 +253,14 @@ void ShopScreen::fill() {
                     const Profile& now = *global.self_data;
                     const int level = shop::level(now, u);
                     level_bar->level = level;
-                    set_facts(*facts, {tr(info.info_key), tr_fill("LC_SHOP_LEVEL", {{"level", std::to_string(level)},
+                    set_facts(*facts, {tr(info.info_key), texts::tr_fill("LC_SHOP_LEVEL", {{"level", std::to_string(level)},
                                                                                      {"max", std::to_string(shop::kMaxLevel)}})});
                     if (level >= shop::kMaxLevel) {
                         b->text = tr("LC_SHOP_TOP_LEVEL");
                         b->disabled = true;
                     } else {
                         const double price = shop::upgrade_price(level + 1);
-                        b->text = tr_fill("LC_SHOP_BUY_FOR", {{"coins", count(price)}});
+                        b->text = texts::tr_fill("LC_SHOP_BUY_FOR", {{"coins", texts::count(price)}});
                         ui::style(*b, now.bankscore >= price ? ui::Kind::strong : ui::Kind::quiet);
                     }
                 });
@@ -282,7 +282,7 @@ void ShopScreen::fill() {
                     b->text = tr("LC_SHOP_OWNED");
                     b->disabled = true;
                 } else {
-                    b->text = tr_fill("LC_SHOP_BUY_FOR", {{"coins", count(shop::decoration_price())}});
+                    b->text = texts::tr_fill("LC_SHOP_BUY_FOR", {{"coins", texts::count(shop::decoration_price())}});
                     ui::style(*b, now.bankscore >= shop::decoration_price() ? ui::Kind::strong : ui::Kind::quiet);
                 }
             });

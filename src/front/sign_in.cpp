@@ -10,8 +10,8 @@
 
 #include "engine/storage.h"
 #include "engine/text_entry.h"
-#include "front/session.h"
-#include "front/text.h"
+#include "front/front_session.h"
+#include "global/text.h"
 #include "global/global.h"
 #include "global/player_files.h"
 
@@ -260,7 +260,7 @@ SignInError check_mail(std::string_view mail) {
 std::string error_text(SignInError error, std::string_view mail) {
     if (error == SignInError::must_wait) {
         const double left = std::ceil(wait_seconds(mail));
-        return tr_fill("LC_SIGN_ERR_WAIT", {{"seconds", std::to_string(static_cast<int>(std::max(1.0, left)))}});
+        return texts::tr_fill("LC_SIGN_ERR_WAIT", {{"seconds", std::to_string(static_cast<int>(std::max(1.0, left)))}});
     }
     return tr(error_key(error));
 }
@@ -410,7 +410,7 @@ std::string sign_out() {
 std::string restored_save_notice(const std::string& mail) {
     const LoadReport& r = last_game_load();
     if (r.found != LoadFound::previous) return {};
-    return tr_fill("LC_LOAD_RESTORED", {{"mail", mail}, {"when", r.restored_when}});
+    return texts::tr_fill("LC_LOAD_RESTORED", {{"mail", mail}, {"when", r.restored_when}});
 }
 
 std::string move_aside(std::string_view mail) {
@@ -418,7 +418,7 @@ std::string move_aside(std::string_view mail) {
     std::string moved;
     if (check_mail(address) != SignInError::none || !move_player_files_aside(address, &moved))
         return tr("LC_SIGN_MOVE_FAILED");
-    return tr_fill("LC_SIGN_MOVED", {{"file", moved}});
+    return texts::tr_fill("LC_SIGN_MOVED", {{"file", moved}});
 }
 
 }  // namespace front

@@ -2,9 +2,9 @@
 #include "engine/layout.h"
 #include "front/locale.h"
 #include "front/screens.h"
-#include "front/session.h"
+#include "front/front_session.h"
 #include "front/sign_in.h"
-#include "front/text.h"
+#include "global/text.h"
 #include "front/ui.h"
 #include "global/global.h"
 

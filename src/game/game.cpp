@@ -11,7 +11,7 @@
 #include "engine/scene_tree.h"
 #include "engine/utf8.h"
 #include "engine/widgets.h"
-#include "game/dive_ledger.h"
+#include "global/dive_ledger.h"
 #include "global/dive_end_hold.h"
 #include "global/global.h"
 #include "sea/divers.h"

@@ -14,6 +14,7 @@
 #include "engine/node2d.h"
 #include "engine/signal.h"
 #include "engine/sound.h"
+#include "global/scene_request.h"
 #include "engine/timer.h"
 #include "global/dive_context.h"
 
@@ -23,7 +24,7 @@ class Divers;
 class Game : public engine::Node2D, public engine::Inspectable, public DivePart {
   public:
     /// The prefab of the dive scene.
-    static constexpr const char* kPrefab = "game/game";
+    static constexpr const char* kPrefab = kDiveScene;
     static constexpr const char* kStormAnimations = "game/storm.anim.json";
     static constexpr const char* kStormSound = "sound/storm/storm.ogg";
 

@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+// The scenes the front screens and the dive meet by: they know each other only by these names.
+inline constexpr const char* kDiveScene = "game/game";
+inline constexpr const char* kResultScene = "game/game_over";
+
 // Receives the prefab name of the screen that replaces the current scene.
 using SceneRequestHook = std::function<void(const std::string& prefab)>;
 

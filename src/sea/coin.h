@@ -7,7 +7,7 @@
 
 #include "engine/rect.h"
 #include "engine/signal.h"
-#include "sea/pickup.h"
+#include "object/pickup.h"
 
 /// A coin worth 1 to 9, an area tagged "coin". Its metal and size show its worth. In a dive the finds
 /// make a coin a node only near a diver under water (elsewhere their field draws it); it draws itself and

@@ -18,7 +18,7 @@
 #include "engine/prefab.h"
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
-#include "game/bindings.h"
+#include "app/key_bindings.h"
 #include "global/body_helpers.h"
 #include "global/collision_layers.h"
 #include "global/global.h"

@@ -20,7 +20,7 @@
 #include "engine/screen.h"
 #include "engine/sound.h"
 #include "engine/widgets.h"
-#include "game/bindings.h"
+#include "app/key_bindings.h"
 #include "game/game.h"
 #include "global/global.h"
 #include "global/scene_request.h"

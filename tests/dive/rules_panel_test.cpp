@@ -11,7 +11,7 @@
 #include "engine/catalogue.h"
 #include "engine/device.h"
 #include "engine/font.h"
-#include "front/bindings.h"
+#include "global/action_bindings.h"
 
 namespace divetest {
 namespace {
@@ -20,7 +20,7 @@ class RulesPanel : public DiveTest {
   protected:
     void SetUp() override {
         DiveTest::SetUp();
-        front::add_front_bindings(engine::Input::shared());  // the menus' accept keys, as the game has them
+        bindings::add_front_bindings(engine::Input::shared());  // the menus' accept keys, as the game has them
         engine::set_touch_first(0);
         profile().rules = 0;
         global.game_first_start = false;

@@ -4,9 +4,9 @@
 
 #include <SDL2/SDL_keycode.h>
 
-#include "game/bindings.h"
-#include "game/script.h"
-#include "game/store_fields.h"
+#include "app/key_bindings.h"
+#include "tools/script.h"
+#include "tools/store_fields.h"
 #include "global/global.h"
 
 namespace {

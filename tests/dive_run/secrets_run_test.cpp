@@ -3,7 +3,7 @@
 #include <sstream>
 #include <vector>
 
-#include "game/state_dump.h"
+#include "tools/state_dump.h"
 #include "run_fixture.h"
 
 namespace runtest {

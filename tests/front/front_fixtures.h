@@ -16,8 +16,8 @@
 #include "engine/screen.h"
 #include "engine/widgets.h"
 #include "engine_ui/ui_fixtures.h"
-#include "front/bindings.h"
-#include "game/bindings.h"
+#include "global/action_bindings.h"
+#include "app/key_bindings.h"
 
 namespace fronttest {
 
@@ -60,7 +60,7 @@ class UiTest : public ::testing::Test {
         // The game's keys with the front's actions and pads, as the game starts with them.
         install_default_bindings();
         engine::Input& in = engine::Input::shared();
-        front::add_front_bindings(in);
+        bindings::add_front_bindings(in);
         in.release_all();
     }
     void TearDown() override {
@@ -89,7 +89,7 @@ inline void key(engine::SceneTree& tree, int32_t sym, uint16_t mods = 0) {
 
 #include "engine/catalogue.h"
 #include "engine/storage.h"
-#include "front/bindings.h"
+#include "global/action_bindings.h"
 #include "front/preferences.h"
 #include "global/global.h"
 

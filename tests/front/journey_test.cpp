@@ -12,7 +12,7 @@
 #include "engine/protected_file.h"
 #include "engine/storage.h"
 #include "front/front_fixtures.h"
-#include "game/script.h"
+#include "tools/script.h"
 
 namespace {
 

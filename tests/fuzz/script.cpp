@@ -4,18 +4,18 @@
 #include <cstdint>
 #include <string>
 
-#include "front/bindings.h"
+#include "global/action_bindings.h"
 #include "engine/input.h"
 #include "fuzz_common.h"
-#include "game/bindings.h"
-#include "game/script.h"
+#include "app/key_bindings.h"
+#include "tools/script.h"
 #include "global/global.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool bound = [] {
         (void)fuzz::scratch();
         install_default_bindings();
-        front::add_front_bindings(engine::Input::shared());
+        bindings::add_front_bindings(engine::Input::shared());
         return true;
     }();
     (void)bound;

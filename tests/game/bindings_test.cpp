@@ -1,5 +1,5 @@
 // The game's keys and buttons: each one names exactly its action.
-#include "game/bindings.h"
+#include "app/key_bindings.h"
 
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>

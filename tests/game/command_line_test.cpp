@@ -1,5 +1,5 @@
 // The command line: options understood or refused with a reason, values landing in their places.
-#include "game/command_line.h"
+#include "app/command_line.h"
 
 #include <gtest/gtest.h>
 

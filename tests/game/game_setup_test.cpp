@@ -8,7 +8,7 @@
 #include "engine/node.h"
 #include "engine/prefab.h"
 #include "engine/scene_tree.h"
-#include "game/game_setup.h"
+#include "app/game_setup.h"
 #include "global/global.h"
 #include "global/scene_request.h"
 

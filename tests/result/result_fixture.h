@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "front/screens/screen_fixture.h"
-#include "game/dive_ledger.h"
+#include "global/dive_ledger.h"
 #include "game/game.h"
-#include "game/game_over.h"
+#include "front/result_screen.h"
 #include "global/global.h"
 
 namespace resulttest {

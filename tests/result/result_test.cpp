@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/font.h"
-#include "front/text.h"
+#include "global/text.h"
 #include "result/result_fixture.h"
 
 namespace {
@@ -134,7 +134,7 @@ TEST_F(ResultTest, TheListHoldsWhatTheDiveAndTheChecksEarnedAndNothingFromBefore
     auto& line = find<engine::Widget>(screen->body(), "sides/earned/achiv38");
     EXPECT_EQ(find<engine::Label>(line, "words/name").text, tr("LC_ACHIV38_NAME"));
     EXPECT_EQ(find<engine::Label>(line, "points").text,
-              front::tr_fill("LC_ACHIV_POINTS", {{"points", "300"}}));
+              texts::tr_fill("LC_ACHIV_POINTS", {{"points", "300"}}));
     EXPECT_EQ(screen->body().get_node("sides/earned/achiv2"), nullptr) << "earned before the dive";
 }
 

@@ -14,8 +14,8 @@
 #include "engine/random.h"
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
-#include "game/bindings.h"
-#include "game/sandbox.h"
+#include "app/key_bindings.h"
+#include "showcase/sandbox.h"
 #include "global/global.h"
 #include "object/grass/grass.h"
 

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "finds_fixture.h"
-#include "game/state_dump.h"
+#include "tools/state_dump.h"
 
 namespace findstest {
 namespace {

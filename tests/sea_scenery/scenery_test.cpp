@@ -19,7 +19,7 @@
 #include "engine/screen.h"
 #include "engine/sprite.h"
 #include "game/game.h"
-#include "game/game_setup.h"
+#include "app/game_setup.h"
 #include "global/collision_layers.h"
 #include "global/global.h"
 #include "object/grass/grass.h"

@@ -2,7 +2,7 @@
 // dive scene, hunting only once the sea's play-time life has begun.
 #include "engine/random.h"
 #include "game/game.h"
-#include "game/game_setup.h"
+#include "app/game_setup.h"
 #include "global/collision_layers.h"
 #include "sea/shark_tuning.h"
 #include "sharks_fixture.h"

@@ -17,7 +17,7 @@
 #include "global/global.h"
 #include "object/burst.h"
 #include "object/diver/diver_look.h"
-#include "sea/pickup.h"
+#include "object/pickup.h"
 #include "object/particles.h"
 
 namespace {

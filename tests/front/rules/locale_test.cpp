@@ -11,11 +11,11 @@
 #include "engine/catalogue.h"
 #include "engine/json_file.h"
 #include "front/achievement_list.h"
-#include "front/bindings.h"
+#include "global/action_bindings.h"
 #include "front/front_fixtures.h"
-#include "front/session.h"
+#include "front/front_session.h"
 #include "front/sign_in.h"
-#include "front/text.h"
+#include "global/text.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ TEST(Catalogues, HoldTheSameKeysWithTheSamePlacesToFill) {
             ADD_FAILURE() << key << " has no German text";
             continue;
         }
-        const auto a = front::places_of(text), b = front::places_of(it->second);
+        const auto a = texts::places_of(text), b = texts::places_of(it->second);
         EXPECT_EQ(std::set<std::string>(a.begin(), a.end()), std::set<std::string>(b.begin(), b.end())) << key;
         EXPECT_FALSE(it->second.empty()) << key;
     }
@@ -112,7 +112,7 @@ TEST(Catalogues, HoldEveryTextTheScreensAskFor) {
         keys.push_back(front::achievement_desc_key(a.number));
         keys.push_back(front::achievement_category_key(a.category));
     }
-    for (const auto& a : front::remappable_actions()) keys.push_back(a.label_key);
+    for (const auto& a : bindings::remappable_actions()) keys.push_back(a.label_key);
     for (int e = static_cast<int>(front::SignInError::name_missing); e <= static_cast<int>(front::SignInError::hash_failed);
          ++e)
         keys.push_back(front::error_key(static_cast<front::SignInError>(e)));
@@ -141,8 +141,8 @@ TEST(Texts, PlacesAreFilledOnceAndUnknownOnesStay) {
         {"unclosed {name", "unclosed {name"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(front::fill(c.text, {{"name", "Kim {bank}"}, {"bank", "12"}}), c.want) << c.text;
-    EXPECT_EQ(front::places_of("{a} {b} {a} {B} {}"), (std::vector<std::string>{"a", "b"}));
+        EXPECT_EQ(texts::fill(c.text, {{"name", "Kim {bank}"}, {"bank", "12"}}), c.want) << c.text;
+    EXPECT_EQ(texts::places_of("{a} {b} {a} {B} {}"), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST_F(Locale, NumbersAreGroupedAsTheLanguageWritesThem) {
@@ -161,8 +161,8 @@ TEST_F(Locale, NumbersAreGroupedAsTheLanguageWritesThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.shown);
         engine::catalogue().set_locale(c.locale);
-        EXPECT_EQ(front::count(c.value), c.shown);
-        EXPECT_EQ(front::tr_fill("LC_RESULT_EARNED_POINTS", {{"points", front::count(c.value)}}), c.points);
+        EXPECT_EQ(texts::count(c.value), c.shown);
+        EXPECT_EQ(texts::tr_fill("LC_RESULT_EARNED_POINTS", {{"points", texts::count(c.value)}}), c.points);
     }
     engine::catalogue().set_locale("en");
 }

@@ -9,7 +9,7 @@
 #include "engine/scene_tree.h"
 #include "engine/widgets.h"
 #include "front/front_fixtures.h"
-#include "game/sandbox.h"
+#include "showcase/sandbox.h"
 
 namespace {
 

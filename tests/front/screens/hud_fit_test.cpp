@@ -5,9 +5,9 @@
 #include "dive/dive_fixture.h"
 #include "engine/catalogue.h"
 #include "engine/font.h"
-#include "front/bindings.h"
+#include "global/action_bindings.h"
 #include "front/pause.h"
-#include "front/text.h"
+#include "global/text.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ std::vector<std::string> info_line_texts() {
     std::vector<std::string> out;
     for (const char* key : {"LC_GAME1", "LC_GAME3", "LC_GUI11", "LC_GUI16", "LC_GUI44", "LC_GUI45"}) out.push_back(tr(key));
     out.push_back(tr("LC_GUI12") + "400 DIVE!");
-    out.push_back(tr("LC_GUI13") + front::count(9999) + " DIVE!");
+    out.push_back(tr("LC_GUI13") + texts::count(9999) + " DIVE!");
     out.push_back(tr("LC_GUI14") + "400 DIVE!");
     return out;
 }

@@ -5,7 +5,7 @@
 #include "engine/font.h"
 #include "engine/layout.h"
 #include "front/screens/screen_fixture.h"
-#include "front/session.h"
+#include "front/front_session.h"
 
 namespace {
 

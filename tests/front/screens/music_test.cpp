@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/sound.h"
-#include "front/screen.h"
+#include "front/screen_frame.h"
 #include "front/screens/screen_fixture.h"
 #include "global/global.h"
 

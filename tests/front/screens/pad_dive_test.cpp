@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "actors/actors_fixture.h"
-#include "front/bindings.h"
+#include "global/action_bindings.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ class PadDive : public ActorsTest {
   protected:
     void SetUp() override {
         ActorsTest::SetUp();
-        front::add_front_bindings(engine::Input::shared());
+        bindings::add_front_bindings(engine::Input::shared());
     }
     void pad(int code, bool down) {
         tree_.push_input(down ? engine::InputEvent::pad_press(code) : engine::InputEvent::pad_release(code));

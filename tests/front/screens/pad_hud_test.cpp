@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dive/dive_fixture.h"
-#include "front/bindings.h"
+#include "global/action_bindings.h"
 #include "front/pause.h"
 #include "global/scene_request.h"
 
@@ -13,7 +13,7 @@ class PadHud : public divetest::DiveTest {
   protected:
     void SetUp() override {
         DiveTest::SetUp();
-        front::add_front_bindings(engine::Input::shared());
+        bindings::add_front_bindings(engine::Input::shared());
         open_in_play();
         tick(200);  // the dive button's rest after play entry is over
     }

@@ -13,7 +13,7 @@
 #include "front/screens.h"
 #include "front/sign_in.h"
 #include "game/game.h"
-#include "game/game_setup.h"
+#include "app/game_setup.h"
 
 namespace fronttest {
 

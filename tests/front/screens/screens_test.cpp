@@ -9,7 +9,7 @@
 #include "front/shop.h"
 #include "front/screens/screen_fixture.h"
 #include "front/sign_in.h"
-#include "front/text.h"
+#include "global/text.h"
 
 namespace {
 
@@ -87,15 +87,15 @@ TEST_F(Screens, TheShopAnswersPressesAndSaysWhyWhenTheBankIsShort) {
     find<engine::TextButton>(shop.body(), "grid/look3/buy").activate();
     tree.tick();
     EXPECT_EQ(global.self_data->bankscore, 110);
-    EXPECT_EQ(shop.message(), front::tr_fill("LC_SHOP_TOO_DEAR", {{"coins", "490"}}));
+    EXPECT_EQ(shop.message(), texts::tr_fill("LC_SHOP_TOO_DEAR", {{"coins", "490"}}));
     shop.show(front::ShopScreen::Tab::upgrades);
     tree.tick();
     auto& oxygen = find<engine::TextButton>(shop.body(), "grid/oxygen/buy");
-    EXPECT_EQ(oxygen.text, front::tr_fill("LC_SHOP_BUY_FOR", {{"coins", "60"}}));
+    EXPECT_EQ(oxygen.text, texts::tr_fill("LC_SHOP_BUY_FOR", {{"coins", "60"}}));
     oxygen.activate();
     tree.tick();
     EXPECT_EQ(global.self_data->bankscore, 50);
-    EXPECT_EQ(oxygen.text, front::tr_fill("LC_SHOP_BUY_FOR", {{"coins", "120"}})) << "the next level's price";
+    EXPECT_EQ(oxygen.text, texts::tr_fill("LC_SHOP_BUY_FOR", {{"coins", "120"}})) << "the next level's price";
 }
 
 TEST_F(Screens, AKeyIsRemappedByPressingIt) {

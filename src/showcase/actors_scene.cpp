@@ -1,4 +1,4 @@
-#include "game/actors_scene.h"
+#include "showcase/actors_scene.h"
 
 #include <SDL_keycode.h>
 

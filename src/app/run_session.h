@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "game/script.h"
+#include "tools/script.h"
 
 namespace engine {
 class App;

@@ -1,4 +1,4 @@
-#include "game/game_over.h"
+#include "front/result_screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +8,11 @@
 #include "engine/prefab.h"
 #include "engine/sound.h"
 #include "front/achievement_list.h"
-#include "front/session.h"
-#include "front/text.h"
+#include "front/front_session.h"
+#include "global/text.h"
 #include "front/ui.h"
-#include "game/dive_ledger.h"
-#include "game/dive_start.h"
+#include "global/dive_ledger.h"
+#include "front/dive_start.h"
 #include "global/achievements.h"
 #include "global/global.h"
 
@@ -72,7 +72,7 @@ int guessed_day(const DiveResult& r) {
 
 std::string day_title(int day) {
     return day >= global.sp_day_max ? tr("LC_DAY_ENDLESS")
-                                    : front::tr_fill("LC_DAY_N", {{"day", std::to_string(day)}});
+                                    : texts::tr_fill("LC_DAY_N", {{"day", std::to_string(day)}});
 }
 
 const char* title_key(const std::string& status) {
@@ -189,9 +189,9 @@ void GameOver::build_summary() {
     auto& figure = ui::column(credited, "figure", 0);
     figure.stretch = 1;
     ui::label(figure, "caption", tr("LC_RESULT_CREDITED"), ui::kSmallSize, ui::kMuted);
-    ui::label(figure, "value", "+" + front::count(result_.credited), ui::kTitleSize, ui::kGold);
+    ui::label(figure, "value", "+" + texts::count(result_.credited), ui::kTitleSize, ui::kGold);
     if (const Profile* p = global.self_data.get())
-        ui::label(figure, "bank", front::tr_fill("LC_RESULT_BANK", {{"bank", front::count(p->bankscore)}}),
+        ui::label(figure, "bank", texts::tr_fill("LC_RESULT_BANK", {{"bank", texts::count(p->bankscore)}}),
                   ui::kSmallSize, ui::kMuted);
     if (!result_.finds) return;
     const DiveResult::Finds& f = *result_.finds;
@@ -220,7 +220,7 @@ void GameOver::build_summary() {
         auto& top = ui::row(one, "top", 6);
         auto& icon = ui::picture(top, "icon", find.icon, {36, 36});
         if (!any) icon.tint = ui::Color{1, 1, 1, 0.35f};
-        ui::label(top, "count", front::count(find.count), ui::kHeadingSize, any ? ui::kInk : ui::kMuted);
+        ui::label(top, "count", texts::count(find.count), ui::kHeadingSize, any ? ui::kInk : ui::kMuted);
         ui::label(one, "name", tr(find.key), ui::kSmallSize, ui::kMuted, false, HAlign::Center);
     }
 }
@@ -238,7 +238,7 @@ void GameOver::build_earned() {
         return;
     }
     ui::label(head, "points",
-              front::tr_fill("LC_RESULT_EARNED_POINTS", {{"points", front::count(result_.earned_points)}}),
+              texts::tr_fill("LC_RESULT_EARNED_POINTS", {{"points", texts::count(result_.earned_points)}}),
               ui::kHeadingSize, ui::kGood, false, HAlign::Right);
     for (const DiveResult::Earned& e : result_.earned) {
         auto& line = ui::card(card, e.id, false);
@@ -255,7 +255,7 @@ void GameOver::build_earned() {
         if (named)
             ui::label(words, "desc", tr(front::achievement_desc_key(e.number)), ui::kSmallSize, ui::kMuted,
                       true);
-        ui::label(line, "points", front::tr_fill("LC_ACHIV_POINTS", {{"points", front::count(e.points)}}),
+        ui::label(line, "points", texts::tr_fill("LC_ACHIV_POINTS", {{"points", texts::count(e.points)}}),
                   ui::kTextSize, ui::kGood, false, HAlign::Right);
         // Reached with the keys, so a pad scrolls a long list.
         line.focusable = true;

@@ -1,4 +1,4 @@
-#include "game/dive_ledger.h"
+#include "global/dive_ledger.h"
 
 #include <algorithm>
 #include <optional>

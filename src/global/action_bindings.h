@@ -10,7 +10,7 @@ namespace engine {
 class Input;
 }
 
-namespace front {
+namespace bindings {
 
 /// An action the settings list for remapping.
 struct ActionInfo {
@@ -44,4 +44,4 @@ std::string keys_text(const std::vector<int32_t>& keys);
 /// ("X", "Right mouse button"); "-" for none.
 std::string action_text(std::string_view action);
 
-}  // namespace front
+}  // namespace bindings

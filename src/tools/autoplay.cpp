@@ -1,5 +1,5 @@
 // The autoplay bot: looking at the screen, deciding, and giving the player's inputs.
-#include "game/autoplay.h"
+#include "tools/autoplay.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,7 +19,7 @@
 #include "engine/screen.h"
 #include "engine/sprite.h"
 #include "engine/widgets.h"
-#include "game/game_over.h"
+#include "front/result_screen.h"
 #include "global/global.h"
 #include "sea/coin.h"
 #include "sea/find_tuning.h"

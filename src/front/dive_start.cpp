@@ -1,9 +1,8 @@
-#include "game/dive_start.h"
+#include "front/dive_start.h"
 
 #include <algorithm>
 
 #include "engine/sound.h"
-#include "game/game.h"
 #include "global/global.h"
 #include "global/scene_request.h"
 
@@ -12,5 +11,5 @@ void start_dive(int day) {
     global.day_change(global.sp_day_change);
     // The front screens' theme ends here: a dive's intro is silent, and its own music begins with play.
     engine::keep_music("");
-    request_scene(Game::kPrefab);
+    request_scene(kDiveScene);
 }

@@ -1,11 +1,11 @@
-#include "game/game_setup.h"
+#include "app/game_setup.h"
 
 #include <string>
 
 #include "engine/scene_tree.h"
 #include "front/screens.h"
 #include "game/game.h"
-#include "game/game_over.h"
+#include "front/result_screen.h"
 #include "global/scene_request.h"
 #include "object/actors.h"
 #include "object/grass/grass.h"

@@ -1,4 +1,4 @@
-#include "game/session.h"
+#include "app/run_session.h"
 
 #include <SDL2/SDL.h>
 
@@ -17,13 +17,13 @@
 #include "engine/storage.h"
 #include "engine/widgets.h"
 #include "front/pause.h"
-#include "game/autoplay.h"
+#include "tools/autoplay.h"
 #include "game/game.h"
-#include "game/state_dump.h"
-#include "game/store_fields.h"
+#include "tools/state_dump.h"
+#include "tools/store_fields.h"
 #include "global/global.h"
 #include "global/player_files.h"
-#include "front/session.h"
+#include "front/front_session.h"
 #include "front/sign_in.h"
 #include "GUI/gui.h"
 

@@ -1,4 +1,4 @@
-#include "game/bindings.h"
+#include "app/key_bindings.h"
 
 #include <SDL_keycode.h>
 

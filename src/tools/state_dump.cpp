@@ -1,4 +1,4 @@
-#include "game/state_dump.h"
+#include "tools/state_dump.h"
 
 #include <cxxabi.h>
 
@@ -19,7 +19,7 @@
 #include "engine/storage.h"
 #include "engine/timer.h"
 #include "engine/widgets.h"
-#include "game/store_fields.h"
+#include "tools/store_fields.h"
 #include "global/global.h"
 #include "global/save_detail.h"
 #include "object/diver/diver.h"

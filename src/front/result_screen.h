@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "global/scene_request.h"
 #include "engine/inspect.h"
-#include "front/screen.h"
+#include "front/screen_frame.h"
 
 /// What a dive earned and found, as the result screen tells it.
 struct DiveResult {
@@ -41,7 +42,7 @@ DiveResult settle_dive_result();
 
 class GameOver : public front::Screen, public engine::Inspectable {
   public:
-    static constexpr const char* kPrefab = "game/game_over";
+    static constexpr const char* kPrefab = kResultScene;
 
     GameOver();
 

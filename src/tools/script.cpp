@@ -1,11 +1,11 @@
-#include "game/script.h"
+#include "tools/script.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "engine/storage.h"
-#include "game/store_fields.h"
+#include "tools/store_fields.h"
 #include "global/global.h"
 
 namespace script {

@@ -1,4 +1,4 @@
-#include "game/sandbox.h"
+#include "showcase/sandbox.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "game/command_line.h"
+#include "app/command_line.h"
 
-#include "game/script.h"
+#include "tools/script.h"
 
 #include <charconv>
 #include <cstdio>

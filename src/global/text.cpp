@@ -1,11 +1,11 @@
-#include "front/text.h"
+#include "global/text.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "global/global.h"
 
-namespace front {
+namespace texts {
 namespace {
 
 bool place_char(char c) {
@@ -69,4 +69,4 @@ std::string count(double value) {
     return v < 0 ? "-" + out : out;
 }
 
-}  // namespace front
+}  // namespace texts

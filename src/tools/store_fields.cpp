@@ -1,4 +1,4 @@
-#include "game/store_fields.h"
+#include "tools/store_fields.h"
 
 #include <cmath>
 #include <limits>

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace front {
+namespace texts {
 
 /// A named value for a place "{name}" in a catalogue text.
 using Arg = std::pair<std::string_view, std::string>;
@@ -25,4 +25,4 @@ std::vector<std::string> places_of(std::string_view text);
 /// "1,234,567" in English and "1.234.567" in German.
 std::string count(double value);
 
-}  // namespace front
+}  // namespace texts

@@ -1,10 +1,10 @@
-#include "front/screen.h"
+#include "front/screen_frame.h"
 
 #include "engine/prefab.h"
 #include "engine/scene_tree.h"
 #include "engine/sound.h"
-#include "front/session.h"
-#include "front/text.h"
+#include "front/front_session.h"
+#include "global/text.h"
 #include "front/ui.h"
 #include "global/global.h"
 
@@ -149,8 +149,8 @@ void Screen::follow_music() {
 void Screen::show_player_status() {
     if (!global.self_data) return;
     const Profile& p = *global.self_data;
-    status_->text = tr_fill("LC_FRONT_STATUS", {{"name", global.player_name},
-                                                {"bank", count(p.bankscore)},
+    status_->text = texts::tr_fill("LC_FRONT_STATUS", {{"name", global.player_name},
+                                                {"bank", texts::count(p.bankscore)},
                                                 {"day", std::to_string(static_cast<int>(p.day))}});
 }
 

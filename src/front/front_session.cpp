@@ -1,4 +1,4 @@
-#include "front/session.h"
+#include "front/front_session.h"
 
 #include <cstdio>
 #include <deque>
@@ -8,11 +8,11 @@
 #include "engine/catalogue.h"
 #include "engine/input.h"
 #include "engine/storage.h"
-#include "front/bindings.h"
+#include "global/action_bindings.h"
 #include "front/locale.h"
 #include "front/preferences.h"
 #include "front/sign_in.h"
-#include "front/text.h"
+#include "global/text.h"
 #include "global/global.h"
 
 namespace front {
@@ -54,7 +54,7 @@ std::pair<const char*, const char*> problem_keys(SaveProblem why) {
 
 std::string save_failure_text(SaveProblem why, std::string_view kept_key) {
     const auto [why_key, fix_key] = problem_keys(why);
-    return tr_fill("LC_SAVE_FAILED", {{"why", tr(why_key)}, {"kept", tr(kept_key)}, {"fix", tr(fix_key)}});
+    return texts::tr_fill("LC_SAVE_FAILED", {{"why", tr(why_key)}, {"kept", tr(kept_key)}, {"fix", tr(fix_key)}});
 }
 
 void post_notice(std::string text) {
@@ -75,7 +75,7 @@ std::string nothing_kept_text() {
     const SaveProblem why = saving_problem();
     if (why == SaveProblem::none) return {};
     const auto [why_key, fix_key] = problem_keys(why);
-    return tr_fill("LC_SAVE_NOTHING_KEPT", {{"why", tr(why_key)}, {"fix", tr(fix_key)}});
+    return texts::tr_fill("LC_SAVE_NOTHING_KEPT", {{"why", tr(why_key)}, {"fix", tr(fix_key)}});
 }
 
 void start_up(StartUp who) {
@@ -99,9 +99,9 @@ void start_up(StartUp who) {
         post_notice(nothing);
     }
     if (last_settings_load().found == LoadFound::previous && last_settings_load().latest == LoadFound::damaged)
-        post_notice(tr_fill("LC_SETTINGS_RESTORED", {{"when", last_settings_load().restored_when}}));
+        post_notice(texts::tr_fill("LC_SETTINGS_RESTORED", {{"when", last_settings_load().restored_when}}));
     engine::Input& in = engine::Input::shared();
-    add_front_bindings(in);
+    bindings::add_front_bindings(in);
     take_default_keys();
     if (who == StartUp::player) {
         load_preferences();

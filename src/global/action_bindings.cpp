@@ -1,4 +1,4 @@
-#include "front/bindings.h"
+#include "global/action_bindings.h"
 
 #include <SDL2/SDL.h>
 
@@ -7,7 +7,7 @@
 #include "engine/input.h"
 #include "global/global.h"
 
-namespace front {
+namespace bindings {
 
 const std::vector<ActionInfo>& remappable_actions() {
     static const std::vector<ActionInfo> list = {
@@ -135,4 +135,4 @@ std::string action_text(std::string_view action) {
     return out.empty() ? "-" : out;
 }
 
-}  // namespace front
+}  // namespace bindings
