@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/asset_root.h"
+#include "engine/browser.h"
 #include "engine/font.h"
 #include "engine/screen.h"
 #include "engine/sound.h"
@@ -394,6 +395,9 @@ void App::handle_window_event(const SDL_WindowEvent& e) {
             update_screen_size();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+#ifdef __EMSCRIPTEN__
+        case SDL_WINDOWEVENT_HIDDEN:  // the page's tab went to the background
+#endif
             pause_while_away();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -488,45 +492,56 @@ bool App::save_screenshot(const std::filesystem::path& file) {
     return saved;
 }
 
-int App::run() {
-    if (!ok()) return 1;
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    const bool flat_out = options_.headless && options_.ticks.has_value();
-    while (!quit_) {
-        pump_events();
-        if (quit_) break;
-        if (options_.ticks && ticks_run_ >= *options_.ticks) break;
-        if (flat_out) {
-            // Nobody watches: no frame is drawn but the screenshot's.
-            tree_->tick();
-            ++ticks_run_;
-            continue;
-        }
-        const Uint64 frame_start = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(frame_start - last) / static_cast<double>(freq);
-        last = frame_start;
-        if (!paused_) {
-            if (options_.ticks) {
-                // Never past the tick count asked for.
-                dt = std::min(dt, static_cast<double>(*options_.ticks - ticks_run_) * kTickSeconds);
-            }
-            ticks_run_ += static_cast<std::uint64_t>(tree_->advance(dt));
-        }
-        render();
-        present();
-        if (!vsync_ || paused_) {
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frame_start) / freq;
-            const double wait = (paused_ ? 0.1 : kTickSeconds) - spent;
-            if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-        }
+bool App::run_frame() {
+    pump_events();
+    if (quit_) return false;
+    if (options_.ticks && ticks_run_ >= *options_.ticks) return false;
+    if (options_.headless && options_.ticks.has_value()) {
+        // Nobody watches: no frame is drawn but the screenshot's.
+        tree_->tick();
+        ++ticks_run_;
+        return true;
     }
+    const Uint64 frame_start = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(frame_start - last_frame_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    last_frame_ = frame_start;
+    if (!paused_) {
+        if (options_.ticks) {
+            // Never past the tick count asked for.
+            dt = std::min(dt, static_cast<double>(*options_.ticks - ticks_run_) * kTickSeconds);
+        }
+        ticks_run_ += static_cast<std::uint64_t>(tree_->advance(dt));
+    }
+    render();
+    present();
+    return true;
+}
+
+int App::finish_run() {
     if (!options_.screenshot.empty() && !save_screenshot(options_.screenshot)) {
         std::fprintf(stderr, "deephaul: could not write the screenshot %s: %s\n",
                      options_.screenshot.string().c_str(), SDL_GetError());
         return 1;
     }
     return 0;
+}
+
+int App::run() {
+    if (!ok()) return 1;
+    last_frame_ = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+    run_in_browser([this] { return run_frame(); }, [this] { return finish_run(); });
+#else
+    const bool flat_out = options_.headless && options_.ticks.has_value();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (Uint64 frame_start = last_frame_; run_frame(); frame_start = SDL_GetPerformanceCounter()) {
+        if (flat_out || (vsync_ && !paused_)) continue;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frame_start) / freq;
+        const double wait = (paused_ ? 0.1 : kTickSeconds) - spent;
+        if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    }
+#endif
+    return finish_run();
 }
 
 }  // namespace engine

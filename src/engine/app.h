@@ -113,6 +113,12 @@ class App {
     /// Runs until quit, or until the tick count of the options is reached; writes the screenshot then.
     /// Returns the exit code: 0, or 1 when the screenshot could not be written.
     int run();
+    /// One frame of run(): the events, the ticks due since the last frame, the drawing. False once the
+    /// run is over (quit, or the tick count reached). The desktop's loop calls it and then waits for
+    /// the next frame; in the browser the browser calls it at each of its frames.
+    bool run_frame();
+    /// What run() does once the frames are over: the screenshot asked for. The exit code.
+    int finish_run();
 
     /// Handles every pending SDL event: quit, window changes, F11, focus; input goes to the tree.
     void pump_events();
@@ -162,6 +168,7 @@ class App {
     bool paused_ = false;
     bool quit_ = false;
     std::uint64_t ticks_run_ = 0;
+    Uint64 last_frame_ = 0;  // the performance counter at the last frame's start
     bool pads_started_ = false;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;  // owned; closed in ~App
 };

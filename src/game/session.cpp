@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/app.h"
+#include "engine/browser.h"
 #include "engine/focus.h"
 #include "engine/text_entry.h"
 #include "engine/random.h"
@@ -96,6 +97,11 @@ class Session {
     bool over() const;
     void run_headless();
     void run_window();
+    /// One frame of a windowed run: the events, the ticks due, the drawing; false once it is over.
+    bool window_frame();
+    /// Runs one part of the session; a fault ends it with the fault's exit code, said on stderr.
+    template <class F>
+    int guarded(F&& step);
     void step();
     void finish();
 
@@ -108,16 +114,40 @@ class Session {
     bool recording_ = false;
     Recorder recorder_;
     std::unique_ptr<autoplay::Bot> bot_;
+    Uint64 last_frame_ = 0;  // the performance counter at the last frame's start (windowed runs)
+    double backlog_ = 0;     // seconds of play due but not yet ticked (windowed runs)
+#ifdef __EMSCRIPTEN__
+    int code_ = 0;  // a fault's exit code, once a frame met one
+#endif
 };
 
 int Session::run() {
+    int code = guarded([this] { start(); });
+    if (code != 0) return code;
+    if (app_.options().headless) {
+        code = guarded([this] { run_headless(); });
+    } else {
+        last_frame_ = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+        // The browser runs the frames; the session ends in the last one.
+        engine::run_in_browser(
+            [this] {
+                bool more = false;
+                code_ = guarded([&] { more = window_frame(); });
+                return more && code_ == 0;
+            },
+            [this] { return code_ != 0 ? code_ : guarded([this] { finish(); }); });
+#else
+        code = guarded([this] { run_window(); });
+#endif
+    }
+    return code != 0 ? code : guarded([this] { finish(); });
+}
+
+template <class F>
+int Session::guarded(F&& step) {
     try {
-        start();
-        if (app_.options().headless)
-            run_headless();
-        else
-            run_window();
-        finish();
+        step();
         return 0;
     } catch (const RunFault& f) {
         std::fprintf(stderr, "deephaul: %s\n", f.message.c_str());
@@ -300,31 +330,33 @@ void Session::run_headless() {
     }
 }
 
-void Session::run_window() {
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    double backlog = 0;
+bool Session::window_frame() {
+    app_.pump_events();
+    if (over()) return false;
     constexpr int kMaxCatchUp = 4;
-    while (true) {
-        app_.pump_events();
-        if (over()) break;
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = static_cast<double>(now - last) / static_cast<double>(freq);
-        last = now;
-        if (!app_.paused()) {
-            backlog += dt;
-            int ran = 0;
-            while (backlog >= engine::kTickSeconds && ran < kMaxCatchUp && !over()) {
-                backlog -= engine::kTickSeconds;
-                step();
-                ++ran;
-            }
-            // A slow machine slows the game rather than piling up ticks.
-            if (backlog >= engine::kTickSeconds) backlog = 0;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt = static_cast<double>(now - last_frame_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    last_frame_ = now;
+    if (!app_.paused()) {
+        backlog_ += dt;
+        int ran = 0;
+        while (backlog_ >= engine::kTickSeconds && ran < kMaxCatchUp && !over()) {
+            backlog_ -= engine::kTickSeconds;
+            step();
+            ++ran;
         }
-        app_.render();
-        app_.present();
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+        // A slow machine slows the game rather than piling up ticks.
+        if (backlog_ >= engine::kTickSeconds) backlog_ = 0;
+    }
+    app_.render();
+    app_.present();
+    return true;
+}
+
+void Session::run_window() {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (Uint64 start = last_frame_; window_frame(); start = SDL_GetPerformanceCounter()) {
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
         const double wait = (app_.paused() ? 0.1 : engine::kTickSeconds) - spent;
         if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000.0));
     }

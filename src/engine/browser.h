@@ -1,0 +1,23 @@
+#pragma once
+// The browser build's side of the platform: the frame loop that the browser drives, and the data
+// folder kept in the browser's storage. Only the browser build has these.
+#ifdef __EMSCRIPTEN__
+#include <filesystem>
+#include <functional>
+
+namespace engine {
+
+/// Hands the frame loop to the browser: `frame` runs once at each of its animation frames until it
+/// returns false, then `finish` runs and its result, the exit code, goes to the page
+/// (Module.deephaulExit). Never returns: the caller's stack is left as it is, so what it holds lives on
+/// while the browser runs the frames.
+[[noreturn]] void run_in_browser(std::function<bool()> frame, std::function<int()> finish);
+
+/// Called after `file` in the data folder was replaced: the page writes the folder through to the
+/// browser's storage (IndexedDB) and says on the page until it is stored. False when the storage is
+/// known not to keep it (none could be opened, or the last write-through failed): then the save is
+/// reported as failed.
+bool write_through(const std::filesystem::path& file);
+
+}  // namespace engine
+#endif
