@@ -16,7 +16,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core librsvg2-bin sox libsox-fmt-all
   xvfb xauth
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev libfast-float-dev
 )
 
 missing=()

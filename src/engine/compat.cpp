@@ -1,6 +1,6 @@
 #include "engine/compat.h"
 
-#if DEEPHAUL_OWN_FLOAT_CHARS
+#if DEEPHAUL_OWN_FLOAT_CHARS || __has_include(<fast_float/fast_float.h>)
 #include <fast_float/fast_float.h>
 
 #include <cmath>
@@ -12,9 +12,20 @@ namespace engine::float_chars {
 
 namespace {
 
+// A number too large or too small for T is out of range, as std::from_chars has it (fast_float gives
+// infinity or zero), and `value` is then left as it was.
 template <class T>
 std::from_chars_result parse_real(const char* first, const char* last, T& value) {
-    const auto r = fast_float::from_chars(first, last, value);
+    T read{};
+    const auto r = fast_float::from_chars(first, last, read);
+    if (r.ec != std::errc{}) return {r.ptr, r.ec};
+    bool nonzero_digit = false, spelled = false;
+    for (const char* p = first; p != r.ptr && *p != 'e' && *p != 'E'; ++p) {
+        nonzero_digit = nonzero_digit || (*p >= '1' && *p <= '9');
+        spelled = spelled || *p == 'i' || *p == 'I' || *p == 'n' || *p == 'N';
+    }
+    if (!spelled && (std::isinf(read) || (read == 0 && nonzero_digit))) return {r.ptr, std::errc::result_out_of_range};
+    value = read;
     return {r.ptr, r.ec};
 }
 

@@ -39,14 +39,15 @@ using std::experimental::suspend_never;
 
 namespace engine {
 
-#if DEEPHAUL_OWN_FLOAT_CHARS
+// The floating-point half of <charconv>, of our own: fast_float parses, the shortest round trip through
+// printf formats. Used where the library lacks it; built wherever fast_float's header is (its tests run
+// on the desktop too).
 namespace float_chars {
 std::from_chars_result parse(const char* first, const char* last, double& value);
 std::from_chars_result parse(const char* first, const char* last, float& value);
 std::to_chars_result shortest(char* first, char* last, double value);
 std::to_chars_result shortest(char* first, char* last, float value);
 }  // namespace float_chars
-#endif
 
 /// std::from_chars for every arithmetic type: integers in base 10, reals in the general format
 /// (no leading '+' or space; "inf" and "nan" read as such), the same result and errors.
