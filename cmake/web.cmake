@@ -61,8 +61,9 @@ function(deephaul_web_program target)
   file(WRITE ${library_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -lidbfs.js
-    "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS']"
+    "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
     "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}"
+    "SHELL:-s EXPORTED_FUNCTIONS=['_main','_malloc','_free']"
     "SHELL:--preload-file ${DEEPHAUL_ASSET_ROOT}@${installed_assets}"
     "SHELL:--preload-file ${DEEPHAUL_WEB_FONT}@${DEEPHAUL_WEB_FONT}")
   set_target_properties(${target} PROPERTIES SUFFIX ".js" LINK_DEPENDS "${DEEPHAUL_WEB_FONT}")

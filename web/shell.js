@@ -27,6 +27,25 @@
     syncing: false,
     stored: 0,              // write-throughs completed
     readFile: (path) => window.Module.FS.readFile(path, { encoding: 'utf8' }),
+    // The state dump of the game as it stands (a scripted run's format), parsed; null before it runs.
+    stateDump: () => {
+      const M = window.Module;
+      if (!M || !M._deephaul_state_dump || state.status !== 'running') return null;
+      return JSON.parse(M.UTF8ToString(M._deephaul_state_dump()));
+    },
+    // The middle of a widget of the current scene in CSS pixels, [x, y]; null when it is not there.
+    widgetCentre: (path) => {
+      const M = window.Module;
+      if (!M || !M._deephaul_widget_centre || state.status !== 'running') return null;
+      const bytes = M.lengthBytesUTF8(path) + 1;
+      const at = M._malloc(bytes);
+      M.stringToUTF8(path, at, bytes);
+      const text = M.UTF8ToString(M._deephaul_widget_centre(at));
+      M._free(at);
+      if (!text) return null;
+      const k = canvas.clientWidth > 0 ? canvas.clientWidth / canvas.width : 1;
+      return text.split(' ').map((v) => Number(v) * k);
+    },
   };
 
   function keep(list, value, cap) {
@@ -201,7 +220,7 @@
     state.frames += 1;
     if (state.firstFrameMs === null) {
       state.firstFrameMs = now;
-      state.status = 'running';
+      if (state.status === 'loading') state.status = 'running';
       console.log('deephaul-first-frame ' + now.toFixed(1));
       show('loading', false);
     }

@@ -395,11 +395,13 @@ void App::handle_window_event(const SDL_WindowEvent& e) {
             update_screen_size();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-#ifdef __EMSCRIPTEN__
-        case SDL_WINDOWEVENT_HIDDEN:  // the page's tab went to the background
-#endif
             pause_while_away();
             break;
+#ifdef __EMSCRIPTEN__
+        case SDL_WINDOWEVENT_HIDDEN:  // the page's tab went to the background (SDL says so at start too)
+            if (page_hidden()) pause_while_away();
+            break;
+#endif
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             paused_ = false;
             break;

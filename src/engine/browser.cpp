@@ -53,5 +53,9 @@ bool write_through(const std::filesystem::path& file) {
                       file.string().c_str()) != 0;
 }
 
+bool page_hidden() {
+    return EM_ASM_INT({ return document.hidden ? 1 : 0; }) != 0;
+}
+
 }  // namespace engine
 #endif

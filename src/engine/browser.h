@@ -9,8 +9,9 @@ namespace engine {
 
 /// Hands the frame loop to the browser: `frame` runs once at each of its animation frames until it
 /// returns false, then `finish` runs and its result, the exit code, goes to the page
-/// (Module.deephaulExit). Never returns: the caller's stack is left as it is, so what it holds lives on
-/// while the browser runs the frames.
+/// (Module.deephaulExit). Never returns. What the frames use must outlive the call: main's own locals do
+/// (the stack unwinds to main's frame, not past it), locals of the functions between main and this
+/// call do not.
 [[noreturn]] void run_in_browser(std::function<bool()> frame, std::function<int()> finish);
 
 /// Called after `file` in the data folder was replaced: the page writes the folder through to the
@@ -18,6 +19,9 @@ namespace engine {
 /// known not to keep it (none could be opened, or the last write-through failed): then the save is
 /// reported as failed.
 bool write_through(const std::filesystem::path& file);
+
+/// True while the page's tab is in the background (document.hidden).
+bool page_hidden();
 
 }  // namespace engine
 #endif

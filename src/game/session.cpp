@@ -385,8 +385,15 @@ void Session::finish() {
 }  // namespace
 
 int run_session(engine::App& app, const SessionOptions& options) {
+#ifdef __EMSCRIPTEN__
+    // The browser runs the session's frames after this call has gone: the session outlives it.
+    static std::unique_ptr<Session> session;
+    session = std::make_unique<Session>(app, options);
+    return session->run();
+#else
     Session session(app, options);
     return session.run();
+#endif
 }
 
 std::string check_writable(const std::filesystem::path& file) {

@@ -59,7 +59,7 @@ class Browser:
 
     def __init__(self, width, height, profile=None, chromium="chromium"):
         self.own_profile = profile is None
-        self.profile = profile or tempfile.mkdtemp(prefix="deephaul-web-")
+        self.profile = profile or temp_profile()
         args = [shutil.which(chromium) or chromium, "--headless=new", "--disable-gpu", "--enable-unsafe-swiftshader",
                 "--use-gl=angle", "--use-angle=swiftshader",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -70,24 +70,72 @@ class Browser:
                 "--window-size=%d,%d" % (width, height), "about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
-        self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
+        if os.path.exists(port_file):
+            os.remove(port_file)  # an earlier browser's on the same profile
+        self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.time() + 30
         while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
             if time.time() > deadline or self.proc.poll() is not None:
                 self.close()
                 raise Fault("chromium did not start")
             time.sleep(0.05)
-        port = int(open(port_file).read().split()[0])
-        targets = json.load(urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port, timeout=10))
-        page = next(t for t in targets if t["type"] == "page")
-        self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=60, suppress_origin=True)
+        self.port = int(open(port_file).read().split()[0])
+        targets = json.load(urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port, timeout=10))
+        self.page = Page(next(t for t in targets if t["type"] == "page")["webSocketDebuggerUrl"])
+        self.page.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1,
+                       mobile=False)
+
+    def __getattr__(self, name):  # the first tab's calls, on the browser itself
+        page = self.__dict__.get("page")
+        if page is None:
+            raise AttributeError(name)
+        return getattr(page, name)
+
+    def attach(self, target_id):
+        """A page of its own for another tab of this browser."""
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            targets = json.load(urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port, timeout=10))
+            for t in targets:
+                if t.get("id") == target_id and t.get("webSocketDebuggerUrl"):
+                    return Page(t["webSocketDebuggerUrl"])
+            time.sleep(0.1)
+        raise Fault("no tab %s" % target_id)
+
+    def close(self):
+        try:
+            if "page" in self.__dict__:
+                self.page.ws.close()
+        finally:
+            if self.proc.poll() is None:
+                self.proc.terminate()
+                try:
+                    self.proc.wait(10)
+                except subprocess.TimeoutExpired:
+                    self.proc.kill()
+                    self.proc.wait()
+            if self.own_profile:
+                shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def temp_profile():
+    """A browser profile folder to share between browsers started one after the other."""
+    return tempfile.mkdtemp(prefix="deephaul-web-")
+
+
+class Page:
+    """One tab, driven over its DevTools connection."""
+
+    def __init__(self, ws_url):
+        self.ws = websocket.create_connection(ws_url, timeout=60, suppress_origin=True)
         self.next_id = 0
         self.console = []
         self.events = []
         self.call("Runtime.enable")
         self.call("Page.enable")
-        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=False)
+        # A headless tab never has the focus a player's tab has; without it the game would pause.
+        self.call("Emulation.setFocusEmulationEnabled", enabled=True)
 
     # ---- the protocol
     def _handle(self, msg):
@@ -140,19 +188,28 @@ class Browser:
         raise Fault("timed out after %.0f s waiting for %s" % (timeout, what or expression))
 
     # ---- the page
-    def open(self, url):
+    def open(self, url, timeout=30):
+        """Navigates and waits for the new document (the old one is marked, so it is not mistaken for it)."""
+        self.eval("window.__deephaul_left = true")
         self.call("Page.navigate", url=url)
+        self.wait_for("!window.__deephaul_left && document.readyState !== 'loading'", timeout, "the page " + url)
 
-    def reload(self):
+    def reload(self, timeout=30):
+        self.eval("window.__deephaul_left = true")
         self.call("Page.reload", ignoreCache=True)
+        self.wait_for("!window.__deephaul_left && document.readyState !== 'loading'", timeout, "the reloaded page")
 
     def set_size(self, width, height, scale=1, touch=False):
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=scale,
                   mobile=touch, screenWidth=width, screenHeight=height)
         self.call("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=5 if touch else 1)
 
-    def screenshot(self, path):
-        data = self.call("Page.captureScreenshot", format="png")["data"]
+    def screenshot(self, path, css_size=None, scale=1.0):
+        """A PNG of the page; with css_size (w, h) at `scale` device pixels per CSS pixel."""
+        params = {"format": "png"}
+        if css_size:
+            params["clip"] = {"x": 0, "y": 0, "width": css_size[0], "height": css_size[1], "scale": scale}
+        data = self.call("Page.captureScreenshot", **params)["data"]
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
         return path
@@ -204,17 +261,3 @@ class Browser:
         self.pump(0.08)
         self.touch("touchEnd", [])
 
-    def close(self):
-        try:
-            if getattr(self, "ws", None):
-                self.ws.close()
-        finally:
-            if self.proc.poll() is None:
-                self.proc.terminate()
-                try:
-                    self.proc.wait(10)
-                except subprocess.TimeoutExpired:
-                    self.proc.kill()
-                    self.proc.wait()
-            if self.own_profile:
-                shutil.rmtree(self.profile, ignore_errors=True)
