@@ -214,7 +214,53 @@
     if (lastStart) keep(state.frameGapMs, frameStart - lastStart, 4000);
     lastStart = frameStart;
   }
+  // ---- a phone's keyboard: a text field of the page holds the focus while the game takes text, and
+  // what the keyboard types there goes to the game (a real key's own events reach the game themselves)
+  const field = document.createElement('input');
+  field.type = 'text';
+  field.setAttribute('autocomplete', 'off');
+  field.setAttribute('autocapitalize', 'off');
+  field.setAttribute('autocorrect', 'off');
+  field.setAttribute('spellcheck', 'false');
+  field.setAttribute('aria-hidden', 'true');
+  field.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0;' +
+                        'font-size:16px;z-index:-1;';
+  document.body.appendChild(field);
+  const SENTINEL = ' ';  // something to delete, so that a Backspace on an empty field is seen
+  field.value = SENTINEL;
+  let keyTook = false;
+  field.addEventListener('keydown', (e) => {
+    keyTook = e.keyCode !== 229 && (e.key === 'Backspace' || (e.key && e.key.length === 1));
+  });
+  field.addEventListener('input', (e) => {
+    const M = window.Module;
+    const value = field.value;
+    field.value = SENTINEL;
+    if (keyTook) { keyTook = false; return; }
+    if (!M || !M._deephaul_type_text) return;
+    if (value.length < SENTINEL.length || (e.inputType && e.inputType.startsWith('delete'))) {
+      M._deephaul_press_key(8);
+      return;
+    }
+    const text = value.startsWith(SENTINEL) ? value.slice(SENTINEL.length) : value;
+    if (!text) return;
+    const bytes = M.lengthBytesUTF8(text) + 1;
+    const at = M._malloc(bytes);
+    M.stringToUTF8(text, at, bytes);
+    M._deephaul_type_text(at);
+    M._free(at);
+  });
+  const touchScreen = window.matchMedia && window.matchMedia('(pointer: coarse)');
+  function followTextInput() {
+    const M = window.Module;
+    if (!touchScreen || !touchScreen.matches || !M || !M._deephaul_text_input_active) return;
+    const wanted = M._deephaul_text_input_active() !== 0;
+    if (wanted && document.activeElement !== field) field.focus({ preventScroll: true });
+    else if (!wanted && document.activeElement === field) field.blur();
+  }
+
   function postMainLoop() {
+    followTextInput();
     const now = performance.now();
     keep(state.frameWorkMs, now - frameStart, 4000);
     state.frames += 1;

@@ -1,9 +1,11 @@
 #include "engine/browser.h"
 
 #ifdef __EMSCRIPTEN__
+#include <SDL2/SDL.h>
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -58,4 +60,45 @@ bool page_hidden() {
 }
 
 }  // namespace engine
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int deephaul_text_input_active() {
+    return SDL_IsTextInputActive() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void deephaul_type_text(const char* utf8) {
+    if (utf8 == nullptr) return;
+    const std::size_t n = std::strlen(utf8);
+    // SDL's event holds a short text: whole characters, as many as fit, to each event.
+    for (std::size_t at = 0; at < n;) {
+        std::size_t end = at;
+        while (end < n) {
+            std::size_t next = end + 1;
+            while (next < n && (static_cast<unsigned char>(utf8[next]) & 0xC0) == 0x80) ++next;
+            if (next - at > SDL_TEXTINPUTEVENT_TEXT_SIZE - 1) break;
+            end = next;
+        }
+        if (end == at) break;  // a character longer than an event: not text
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::memcpy(e.text.text, utf8 + at, end - at);
+        SDL_PushEvent(&e);
+        at = end;
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void deephaul_press_key(int sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+}  // extern "C"
 #endif

@@ -24,4 +24,19 @@ bool write_through(const std::filesystem::path& file);
 bool page_hidden();
 
 }  // namespace engine
+
+// For the page's shell: a phone's own keyboard types through a text field of the page, whose text and
+// deletions come in here as SDL's events of typed text and of the Backspace key.
+extern "C" {
+/// 1 while the game takes typed text (a text field has focus), else 0.
+int deephaul_text_input_active();
+/// Text typed on the page's field, as UTF-8.
+void deephaul_type_text(const char* utf8);
+/// A key pressed and let go (an SDL key code, e.g. 8 for Backspace, 13 for Return).
+void deephaul_press_key(int sym);
+}
+
+namespace engine {
+
+}  // namespace engine
 #endif

@@ -146,6 +146,12 @@ class Page:
         elif method == "Runtime.exceptionThrown":
             d = msg["params"]["exceptionDetails"]
             self.console.append("exception: " + d.get("exception", {}).get("description", d.get("text", "")))
+        elif method == "Page.javascriptDialogOpening":
+            # A page left while a save is on its way asks first; the tests wait for their saves and go on.
+            self.next_id += 1
+            self.ws.send(json.dumps({"id": self.next_id, "method": "Page.handleJavaScriptDialog",
+                                     "params": {"accept": True}}))
+            self.events.append(msg)
         elif method:
             self.events.append(msg)
 

@@ -4,7 +4,8 @@
 At 1280x720 a new player signs in by keys, opens day 0 from the menu by keys, plays a scripted dive to
 its result screen (the state dump is checked as the desktop's end-to-end test checks it), and after a
 reload is still signed in, with the day and the settings kept. At 844x390 with touch (device pixel
-ratio 3) the diver is steered by a held finger and dives by a tap on the dive button. Screenshots of
+ratio 3) a player signs in by taps and a phone's keyboard, the diver is steered by a held finger and
+dives by a tap on the dive button. Screenshots of
 the sign-in screen, a dive and the result at both sizes go to --shots (a blank or one-coloured frame
 fails the test). A second tab of the same browser is told that the game is already open.
 
@@ -217,6 +218,20 @@ def phone(check, server, shots):
         check.equal(b.eval("[document.getElementById('canvas').width, document.getElementById('canvas').height]"),
                     [844 * 3, 390 * 3], "the canvas's pixels at device pixel ratio 3")
         check.that(b.eval("document.getElementById('turn').hidden"), "in landscape nobody is asked to turn the phone")
+        # A sign-in by touch, typed on a phone's keyboard (an input method: text, no key events of its own).
+        form = "SignIn/layer/ui/middle/scroll/body/line/form/"
+        for name, text in (("name", "Thumb"), ("mail", "thumb@phone.test"), ("password", "pass-4242")):
+            x, y = b.eval("deephaul.widgetCentre(%r)" % (form + name))
+            b.tap(x, y)
+            b.pump(0.3)
+            b.call("Input.insertText", text=text)
+            b.pump(0.2)
+        x, y = b.eval("deephaul.widgetCentre(%r)" % (form + "sign_in"))
+        b.tap(x, y)
+        d = wait_scene(b, "front/menu")
+        check.equal([d["profile"]["mail"], d["profile"]["nickname"]], ["thumb@phone.test", "Thumb"],
+                    "signed in by touch and a phone's keyboard")
+        wait_stored(b)
 
         # A dive straight from the query string, steered by touch.
         b.open(server.url + "?day=0&seed=4")
