@@ -68,11 +68,21 @@ function(deephaul_web_program target)
     "SHELL:--preload-file ${DEEPHAUL_WEB_FONT}@${DEEPHAUL_WEB_FONT}")
   set_target_properties(${target} PROPERTIES SUFFIX ".js" LINK_DEPENDS "${DEEPHAUL_WEB_FONT}")
   add_dependencies(${target} deephaul_assets)
-  # The page and its shell, and the font's licence (it travels with the font).
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/index.html
-      ${PROJECT_SOURCE_DIR}/web/shell.js $<TARGET_FILE_DIR:${target}>
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/doc/fonts-dejavu-core/copyright
-      $<TARGET_FILE_DIR:${target}>/DejaVu-LICENSE.txt
-    VERBATIM)
+  # The page and its shell, and the font's licence (it travels with the font), copied whenever they change.
+  set(page_files)
+  foreach(pair "web/index.html=index.html" "web/shell.js=shell.js")
+    string(REPLACE "=" ";" pair ${pair})
+    list(GET pair 0 from)
+    list(GET pair 1 to)
+    add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${to}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/${from} ${CMAKE_CURRENT_BINARY_DIR}/${to}
+      DEPENDS ${PROJECT_SOURCE_DIR}/${from} VERBATIM)
+    list(APPEND page_files ${CMAKE_CURRENT_BINARY_DIR}/${to})
+  endforeach()
+  set(licence /usr/share/doc/fonts-dejavu-core/copyright)
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/DejaVu-LICENSE.txt
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${licence} ${CMAKE_CURRENT_BINARY_DIR}/DejaVu-LICENSE.txt
+    DEPENDS ${licence} VERBATIM)
+  add_custom_target(${target}_page ALL DEPENDS ${page_files} ${CMAKE_CURRENT_BINARY_DIR}/DejaVu-LICENSE.txt)
+  add_dependencies(${target} ${target}_page)
 endfunction()

@@ -292,8 +292,14 @@
     preRun: [mountStorage, fetchScript],
     preMainLoop: preMainLoop,
     postMainLoop: postMainLoop,
-    onAbort: (what) => fail('The game stopped', 'Something went wrong inside it. Reload the page to start it again.',
-                            String(what) + '\n' + state.log.slice(-8).join('\n')),
+    onAbort: (what) => {
+      const detail = String(what) + '\n' + state.log.slice(-8).join('\n');
+      if (state.status === 'loading') {
+        fail('The game could not be loaded', 'Its module (deephaul.wasm) did not arrive or could not start. Check the connection and reload.', detail);
+      } else {
+        fail('The game stopped', 'Something went wrong inside it. Reload the page to start it again.', detail);
+      }
+    },
     deephaulExit: finished,
     // Called by the game after each file it replaced in its data folder; 0 when the storage cannot keep it.
     deephaulWriteThrough: () => {

@@ -16,6 +16,7 @@ import os
 import shutil
 import struct
 import sys
+import tempfile
 import time
 import zlib
 
@@ -281,6 +282,29 @@ def phone(check, server, shots):
         b.close()
 
 
+def broken(check, build):
+    """A server without the data pack, the module or its script: the page says so in words."""
+    print("missing files", flush=True)
+    for missing, words in (("deephaul.data", "data"), ("deephaul.wasm", "could not be"), ("deephaul.js", "could not be")):
+        with tempfile.TemporaryDirectory() as folder:
+            for name in ("index.html", "shell.js", "deephaul.js", "deephaul.wasm", "deephaul.data"):
+                if name != missing:
+                    os.symlink(os.path.join(os.path.abspath(build), name), os.path.join(folder, name))
+            server = devtools.Server(folder)
+            b = devtools.Browser(1280, 720)
+            try:
+                b.open(server.url)
+                b.wait_for("window.deephaul && deephaul.status !== 'loading'", 30, "the page without " + missing)
+                title = b.eval("document.getElementById('fault').hidden ? '' : "
+                               "document.getElementById('fault-title').textContent + ' ' + "
+                               "document.getElementById('fault-text').textContent")
+                check.that(b.eval("deephaul.status") == "failed" and words in title,
+                           "without %s the page says: %s" % (missing, title))
+            finally:
+                b.close()
+                server.close()
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--build", default=os.path.join(ROOT, "build-web"))
@@ -300,7 +324,8 @@ def main():
     try:
         for part in (lambda: desktop(check, server, args.shots, profile),
                      lambda: second_tab(check, server, profile),
-                     lambda: phone(check, server, args.shots)):
+                     lambda: phone(check, server, args.shots),
+                     lambda: broken(check, args.build)):
             try:
                 part()
             except devtools.Fault as e:
