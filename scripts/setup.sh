@@ -17,7 +17,7 @@ packages=(
   fonts-dejavu-core librsvg2-bin sox libsox-fmt-all
   abcmidi fluidsynth fluid-soundfont-gm libebur128-dev libvorbis-dev
   xvfb xauth appstream
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev libfast-float-dev
 )
 
 missing=()

@@ -1,4 +1,5 @@
 // Deep Haul: the thin entry point. Everything else lives in deephaul_game.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -29,7 +30,41 @@
 #include "app/run_session.h"
 #include "global/global.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/widgets.h"
+#include "game/state_dump.h"
+#endif
+
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The page asks for the state dump between frames (window.deephaul.stateDump()), so that tests can
+// read a browser run as they read a desktop one.
+engine::App* g_app = nullptr;
+extern "C" EMSCRIPTEN_KEEPALIVE const char* deephaul_state_dump() {
+    static std::string text;
+    text = g_app ? state_dump::text(state_dump::make(g_app->tree(), g_app->ticks_run())) : std::string("null");
+    return text.c_str();
+}
+// The middle of a widget of the current scene ("Game/GUI/skip"), in the canvas's pixels, as "x y";
+// "" when there is no such widget on the screen. Tests tap there.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* deephaul_widget_centre(const char* path) {
+    static std::string text;
+    text.clear();
+    engine::Node* scene = g_app ? g_app->tree().current_scene() : nullptr;
+    std::string p = path ? path : "";
+    if (scene != nullptr && (p == scene->name() || p.starts_with(scene->name() + "/")))
+        p = p.substr(std::min(p.size(), scene->name().size() + 1));
+    engine::Node* node = scene ? (p.empty() ? scene : scene->get_node(p)) : nullptr;
+    if (auto* widget = dynamic_cast<engine::Widget*>(node)) {
+        const engine::Vec2 c = widget->to_global(widget->size * 0.5);
+        text = std::to_string(c.x) + " " + std::to_string(c.y);
+    }
+    return text.c_str();
+}
+#endif
 
 // The scene a --screen option asks for without a script: a front screen, or for "pause" a dive with its
 // pause menu.
@@ -113,6 +148,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     register_game_prefabs();
+#ifdef __EMSCRIPTEN__
+    g_app = &app;
+#endif
     SceneRequestBinding scene_requests(app.tree());
     // Sounds end on the game's own clock, so a run that goes faster than real time hears them end on
     // the same ticks as a real one.

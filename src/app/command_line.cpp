@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "tools/script.h"
+#include "engine/compat.h"
 
 #include <charconv>
 #include <cstdio>
@@ -91,7 +92,7 @@ const Option kOptions[] = {
     {"--zoom", "Z", "the view scale in the actors' scene (with --actors or --lineup), 0.25 to 4 (0.5 looks twice as close)",
      [](CommandLine& cl, std::string_view v) -> std::string {
          double z = 0;
-         const auto res = std::from_chars(v.data(), v.data() + v.size(), z);
+         const auto res = engine::from_chars(v.data(), v.data() + v.size(), z);
          if (res.ec != std::errc{} || res.ptr != v.data() + v.size() || !(z >= 0.25 && z <= 4))
              return "--zoom wants a view scale from 0.25 to 4, not \"" + std::string(v) + "\"";
          cl.zoom = z;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/app.h"
+#include "engine/browser.h"
 #include "engine/focus.h"
 #include "engine/text_entry.h"
 #include "engine/random.h"
@@ -163,6 +164,11 @@ class Session {
     bool over() const;
     void run_headless();
     void run_window();
+    /// One frame of a windowed run: the events, the ticks due, the drawing; false once it is over.
+    void hook_steps();
+    /// Runs one part of the session; a fault ends it with the fault's exit code, said on stderr.
+    template <class F>
+    int guarded(F&& step);
     void step();
     void finish();
 
@@ -177,16 +183,38 @@ class Session {
     bool withholding_ = false;  // the last input went to a password field and was left out
     Recorder recorder_;
     std::unique_ptr<autoplay::Bot> bot_;
+#ifdef __EMSCRIPTEN__
+    int code_ = 0;  // a fault's exit code, once a frame met one
+#endif
 };
 
 int Session::run() {
+    int code = guarded([this] { start(); });
+    if (code != 0) return code;
+    if (app_.options().headless) {
+        code = guarded([this] { run_headless(); });
+    } else {
+#ifdef __EMSCRIPTEN__
+        // The browser runs the frames; the session ends in the last one.
+        hook_steps();
+        engine::run_in_browser(
+            [this] {
+                bool more = false;
+                code_ = guarded([&] { more = app_.frame(); });
+                return more && code_ == 0;
+            },
+            [this] { return code_ != 0 ? code_ : guarded([this] { finish(); }); });
+#else
+        code = guarded([this] { run_window(); });
+#endif
+    }
+    return code != 0 ? code : guarded([this] { finish(); });
+}
+
+template <class F>
+int Session::guarded(F&& step) {
     try {
-        start();
-        if (app_.options().headless)
-            run_headless();
-        else
-            run_window();
-        finish();
+        step();
         return 0;
     } catch (const RunFault& f) {
         std::fprintf(stderr, "deephaul: %s\n", f.message.c_str());
@@ -395,10 +423,14 @@ void Session::run_headless() {
     }
 }
 
-void Session::run_window() {
+void Session::hook_steps() {
     // The app's frames pace the session; each tick a frame runs is the session's step.
     app_.tick_step = [this] { step(); };
     app_.run_over = [this] { return over(); };
+}
+
+void Session::run_window() {
+    hook_steps();
     app_.loop();
     app_.tick_step = nullptr;
     app_.run_over = nullptr;
@@ -427,8 +459,15 @@ void Session::finish() {
 }  // namespace
 
 int run_session(engine::App& app, const SessionOptions& options) {
+#ifdef __EMSCRIPTEN__
+    // The browser runs the session's frames after this call has gone: the session outlives it.
+    static std::unique_ptr<Session> session;
+    session = std::make_unique<Session>(app, options);
+    return session->run();
+#else
     Session session(app, options);
     return session.run();
+#endif
 }
 
 std::string check_writable(const std::filesystem::path& file) {

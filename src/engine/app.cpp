@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/asset_root.h"
+#include "engine/browser.h"
 #include "engine/font.h"
 #include "engine/screen.h"
 #include "engine/sound.h"
@@ -460,6 +461,11 @@ void App::handle_window_event(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             pause_while_away();
             break;
+#ifdef __EMSCRIPTEN__
+        case SDL_WINDOWEVENT_HIDDEN:  // the page's tab went to the background (SDL says so at start too)
+            if (page_hidden()) pause_while_away();
+            break;
+#endif
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             paused_ = false;
             break;
@@ -616,6 +622,15 @@ void App::loop() {
     while (frame()) wait_for_next_frame();
 }
 
+int App::finish_run() {
+    if (!options_.screenshot.empty() && !save_screenshot(options_.screenshot)) {
+        std::fprintf(stderr, "deephaul: could not write the screenshot %s: %s\n",
+                     options_.screenshot.string().c_str(), SDL_GetError());
+        return 1;
+    }
+    return 0;
+}
+
 int App::run() {
     if (!ok()) return 1;
     if (options_.headless && options_.ticks) {
@@ -627,15 +642,15 @@ int App::run() {
             tree_->tick();
             ++ticks_run_;
         }
-    } else {
-        loop();
+        return finish_run();
     }
-    if (!options_.screenshot.empty() && !save_screenshot(options_.screenshot)) {
-        std::fprintf(stderr, "deephaul: could not write the screenshot %s: %s\n",
-                     options_.screenshot.string().c_str(), SDL_GetError());
-        return 1;
-    }
-    return 0;
+#ifdef __EMSCRIPTEN__
+    // The browser calls the frames at its own pace; the run ends in the last one.
+    run_in_browser([this] { return frame(); }, [this] { return finish_run(); });
+#else
+    loop();
+#endif
+    return finish_run();
 }
 
 }  // namespace engine

@@ -131,6 +131,8 @@ class App {
     /// Returns the exit code: 0, or 1 when the screenshot could not be written. A headless run with a
     /// tick count runs its ticks flat out and draws no frame but the screenshot; any other run is loop().
     int run();
+    /// What run() does once the frames are over: the screenshot asked for. The exit code.
+    int finish_run();
 
     /// One frame: the pending events (once), the ticks due by now (see FramePacer: at 60 Hz one a
     /// frame), then the picture drawn and presented. False once the run is over (nothing drawn then).

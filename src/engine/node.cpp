@@ -4,6 +4,7 @@
 
 #include "engine/guarded.h"
 #include "engine/scene_tree.h"
+#include "engine/compat.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ struct Registry {
     std::size_t live = 0;
 };
 // Constant-initialised, so the lookups made for every handle on every tick pay no guard.
-constinit Registry g_registry;
+DEEPHAUL_CONSTINIT Registry g_registry;
 Registry& registry() {
     return g_registry;
 }

@@ -39,8 +39,14 @@ Vec2 from_b2(b2Vec2 p) {
     return {double(p.x) * kPixelsPerMeter, double(p.y) * kPixelsPerMeter};
 }
 
+// Box2D's user data is one pointer-sized word. With 64-bit pointers it holds the packed id itself; with
+// 32-bit ones (the browser build, older phones) it points at the id the object keeps for its body, which
+// lives as long as the body does.
+constexpr bool kIdFitsPointer = sizeof(uintptr_t) >= sizeof(uint64_t);
 NodeId id_of(b2Body* b) {
-    return NodeId::unpack(b->GetUserData().pointer);
+    const uintptr_t word = b->GetUserData().pointer;
+    if constexpr (kIdFitsPointer) return NodeId::unpack(word);
+    return word != 0 ? *reinterpret_cast<const NodeId*>(word) : NodeId{};
 }
 NodeId id_of(b2Fixture* f) {
     return id_of(f->GetBody());
@@ -451,7 +457,9 @@ void PhysicsWorld::add_object(CollisionObject& obj) {
     def.angle = float(gr);
     def.fixedRotation = true;  // the heading is the node's rotation, never spun by contacts
     def.linearDamping = 0.0f;
-    def.userData.pointer = uintptr_t(obj.id().packed());
+    obj.body_id_ = obj.id();
+    def.userData.pointer =
+        kIdFitsPointer ? uintptr_t(obj.id().packed()) : reinterpret_cast<uintptr_t>(&obj.body_id_);
     obj.body_ = world_->CreateBody(&def);
     if (!obj.body_) return;  // a locked world: cannot happen outside callbacks
     obj.world_ = this;

@@ -86,6 +86,7 @@ class CollisionObject : public Node2D {
     uint32_t layer_ = 1;
     uint32_t mask_ = 1;
     b2Body* body_ = nullptr;  // owned by the Box2D world
+    NodeId body_id_;          // what body_'s user data points at where a pointer cannot hold the id (32-bit)
     PhysicsWorld* world_ = nullptr;
     std::size_t world_slot_ = 0;
     Vec2 fixture_scale_{1.0, 1.0};  // the node's world scale when its body was made

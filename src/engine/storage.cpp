@@ -21,6 +21,8 @@
 #include <unistd.h>
 #endif
 
+#include "engine/browser.h"
+
 namespace engine {
 namespace fs = std::filesystem;
 
@@ -348,7 +350,11 @@ bool write_file_atomic_impl(const fs::path& target, std::string_view bytes) {
         return false;
     }
     sync_directory(dir);
+#ifdef __EMSCRIPTEN__
+    return write_through(target);  // the browser keeps the data folder in its own storage
+#else
     return true;
+#endif
 #else
     std::error_code ec;
     const fs::path temp = dir / temp_name(name, counter.fetch_add(1));

@@ -67,13 +67,13 @@ void Task::destroy() {
     std::shared_ptr<State> s = std::move(state_);
     s->alive = false;
     if (s->handle) {
-        std::coroutine_handle<> h = s->handle;
+        coro::coroutine_handle<> h = s->handle;
         s->handle = {};
         h.destroy();  // the promise's own reference to the state goes with it
     }
 }
 
-void TimerAwaiter::await_suspend(std::coroutine_handle<Task::promise_type> h) {
+void TimerAwaiter::await_suspend(coro::coroutine_handle<Task::promise_type> h) {
     std::weak_ptr<Task::State> weak = h.promise().state;
     Timer* t = timer;
     auto conn = std::make_shared<Connection>();
@@ -101,7 +101,7 @@ void resume_after_running_frame(SceneTree* tree, const std::weak_ptr<Task::State
 }
 }  // namespace
 
-void TickAwaiter::await_suspend(std::coroutine_handle<Task::promise_type> h) {
+void TickAwaiter::await_suspend(coro::coroutine_handle<Task::promise_type> h) {
     resume_after_running_frame(tree, h.promise().state);
 }
 

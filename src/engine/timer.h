@@ -1,11 +1,11 @@
 #pragma once
 // Timer: a restartable countdown in game time, and Task: a step that can wait on timers and ticks.
-#include <coroutine>
 #include <exception>
 #include <memory>
 
 #include "engine/node.h"
 #include "engine/signal.h"
+#include "engine/compat.h"
 
 namespace engine {
 
@@ -46,18 +46,18 @@ class Timer : public Node {
 class Task {
   public:
     struct State {
-        std::coroutine_handle<> handle;
+        coro::coroutine_handle<> handle;
         bool alive = true;
         bool done = false;
     };
     struct promise_type {
         std::shared_ptr<State> state = std::make_shared<State>();
         Task get_return_object() {
-            state->handle = std::coroutine_handle<promise_type>::from_promise(*this);
+            state->handle = coro::coroutine_handle<promise_type>::from_promise(*this);
             return Task(state);
         }
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept {
+        coro::suspend_never initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept {
             state->done = true;
             return {};
         }
@@ -101,7 +101,7 @@ class SceneTree;
 struct TimerAwaiter {
     Timer* timer;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Task::promise_type> h);
+    void await_suspend(coro::coroutine_handle<Task::promise_type> h);
     void await_resume() const noexcept {}
 };
 /// Awaitable: resumes at the end of the next frame of the tree (one tick later), or of the first frame
@@ -109,7 +109,7 @@ struct TimerAwaiter {
 struct TickAwaiter {
     SceneTree* tree;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Task::promise_type> h);
+    void await_suspend(coro::coroutine_handle<Task::promise_type> h);
     void await_resume() const noexcept {}
 };
 

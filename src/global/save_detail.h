@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/compat.h"
+
 namespace save_detail {
 
 using OrderedJson = nlohmann::ordered_json;
@@ -25,7 +27,7 @@ inline OrderedJson number(double value) {
     return value;
 }
 
-// The library's own number printing is not always the shortest; std::to_chars is, and reads back
+// The library's own number printing is not always the shortest; engine::to_chars (std::to_chars where the library has it) is, and reads back
 // exactly. Everything else is printed by the library.
 inline void append_json(std::string& out, const OrderedJson& value) {
     if (value.is_object()) {
@@ -46,7 +48,7 @@ inline void append_json(std::string& out, const OrderedJson& value) {
         out.push_back(']');
     } else if (value.is_number_float() && std::isfinite(value.get<double>())) {
         char text[64];
-        const auto end = std::to_chars(text, text + sizeof text, value.get<double>()).ptr;
+        const auto end = engine::to_chars(text, text + sizeof text, value.get<double>()).ptr;
         out.append(text, end);
     } else {
         out.append(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));

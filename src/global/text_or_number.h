@@ -9,6 +9,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/compat.h"
+
 class TextOrNumber {
 public:
     TextOrNumber() = default;
@@ -23,7 +25,7 @@ public:
         if (const double* n = std::get_if<double>(&value_)) return *n;
         const std::string& t = std::get<std::string>(value_);
         double out = 0;
-        const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+        const auto [end, ec] = engine::from_chars(t.data(), t.data() + t.size(), out);
         if (ec != std::errc() || end != t.data() + t.size() || t.empty() || !std::isfinite(out)) return std::nullopt;
         return out;
     }

@@ -7,6 +7,7 @@
 #include "engine/storage.h"
 #include "tools/store_fields.h"
 #include "global/global.h"
+#include "engine/compat.h"
 
 namespace script {
 namespace {
@@ -56,7 +57,7 @@ std::vector<Word> split(std::string_view s) {
 template <class T>
 std::optional<T> parse_number(std::string_view s) {
     T v{};
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    const auto [end, ec] = engine::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
     if constexpr (std::is_floating_point_v<T>) {
         if (!std::isfinite(v)) return std::nullopt;
@@ -291,7 +292,7 @@ bool cut(std::string_view raw, Line& l) {
 
 std::string shortest(double v) {
     char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    const auto end = engine::to_chars(text, text + sizeof text, v).ptr;
     return std::string(text, end);
 }
 

@@ -25,6 +25,7 @@
 #include "object/diver/diver.h"
 #include "object/ship/bullet/bullet.h"
 #include "object/ship/ship.h"
+#include "engine/compat.h"
 
 namespace state_dump {
 namespace {
@@ -45,7 +46,7 @@ std::string type_of(const engine::Node& node) {
 // A colour channel as the shortest decimal that names the same float (0.1, not 0.10000000149).
 Json channel(float v) {
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    const auto end = engine::to_chars(text, text + sizeof text, v).ptr;
     return save_detail::number(std::strtod(std::string(text, end).c_str(), nullptr));
 }
 

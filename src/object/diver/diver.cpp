@@ -19,6 +19,7 @@
 #include "object/diver/diver_look.h"
 #include "object/pickup.h"
 #include "object/particles.h"
+#include "engine/compat.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ std::string number_text(double v) {
         return std::to_string(static_cast<long long>(v));
     }
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    const auto res = engine::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, res.ptr);
 }
 

@@ -1,0 +1,392 @@
+// Deep Haul's page shell: starts the WebAssembly build of the game in the page's canvas, passes it the
+// page's query string as its command line, keeps its data folder in the browser's storage, and says in
+// words what went wrong when something did. What the page learns is kept in window.deephaul (read by
+// tests/web) and written to the console.
+'use strict';
+(function () {
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('canvas');
+  const DATA_ROOT = '/libsdl';             // SDL keeps the game's data folder below it
+  const DUMP_PATH = '/tmp/deephaul-dump.json';
+  const KEEP_LINES = 400;
+
+  const state = window.deephaul = {
+    status: 'loading',      // loading, running, exited, failed, refused
+    arguments: [],
+    exitCode: null,
+    dump: null,             // the state dump of a scripted run, parsed
+    dumpText: null,
+    log: [],                // the game's last lines on stdout and stderr
+    fault: null,
+    firstFrameMs: null,     // from the page's start to the first drawn frame
+    frames: 0,
+    frameWorkMs: [],        // time spent in each of the last frames
+    frameGapMs: [],         // time from one frame's start to the next
+    storage: 'opening',     // opening, ok, unavailable
+    storeFault: null,
+    syncing: false,
+    stored: 0,              // write-throughs completed
+    readFile: (path) => window.Module.FS.readFile(path, { encoding: 'utf8' }),
+    // The state dump of the game as it stands (a scripted run's format), parsed; null before it runs.
+    stateDump: () => {
+      const M = window.Module;
+      if (!M || !M._deephaul_state_dump || state.status !== 'running') return null;
+      return JSON.parse(M.UTF8ToString(M._deephaul_state_dump()));
+    },
+    // The middle of a widget of the current scene in CSS pixels, [x, y]; null when it is not there.
+    widgetCentre: (path) => {
+      const M = window.Module;
+      if (!M || !M._deephaul_widget_centre || state.status !== 'running') return null;
+      const bytes = M.lengthBytesUTF8(path) + 1;
+      const at = M._malloc(bytes);
+      M.stringToUTF8(path, at, bytes);
+      const text = M.UTF8ToString(M._deephaul_widget_centre(at));
+      M._free(at);
+      if (!text) return null;
+      const k = canvas.clientWidth > 0 ? canvas.clientWidth / canvas.width : 1;
+      return text.split(' ').map((v) => Number(v) * k);
+    },
+  };
+
+  function keep(list, value, cap) {
+    list.push(value);
+    if (list.length > cap) list.splice(0, list.length - cap);
+  }
+
+  function show(id, on) { $(id).hidden = !on; }
+
+  function fail(title, text, detail) {
+    if (state.status === 'failed') return;
+    state.status = 'failed';
+    state.fault = title + ': ' + text + (detail ? ' (' + detail + ')' : '');
+    console.error('deephaul-fault ' + state.fault);
+    $('fault-title').textContent = title;
+    $('fault-text').textContent = text;
+    const lines = detail || '';
+    $('fault-detail').textContent = lines;
+    show('fault-detail', lines !== '');
+    show('loading', false);
+    show('fault', true);
+  }
+
+  let noticeTimer = 0;
+  function notice(text, ms) {
+    const el = $('notice');
+    el.textContent = text;
+    el.hidden = false;
+    clearTimeout(noticeTimer);
+    if (ms) noticeTimer = setTimeout(() => { el.hidden = true; }, ms);
+  }
+
+  // ---- what the browser must have
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    fail('This browser cannot run Deep Haul', 'It has no WebAssembly. Try a current Chrome, Firefox, Safari or Edge.');
+    return;
+  }
+  const probe = document.createElement('canvas');
+  const webgl = !!(probe.getContext('webgl2') || probe.getContext('webgl'));
+  if (!webgl) {
+    notice('WebGL is not available in this browser: the game draws without it, more slowly.', 8000);
+  }
+
+  // ---- the command line, from the query string: ?day=3&seed=7 is --day 3 --seed 7, ?sandbox is --sandbox
+  const params = new URLSearchParams(location.search);
+  const args = [];
+  let scriptName = null;
+  let dumpPath = null;
+  for (const [key, value] of params) {
+    if (!/^[a-z][a-z0-9-]*$/.test(key)) continue;
+    if (key === 'script') { scriptName = value; continue; }
+    if (key === 'dump-state') dumpPath = value;
+    args.push('--' + key);
+    if (value !== '') args.push(value);
+  }
+  // The page is the window: the game's own fullscreen switch would fight the page's.
+  if (!params.has('fullscreen') && !params.has('windowed')) args.unshift('--windowed');
+  if (scriptName !== null) {
+    if (!/^[A-Za-z0-9][A-Za-z0-9._-]*$/.test(scriptName)) {
+      fail('No such script', 'A script is named by a file beside the page, like ?script=first_dive.txt.', scriptName);
+      return;
+    }
+    args.push('--script', '/scripts/' + scriptName);
+    if (dumpPath === null) {
+      dumpPath = DUMP_PATH;
+      args.push('--dump-state', dumpPath);
+    }
+  }
+  state.arguments = args.slice();
+
+  // ---- the data folder in IndexedDB, written through after every save
+  let syncAgain = false;
+  function writeThrough() {
+    const FS = window.Module.FS;
+    if (state.syncing) { syncAgain = true; return; }
+    state.syncing = true;
+    const slow = setTimeout(() => notice('Saving…'), 400);
+    FS.syncfs(false, (err) => {
+      clearTimeout(slow);
+      state.syncing = false;
+      if (err) {
+        state.storeFault = String(err && (err.message || err.name || err.errno) || err);
+        notice('This browser did not keep the last save (' + state.storeFault + ').');
+        console.error('deephaul-store-fault ' + state.storeFault);
+        return;
+      }
+      state.stored += 1;
+      if (!$('notice').hidden && $('notice').textContent === 'Saving…') $('notice').hidden = true;
+      if (syncAgain) { syncAgain = false; writeThrough(); }
+    });
+  }
+
+  function mountStorage(Module) {
+    const FS = Module.FS;
+    try {
+      FS.mkdir(DATA_ROOT);
+      FS.mount(FS.filesystems.IDBFS, {}, DATA_ROOT);
+    } catch (e) {
+      storageUnavailable(e);
+      return;
+    }
+    if (typeof indexedDB === 'undefined' || indexedDB === null) {
+      storageUnavailable('no IndexedDB');
+      return;
+    }
+    Module.addRunDependency('deephaul-storage');
+    FS.syncfs(true, (err) => {
+      if (err) storageUnavailable(err);
+      else state.storage = 'ok';
+      Module.removeRunDependency('deephaul-storage');
+    });
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+  }
+
+  function storageUnavailable(why) {
+    state.storage = 'unavailable';
+    state.storeFault = String(why && (why.message || why.name) || why);
+    console.error('deephaul-store-fault ' + state.storeFault);
+    notice('This browser keeps no storage for this page (' + state.storeFault +
+           '): the game runs, but nothing you do is kept.');
+  }
+
+  // ---- a scripted run: the script is a file served beside the page
+  function fetchScript(Module) {
+    if (scriptName === null) return;
+    Module.addRunDependency('deephaul-script');
+    fetch(scriptName, { cache: 'no-store' })
+      .then((r) => { if (!r.ok) throw new Error(r.status + ' ' + r.statusText); return r.text(); })
+      .then((text) => {
+        Module.FS.mkdirTree('/scripts');
+        Module.FS.writeFile('/scripts/' + scriptName, text);
+        Module.removeRunDependency('deephaul-script');
+      })
+      .catch((e) => fail('The script could not be loaded', 'The page found no script ' + scriptName + ' beside it.', String(e)));
+  }
+
+  // ---- the game's end
+  function finished(code) {
+    state.exitCode = code;
+    if (dumpPath !== null) {
+      try {
+        state.dumpText = window.Module.FS.readFile(dumpPath, { encoding: 'utf8' });
+        state.dump = JSON.parse(state.dumpText);
+        console.log('deephaul-dump ' + JSON.stringify(state.dump));
+      } catch (e) {
+        console.warn('deephaul: no state dump at ' + dumpPath + ': ' + e);
+      }
+    }
+    console.log('deephaul-exit ' + code);
+    if (code !== 0) {
+      fail('The game stopped', 'It ended with exit code ' + code + '. Reload the page to start it again.',
+           state.log.slice(-12).join('\n'));
+      return;
+    }
+    state.status = 'exited';
+    $('fault-title').textContent = 'Deep Haul has ended';
+    $('fault-text').textContent = 'Reload the page to play again.';
+    show('fault-detail', false);
+    show('fault', true);
+  }
+
+  // ---- frames: the first one hides the cover; each is timed
+  let frameStart = 0, lastStart = 0;
+  function preMainLoop() {
+    frameStart = performance.now();
+    if (lastStart) keep(state.frameGapMs, frameStart - lastStart, 4000);
+    lastStart = frameStart;
+  }
+  // ---- a phone's keyboard: a text field of the page holds the focus while the game takes text, and
+  // what the keyboard types there goes to the game (a real key's own events reach the game themselves)
+  const field = document.createElement('input');
+  field.type = 'text';
+  field.setAttribute('autocomplete', 'off');
+  field.setAttribute('autocapitalize', 'off');
+  field.setAttribute('autocorrect', 'off');
+  field.setAttribute('spellcheck', 'false');
+  field.setAttribute('aria-hidden', 'true');
+  field.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0;' +
+                        'font-size:16px;z-index:-1;';
+  document.body.appendChild(field);
+  const SENTINEL = ' ';  // something to delete, so that a Backspace on an empty field is seen
+  field.value = SENTINEL;
+  let keyTook = false;
+  field.addEventListener('keydown', (e) => {
+    keyTook = e.keyCode !== 229 && (e.key === 'Backspace' || (e.key && e.key.length === 1));
+  });
+  field.addEventListener('input', (e) => {
+    const M = window.Module;
+    const value = field.value;
+    field.value = SENTINEL;
+    if (keyTook) { keyTook = false; return; }
+    if (!M || !M._deephaul_type_text) return;
+    if (value.length < SENTINEL.length || (e.inputType && e.inputType.startsWith('delete'))) {
+      M._deephaul_press_key(8);
+      return;
+    }
+    const text = value.startsWith(SENTINEL) ? value.slice(SENTINEL.length) : value;
+    if (!text) return;
+    const bytes = M.lengthBytesUTF8(text) + 1;
+    const at = M._malloc(bytes);
+    M.stringToUTF8(text, at, bytes);
+    M._deephaul_type_text(at);
+    M._free(at);
+  });
+  const touchScreen = window.matchMedia && window.matchMedia('(pointer: coarse)');
+  function followTextInput() {
+    const M = window.Module;
+    if (!touchScreen || !touchScreen.matches || !M || !M._deephaul_text_input_active) return;
+    const wanted = M._deephaul_text_input_active() !== 0;
+    if (wanted && document.activeElement !== field) field.focus({ preventScroll: true });
+    else if (!wanted && document.activeElement === field) field.blur();
+  }
+
+  function postMainLoop() {
+    followTextInput();
+    const now = performance.now();
+    keep(state.frameWorkMs, now - frameStart, 4000);
+    state.frames += 1;
+    if (state.firstFrameMs === null) {
+      state.firstFrameMs = now;
+      if (state.status === 'loading') state.status = 'running';
+      console.log('deephaul-first-frame ' + now.toFixed(1));
+      show('loading', false);
+    }
+  }
+
+  function statusWords(text) {
+    const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text);
+    if (m && Number(m[2]) > 0) return 'Loading… ' + Math.round((100 * Number(m[1])) / Number(m[2])) + ' %';
+    return text ? 'Loading…' : '';
+  }
+
+  function line(kind, text) {
+    keep(state.log, text, KEEP_LINES);
+    (kind === 'err' ? console.warn : console.log)(text);
+  }
+
+  window.Module = {
+    canvas: canvas,
+    arguments: args,
+    print: (t) => line('out', t),
+    printErr: (t) => line('err', t),
+    setStatus: (t) => { if (t && state.status === 'loading') $('status').textContent = statusWords(t); },
+    preRun: [mountStorage, fetchScript],
+    preMainLoop: preMainLoop,
+    postMainLoop: postMainLoop,
+    onAbort: (what) => {
+      const detail = String(what) + '\n' + state.log.slice(-8).join('\n');
+      if (state.status === 'loading') {
+        fail('The game could not be loaded', 'Its module (deephaul.wasm) did not arrive or could not start. Check the connection and reload.', detail);
+      } else {
+        fail('The game stopped', 'Something went wrong inside it. Reload the page to start it again.', detail);
+      }
+    },
+    deephaulExit: finished,
+    // Called by the game after each file it replaced in its data folder; 0 when the storage cannot keep it.
+    deephaulWriteThrough: () => {
+      if (state.storage !== 'ok' || state.storeFault !== null) return 0;
+      writeThrough();
+      return 1;
+    },
+  };
+
+  // A page closed while a save is still on its way to the storage would lose it: ask first.
+  window.addEventListener('beforeunload', (e) => {
+    if (!state.syncing) return;
+    e.preventDefault();
+    e.returnValue = '';
+  });
+
+  // ---- what goes wrong while loading: the script, the module, the data pack
+  window.addEventListener('error', (e) => {
+    const text = String((e && (e.message || (e.error && e.error.message))) || e);
+    if (state.status !== 'loading') return;
+    if (/deephaul\.data|NetworkError|statusText/i.test(text) || /\.data/.test(text)) {
+      fail('The game\'s data could not be loaded', 'The page could not fetch deephaul.data from the server. Check the connection and reload.', text);
+    } else {
+      fail('The game could not be started', 'An error stopped it while loading. Reload the page to try again.', text);
+    }
+  });
+  window.addEventListener('unhandledrejection', (e) => {
+    if (state.status === 'loading') fail('The game could not be loaded', 'Its module did not arrive or did not start. Reload the page to try again.', String(e.reason));
+  });
+
+  // ---- the phone: landscape, fullscreen from the first tap, no page gestures
+  function checkOrientation() {
+    const touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    show('turn', !!touch && window.innerHeight > window.innerWidth);
+  }
+  window.addEventListener('resize', checkOrientation);
+  window.addEventListener('orientationchange', checkOrientation);
+  checkOrientation();
+
+  let askedFullscreen = false;
+  function firstTap() {
+    if (askedFullscreen) return;
+    askedFullscreen = true;
+    const root = document.documentElement;
+    if (!document.fullscreenEnabled || document.fullscreenElement || !root.requestFullscreen) return;
+    root.requestFullscreen({ navigationUI: 'hide' })
+      .then(() => screen.orientation && screen.orientation.lock ? screen.orientation.lock('landscape') : null)
+      .catch(() => {});
+  }
+  canvas.addEventListener('touchend', firstTap, { passive: true });
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  document.addEventListener('gesturestart', (e) => e.preventDefault());
+
+  // ---- one game a browser: a second tab says so rather than write the same profile
+  function start() {
+    const script = document.createElement('script');
+    script.src = 'deephaul.js';
+    script.async = true;
+    script.onerror = () => fail('The game could not be loaded', 'The page could not fetch deephaul.js from the server. Check the connection and reload.');
+    document.body.appendChild(script);
+  }
+  function refuse() {
+    state.status = 'refused';
+    console.log('deephaul-refused another tab holds the game');
+    $('fault-title').textContent = 'Deep Haul is already open';
+    $('fault-text').textContent = 'It is running in another tab or window of this browser. Play on there, or close it and reload this page.';
+    show('fault-detail', false);
+    show('loading', false);
+    show('fault', true);
+  }
+  if (navigator.locks && navigator.locks.request) {
+    navigator.locks.request('deephaul-game', { ifAvailable: true }, (lock) => {
+      if (!lock) { refuse(); return undefined; }
+      start();
+      return new Promise(() => {});  // held for the page's life
+    }).catch(() => start());
+  } else if (typeof BroadcastChannel === 'function') {
+    // Without Web Locks (a page not served from a secure origin): ask whether a game answers.
+    const channel = new BroadcastChannel('deephaul-game');
+    let answered = false;
+    channel.onmessage = (m) => {
+      if (m.data === 'here') answered = true;
+      if (m.data === 'who' && state.status !== 'refused') channel.postMessage('here');
+    };
+    channel.postMessage('who');
+    setTimeout(() => { if (answered) refuse(); else start(); }, 300);
+  } else {
+    start();
+  }
+})();
