@@ -34,7 +34,7 @@
 #include <emscripten.h>
 
 #include "engine/widgets.h"
-#include "game/state_dump.h"
+#include "tools/state_dump.h"
 #endif
 
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/controls.h"
 #include "engine/font.h"
 #include "front/screens/screen_fixture.h"
-#include "front/session.h"
+#include "front/front_session.h"
 
 namespace {
 
