@@ -44,6 +44,7 @@ fi
 packages=(
   emscripten dpkg-dev autoconf automake libtool cmake pkg-config
   librsvg2-bin sox libsox-fmt-all fonts-dejavu-core
+  abcmidi fluidsynth fluid-soundfont-gm libebur128-dev libvorbis-dev g++
   nlohmann-json3-dev libfast-float-dev
   chromium python3-websocket
 )
@@ -215,9 +216,19 @@ t0=$SECONDS
 joined="$(IFS=';'; echo "${prefixes[*]}")"
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# The music is levelled at build time by our loudness tool, which must run on this machine: it is built
+# for it here, beside the browser build.
+loudness="$build_dir/host/deephaul_loudness"
+if [ ! -x "$loudness" ] || [ -n "$(find "$here/tools/loudness" -newer "$loudness" -name '*.cpp' -o -newer "$loudness" -name '*.h')" ]; then
+  mkdir -p "$build_dir/host"
+  # shellcheck disable=SC2046  # pkg-config's words on purpose
+  c++ -std=c++20 -O2 -I"$here/tools/loudness" "$here/tools/loudness/loudness.cpp" "$here/tools/loudness/main.cpp" \
+    $(pkg-config --cflags --libs libebur128 vorbisfile) -o "$loudness"
+fi
 # shellcheck disable=SC2086  # extra cmake arguments are words on purpose
 emcmake cmake -S "$here" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
-  -DCMAKE_PREFIX_PATH="$joined" -DCMAKE_FIND_ROOT_PATH="$joined" ${DEEPHAUL_CMAKE_ARGS:-} >/dev/null
+  -DCMAKE_PREFIX_PATH="$joined" -DCMAKE_FIND_ROOT_PATH="$joined" -DDEEPHAUL_LOUDNESS_TOOL="$loudness" \
+  ${DEEPHAUL_CMAKE_ARGS:-} >/dev/null
 cmake --build "$build_dir" -j"$jobs" --target deephaul
 log "game built in $((SECONDS - t0)) s"
 
