@@ -2,7 +2,7 @@
 # Takes the README's pictures of the sea, headless at 1280x720, into docs/sea/ (or OUT_DIR):
 #   scripts/sea_screenshots.sh [BUILD_DIR] [OUT_DIR]
 # Each is a scripted run of the game (see the README's section on scripted runs): the endless day at
-# the surface near the boat, and beneath the water far out.
+# the surface near the boat, beneath the water far out, and a chase by the sharks.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build="${1:-build}"
@@ -43,5 +43,17 @@ shot 9 "0 set profile.rules 1
 940 release ui_down
 950 screenshot SHOT/under_water_day9.png
 951 quit"
+
+# Day 9 under water a little way out, bleeding beside a wreck: the sharks chase the diver, and the
+# air is kept up so that the chase goes on.
+shot 9 "0 set profile.rules 1
+0 set game_first_start false
+0 set debag_dont_kill true
+20 press ui_down
+300 set profile.oxy 100
+600 set profile.oxy 100
+900 set profile.oxy 100
+960 screenshot SHOT/shark_chase.png
+961 quit"
 
 echo "pictures in $out"
