@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the sea, headless at 1280x720, into docs/sea/ (or OUT_DIR):
-#   scripts/sea_screenshots.sh [BUILD_DIR] [OUT_DIR]
+#   scripts/sea_screenshots.sh [BUILD_DIR] [OUT_DIR] [PACKAGING_DIR]
 # Each is a scripted run of the game (see the README's section on scripted runs): the endless day at
-# the surface near the boat, and beneath the water far out.
+# the surface near the boat, beneath the water far out, and a chase by the sharks.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build="${1:-build}"
 out="${2:-docs/sea}"
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
+packaging="${3:-packaging/screenshots}"
+mkdir -p "$packaging"
+packaging="$(cd "$packaging" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -44,4 +47,23 @@ shot 9 "0 set profile.rules 1
 950 screenshot SHOT/under_water_day9.png
 951 quit"
 
-echo "pictures in $out"
+# Day 9 under water a little way out, bleeding beside a wreck: the sharks chase the diver, and the
+# air is kept up so that the chase goes on.
+shot 9 "0 set profile.rules 1
+0 set game_first_start false
+0 set debag_dont_kill true
+20 press ui_down
+300 set profile.oxy 100
+600 set profile.oxy 100
+900 set profile.oxy 100
+960 screenshot SHOT/shark_chase.png
+961 quit"
+
+# The store's screenshot (the AppStream metadata's, into PACKAGING_DIR): day 9 at the surface, a shark
+# passing beneath, every readout of the HUD shown.
+shot 9 "$(printf '%s\n' '0 set profile.rules 1' '0 set game_first_start false' '0 set debag_dont_kill true' \
+  '20 press ui_down' '210 release ui_down' '211 click GUI/but_panel/diving' '400 press ui_left' \
+  '700 release ui_left' '2270 set profile.heath 100' '2270 set profile.bleeding 0' \
+  "2280 screenshot $packaging/dive.png" '2281 quit')"
+
+echo "pictures in $out and $packaging"

@@ -79,8 +79,12 @@ Screen::Screen(std::string name, std::string title) : engine::Node(std::move(nam
     bottom.offset_min = {24, -kBottomBar};
     bottom.offset_max = {-24, 0};
     bottom.fill_children = true;
-    message_ = ui::label(bottom, "message", "", ui::kTextSize, ui::kInk, false, engine::HAlign::Center)
-                   .handle<engine::Label>();
+    auto& message = ui::label(bottom, "message", "", ui::kTextSize, ui::kInk, false, engine::HAlign::Center);
+    // A notice (nothing can be saved, a save that failed) can be longer than the bar is wide: it breaks
+    // into lines and grows smaller until it fits, rather than running off both sides.
+    message.wrap = true;
+    message.shrink_to_fit = true;
+    message_ = message.handle<engine::Label>();
 
     auto& scope = emplace_child<engine::FocusScope>();
     scope_ = scope.handle<engine::FocusScope>();

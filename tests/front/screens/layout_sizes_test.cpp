@@ -6,6 +6,7 @@
 #include "engine/layout.h"
 #include "front/screens/screen_fixture.h"
 #include "front/front_session.h"
+#include "global/text.h"
 
 namespace {
 
@@ -37,5 +38,45 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param)) + "_" + std::to_string(int(s.x)) + "x" +
                std::to_string(int(s.y)) + "_" + std::get<2>(info.param);
     });
+
+}  // namespace
+
+namespace {
+
+// The notices a front screen shows at its foot (nothing can be saved, for every reason) stay inside the
+// bar, in both languages and from a small phone up: they break into lines and shrink, never running
+// off both sides of the screen.
+class ScreenNotices : public fronttest::ScreenTest {};
+
+TEST_F(ScreenNotices, TheLongestNoticesFitTheBarAtTheFoot) {
+    if (!engine::font_available()) GTEST_SKIP() << "no font to measure text with";
+    const std::pair<const char*, const char*> reasons[] = {{"LC_SAVE_WHY_FULL", "LC_SAVE_FIX_FULL"},
+                                                          {"LC_SAVE_WHY_READ_ONLY", "LC_SAVE_FIX_READ_ONLY"},
+                                                          {"LC_SAVE_WHY_FOLDER", "LC_SAVE_FIX_FOLDER"},
+                                                          {"LC_SAVE_WHY_DEVICE", "LC_SAVE_FIX_AGAIN"},
+                                                          {"LC_SAVE_WHY_NAME", "LC_SAVE_FIX_NAME"}};
+    for (const char* lang : {"en", "de"}) {
+        for (const engine::Vec2 size : {engine::Vec2{640, 360}, engine::Vec2{1280, 720}, engine::Vec2{1024, 768}}) {
+            for (const auto& [why, fix] : reasons) {
+                engine::catalogue().set_locale(lang);
+                engine::set_visible_screen_size(size);
+                front::sign_in_preview();
+                const std::string notice =
+                    texts::tr_fill("LC_SAVE_NOTHING_KEPT", {{"why", tr(why)}, {"fix", tr(fix)}});
+                while (front::take_notice()) {}
+                front::post_notice(notice);
+                engine::Node& scene = open("front/shop");
+                tree.tick();
+                auto& message = find<engine::Label>(scene, "layer/ui/bottom/message");
+                SCOPED_TRACE(testing::Message() << lang << " " << size << ": " << notice);
+                ASSERT_EQ(message.text, notice);
+                const double pixel = 1.0 / message.pixel_scale();
+                EXPECT_LE(message.text_size().x, message.size.x + pixel) << "runs off the sides";
+                EXPECT_LE(message.text_size().y, message.size.y + pixel) << "spills out of the bar";
+                EXPECT_GE(message.drawn_font_size(), 10) << "still readable";
+            }
+        }
+    }
+}
 
 }  // namespace
