@@ -190,6 +190,8 @@ void GUI::on_key_event() {
     if (in.is_action_pressed("ui_meat") && shown(meat_.get()) && global.shark_indication > 0) _on_meat_pressed();
     if (in.is_action_pressed("ui_anchor") && shown(anchor_.get())) _on_anchor_pressed();
     if (in.is_action_pressed("ui_network") && shown(network_.get())) _on_network_pressed();
+    // Diving and surfacing: the right mouse button, or the key that stands for it.
+    if (in.is_action_pressed("click_right") && shown(diving_.get())) _on_diving_pressed();
 }
 
 void GUI::on_mouse_button_event() {

@@ -14,7 +14,8 @@ const std::vector<ActionInfo>& remappable_actions() {
         {"ui_up", "LC_KEY_UP", 0},         {"ui_down", "LC_KEY_DOWN", 0},     {"ui_left", "LC_KEY_LEFT", 0},
         {"ui_right", "LC_KEY_RIGHT", 0},   {"ui_space", "LC_KEY_SPACE", 0},   {"ui_meat", "LC_KEY_MEAT", 0},
         {"ui_anchor", "LC_KEY_ANCHOR", 0}, {"ui_network", "LC_KEY_NETWORK", 0}, {"ui_cancel", "LC_KEY_CANCEL", 0},
-        {"ui_pause", "LC_KEY_PAUSE", 0},   {"ui_accept", "LC_KEY_ACCEPT", 1}, {"ui_back", "LC_KEY_BACK", 1},
+        {"click_right", "LC_KEY_DIVE", 0}, {"ui_pause", "LC_KEY_PAUSE", 0},   {"ui_accept", "LC_KEY_ACCEPT", 1},
+        {"ui_back", "LC_KEY_BACK", 1},
     };
     return list;
 }
@@ -47,6 +48,8 @@ void add_front_bindings(engine::Input& in) {
         add(entry("ui_back").keys, k);
     }
     for (int32_t k : {SDLK_RETURN, SDLK_KP_ENTER, SDLK_SPACE}) add(entry("ui_accept").keys, k);
+    // Diving and surfacing have a key too, beside the right mouse button, so keys alone play a dive.
+    if (entry("click_right").keys.empty()) entry("click_right").keys.push_back(SDLK_c);
 
     // The pad: the stick and the cross steer and move the focus; A presses, B goes back (and in a dive
     // leaves at the boat), X, Y and the right shoulder drop meat, an anchor and a net, the left shoulder
