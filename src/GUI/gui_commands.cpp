@@ -168,6 +168,11 @@ void GUI::off_rules() {
 
 void GUI::input(const engine::InputEvent& event) {
     if (rules_open()) return;  // the panel is answered first; its button takes the accept keys itself
+    // In a cutscene the accept keys (Enter, Space, a pad's A) skip it, as the skip control does.
+    if (event.is_action_pressed("ui_accept") && shown(skip_.get())) {
+        _on_skip_pressed();
+        return;
+    }
     if (event.is_key()) {
         on_key_event();
     } else if (event.is_mouse_button()) {

@@ -25,5 +25,17 @@ TEST_F(KeysDiveTest, TheDiveKeySurfacesAndDivesAgain) {
     EXPECT_EQ(dump("down_again.json")["profile"]["under_water"], true);
 }
 
+TEST_F(KeysDiveTest, EnterSkipsTheIntro) {
+    write("s.txt",
+          "0 set profile.rules 1\n"
+          "100 press ui_accept\n101 release ui_accept\n"
+          "400 dump skipped.json\n"
+          "410 quit\n");
+    const Result r = run("--day 1 --seed 3 --script s.txt");
+    ASSERT_EQ(r.code, 0) << r.out;
+    // Without the skip the boat is still far out at tick 400, and the intro runs on.
+    EXPECT_EQ(dump("skipped.json")["global"]["singleplayer"], 1);
+}
+
 }  // namespace
 }  // namespace runtest
