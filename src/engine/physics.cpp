@@ -285,10 +285,12 @@ void CollisionObject::create_fixture(const Shape& s) {
         }
         case Shape::Type::Polygon: {
             std::vector<Vec2> scaled;
+            scaled.reserve(s.points.size());
             for (const Vec2& v : s.points) scaled.push_back({v.x * k.x, v.y * k.y});
             scaled = convex_hull(scaled);
             if (!usable_polygon(scaled)) return;
             std::vector<b2Vec2> pts;
+            pts.reserve(scaled.size());
             for (const Vec2& v : scaled) pts.push_back(to_b2(v));
             b2PolygonShape p;
             p.Set(pts.data(), int32(pts.size()));

@@ -233,10 +233,10 @@ Label::Label(std::string name, std::string text_)
     : Widget(std::move(name)), text(std::move(text_)), cache_(std::make_unique<TextCache>()) {}
 Label::~Label() = default;
 
-TextCache::Key Label::key(double scale) const {
+TextCache::Key Label::key(double at_scale) const {
     const bool wrapping = wrap && size.x > 0;
-    return {text, std::max(1, to_pixels(font_size, scale)),
-            wrapping ? std::max(1, to_pixels(size.x, scale)) : 0, h_align};
+    return {text, std::max(1, to_pixels(font_size, at_scale)),
+            wrapping ? std::max(1, to_pixels(size.x, at_scale)) : 0, h_align};
 }
 
 Vec2 Label::text_size() const {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "engine/device.h"
 #include "engine/protected_file.h"
 #include "engine/storage.h"
@@ -374,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "rec_data",
                   {"a", 3},
                   [](const Profile& p) { EXPECT_THAT(p.rec_data, IsEmpty()); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::CaseName{});
 
 struct BadFile {
     const char* name;
@@ -441,7 +442,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"deep_nesting",
                 [](const std::string&) { return std::string(200000, '[') + std::string(200000, ']'); },
                 true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::CaseName{});
 
 TEST_F(PlayerFileTest, FileFromAnotherDeviceDoesNotLoad) {
     global.load_first_game();
@@ -606,6 +607,6 @@ INSTANTIATE_TEST_SUITE_P(
                       // The longest name the file system takes, 255 bytes.
                       MailCase{"longest_name", std::string(249, 'm'), std::string(249, 'm') + ".diver"},
                       MailCase{"too_long", std::string(250, 'm'), std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::CaseName{});
 
 }  // namespace
