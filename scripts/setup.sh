@@ -18,6 +18,7 @@ packages=(
   abcmidi fluidsynth fluid-soundfont-gm libebur128-dev libvorbis-dev
   xvfb xauth appstream
   clang libclang-rt-14-dev libfast-float-dev
+  clang-tidy clang-format
 )
 
 missing=()

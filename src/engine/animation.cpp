@@ -209,9 +209,9 @@ Track& Track::key(double time, AnimValue value) {
     auto it = std::lower_bound(keys.begin(), keys.end(), time,
                                [](const Keyframe& k, double t) { return k.time < t; });
     if (it != keys.end() && it->time == time) {
-        it->value = std::move(value);
+        it->value = value;
     } else {
-        keys.insert(it, Keyframe{time, std::move(value)});
+        keys.insert(it, Keyframe{time, value});
     }
     return *this;
 }

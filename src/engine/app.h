@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <utility>
 #include <string>
 #include <string_view>
@@ -17,6 +16,7 @@
 #include "engine/canvas.h"
 #include "engine/frame_pacer.h"
 #include "engine/input.h"
+#include "engine/input_translator.h"
 #include "engine/node.h"
 #include "engine/scene_tree.h"
 #include "engine/vec2.h"
@@ -63,40 +63,6 @@ bool prefer_software_renderer(std::string_view forced, std::string_view sdl_rend
 
 /// The game's version, as the build names it ("1.05").
 const char* version();
-
-/// Turns SDL input events into the engine's InputEvents. Positions become output pixels (touch
-/// positions arrive as 0..1 of the window; mouse positions in window points, which differ on high-DPI
-/// screens). The left mouse button also acts as touch 0; mouse events that SDL made from touches and
-/// touches it made from the mouse are dropped, so nothing arrives twice. Gamepad sticks and triggers
-/// also act as buttons (kPadStickLeft ...) once pushed past half way and until they come back below a
-/// third, so a stick resting near the threshold does not chatter; a pad unplugged lets go of everything
-/// it held.
-class InputTranslator {
-  public:
-    /// The output size in pixels and the window size in SDL's window coordinates.
-    void set_screen(Vec2 output_pixels, Vec2 window_size);
-    /// Appends what one SDL event means (nothing for non-input events and duplicates).
-    void translate(const SDL_Event& event, std::vector<InputEvent>& out);
-    /// Forgets held fingers and buttons (focus lost).
-    void reset();
-
-    /// A stick or trigger this far out presses its direction; back below kPadRelease it lets go.
-    static constexpr double kPadPress = 0.5;
-    static constexpr double kPadRelease = 0.35;
-
-  private:
-    void pad_axis(int device, int axis, double value, std::vector<InputEvent>& out);
-    void pad_direction(int device, int code, bool down, std::vector<InputEvent>& out);
-    Vec2 from_window(int x, int y) const;
-    Vec2 from_window_delta(int dx, int dy) const;
-    int finger_index(SDL_FingerID finger, bool allocate);
-
-    Vec2 output_{1280, 720};
-    Vec2 window_{1280, 720};
-    std::map<SDL_FingerID, int> fingers_;
-    bool left_down_ = false;
-    std::set<std::pair<int, int>> pad_held_;  // (device, code) of buttons and directions held
-};
 
 /// The window and the loop. It owns the SDL window, renderer, canvas and scene tree; the game opens
 /// its first scene and calls run().

@@ -36,7 +36,7 @@ std::filesystem::path installed_assets_from_executable() {
 std::filesystem::path asset_root_for(const std::filesystem::path& exe_dir, const std::filesystem::path& built,
                                      const std::filesystem::path& env) {
     if (!env.empty()) return env;
-    if (const auto installed = (exe_dir / installed_assets_from_executable()).lexically_normal(); is_dir(installed))
+    if (auto installed = (exe_dir / installed_assets_from_executable()).lexically_normal(); is_dir(installed))
         return installed;
     if (!built.empty() && is_dir(built)) return built;
     return exe_dir / "assets";

@@ -14,7 +14,7 @@ namespace engine {
 
 /// Longest key and text a catalogue holds; longer entries are faults of the file and are left out.
 inline constexpr std::size_t kMaxCatalogueKey = 256;
-inline constexpr std::size_t kMaxCatalogueText = 64 * 1024;
+inline constexpr std::size_t kMaxCatalogueText = std::size_t{64} * 1024;
 
 /// Why a catalogue entry cannot be used ("" when it can): an empty or overlong key, a text that is not
 /// a string or is overlong.

@@ -31,6 +31,8 @@ struct Color {
     /// A channel as a byte; out-of-range values (a negative grey, an over-bright tint) are clamped.
     static constexpr std::uint8_t to_byte(float v) {
         const float c = std::clamp(v, 0.0f, 1.0f);
+        // Never negative, so adding a half rounds to nearest; std::lround is not constexpr.
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings)
         return static_cast<std::uint8_t>(c * 255.0f + 0.5f);
     }
     constexpr std::uint8_t r8() const { return to_byte(r); }

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstdio>
 #include <map>
@@ -41,7 +42,7 @@ std::filesystem::path ask_fontconfig() {
 
 std::filesystem::path find_font() {
     std::error_code ec;
-    const std::filesystem::path packaged = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::filesystem::path packaged = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (std::filesystem::is_regular_file(packaged, ec)) return packaged;
     std::filesystem::path found = ask_fontconfig();
     if (!found.empty() && std::filesystem::is_regular_file(found, ec)) return found;
@@ -117,7 +118,7 @@ SurfacePtr with_shadow(SDL_Surface& text, SDL_Color shadow, int dx, int dy) {
     };
     const float sr = shadow.r, sg = shadow.g, sb = shadow.b, sa = shadow.a / 255.0f;
     for (int y = 0; y < out_h; ++y) {
-        auto* row = static_cast<Uint32*>(out->pixels) + y * (out->pitch / 4);
+        auto* row = static_cast<Uint32*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * (out->pitch / 4);
         for (int x = 0; x < out_w; ++x) {
             const Uint32 t = pixel(*argb, x - ox, y - oy);
             const Uint32 under = pixel(*argb, x - ox - dx, y - oy - dy);
@@ -129,10 +130,14 @@ SurfacePtr with_shadow(SDL_Surface& text, SDL_Color shadow, int dx, int dy) {
                 row[x] = 0;
                 continue;
             }
+            // Clamped channels are never negative, so adding a half rounds to nearest (and costs less
+            // than std::lround in this per-pixel loop).
             const auto mix = [&](int shift, float s_channel) {
                 const float c = (static_cast<float>((t >> shift) & 0xff) * ta + s_channel * ua) / a;
+                // NOLINTNEXTLINE(bugprone-incorrect-roundings)
                 return static_cast<Uint32>(std::clamp(c, 0.0f, 255.0f) + 0.5f);
             };
+            // NOLINTNEXTLINE(bugprone-incorrect-roundings)
             const auto alpha = static_cast<Uint32>(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f);
             row[x] = alpha << 24 | mix(16, sr) << 16 | mix(8, sg) << 8 | mix(0, sb);
         }

@@ -162,14 +162,14 @@ void Input::bind_pad(std::string_view action, int code) {
     if (std::find(pads.begin(), pads.end(), code) == pads.end()) pads.push_back(code);
 }
 
-void Input::set_keys(std::string_view action, std::vector<int32_t> keys) {
+void Input::set_keys(std::string_view action, const std::vector<int32_t>& keys) {
     auto& b = bindings_[std::string(action)];
     b.keys.clear();
     for (int32_t k : keys)
         if (std::find(b.keys.begin(), b.keys.end(), k) == b.keys.end()) b.keys.push_back(k);
 }
 
-void Input::set_pads(std::string_view action, std::vector<int> codes) {
+void Input::set_pads(std::string_view action, const std::vector<int>& codes) {
     auto& b = bindings_[std::string(action)];
     b.pads.clear();
     for (int c : codes)

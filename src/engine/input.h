@@ -143,9 +143,9 @@ class Input {
     void bind_pad(std::string_view action, int code);
     void unbind_action(std::string_view action);
     /// Replaces the keys of an action, keeping its mouse buttons and gamepad codes (a remapped key).
-    void set_keys(std::string_view action, std::vector<int32_t> keys);
+    void set_keys(std::string_view action, const std::vector<int32_t>& keys);
     /// Replaces the gamepad codes of an action, keeping its keys and mouse buttons.
-    void set_pads(std::string_view action, std::vector<int> codes);
+    void set_pads(std::string_view action, const std::vector<int>& codes);
     bool has_action(std::string_view action) const;
     std::vector<std::string> actions() const;
     std::vector<int32_t> keys_for(std::string_view action) const;

@@ -61,7 +61,8 @@ class Frame : public Widget {
 /// widgets take no room.
 class Box : public Widget {
   public:
-    explicit Box(std::string name = "Box", bool vertical = true) : Widget(std::move(name)), vertical(vertical) {}
+    explicit Box(std::string name = "Box", bool is_vertical = true)
+        : Widget(std::move(name)), vertical(is_vertical) {}
     bool vertical = true;
     double spacing = 8.0;
     Margins padding{};

@@ -131,7 +131,7 @@ void take_smooth(std::uint32_t* taken, int n, const std::uint32_t* picture, int 
         if (static_cast<unsigned>(iu) < static_cast<unsigned>(w - 1) &&
             static_cast<unsigned>(iv) < static_cast<unsigned>(h - 1)) {
             // All four inside: two pairs side by side, mixed down, then across, in 16-bit lanes.
-            const std::uint32_t* top = picture + iv * pitch_pixels + iu;
+            const std::uint32_t* top = picture + static_cast<std::ptrdiff_t>(iv) * pitch_pixels + iu;
             const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
             const __m128i b = _mm_unpacklo_epi8(
                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + pitch_pixels)), zero);

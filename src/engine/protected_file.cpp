@@ -26,7 +26,7 @@ constexpr std::size_t header_bytes(unsigned char version) {
 }
 constexpr std::size_t kHeaderBytes = header_bytes(kVersion);
 // Far above any profile; a larger file is not one of ours and is not worth reading into memory.
-constexpr std::size_t kMaxFileBytes = 64u * 1024 * 1024;
+constexpr std::size_t kMaxFileBytes = std::size_t{64} * 1024 * 1024;
 
 // Keys the password hash to this use, so the same password gives unrelated keys elsewhere.
 constexpr std::string_view kKeyContext = "Deep Haul protected file key, v1";

@@ -137,7 +137,7 @@ void ScrollList::input(const InputEvent& event) {
         return;
     }
     if (!event.is_touch()) return;
-    const double scale = std::abs(global_scale().y) > 0 ? std::abs(global_scale().y) : 1.0;
+    const double on_screen = std::abs(global_scale().y) > 0 ? std::abs(global_scale().y) : 1.0;
     switch (event.type) {
         case InputType::TouchPress:
             if (!pointer_ && contains_screen_point(event.position)) {
@@ -159,7 +159,7 @@ void ScrollList::input(const InputEvent& event) {
                 dragging_ = true;
                 cancel_presses(*this);
             }
-            if (dragging_) scroll_by(-event.relative.y / scale);
+            if (dragging_) scroll_by(-event.relative.y / on_screen);
             break;
         case InputType::TouchRelease:
             if (pointer_ == event.index) {

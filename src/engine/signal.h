@@ -46,7 +46,7 @@ class ScopedConnection {
     ScopedConnection() = default;
     ScopedConnection(Connection c) : c_(std::move(c)) {}
     ScopedConnection(ScopedConnection&&) = default;
-    ScopedConnection& operator=(ScopedConnection&& o) {
+    ScopedConnection& operator=(ScopedConnection&& o) noexcept {
         if (this != &o) {
             c_.disconnect();
             c_ = std::move(o.c_);

@@ -118,6 +118,8 @@ double chunk_seconds(const Mix_Chunk& chunk) {
 }
 
 int mixer_volume(double volume) {
+    // Clamped, never negative: adding a half rounds to nearest.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     return static_cast<int>(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME + 0.5);
 }
 

@@ -345,11 +345,11 @@ void TextEntry::draw(Canvas& canvas) const {
         if (const Texture* tex = cache_->texture(key, canvas)) {
             const double off = text_.empty() ? 0.0 : scroll_x_;
             const double tw = tex->width() / scale_, th = tex->height() / scale_;
-            const double visible = std::min(w, tw - off);
-            if (visible > 0) {
-                const Rect region{off * scale_, 0, visible * scale_, static_cast<double>(tex->height())};
+            const double visible_w = std::min(w, tw - off);
+            if (visible_w > 0) {
+                const Rect region{off * scale_, 0, visible_w * scale_, static_cast<double>(tex->height())};
                 const Color c = text_.empty() ? placeholder_color : text_color;
-                canvas.draw_texture(*tex, region, {kPad, (size.y - th) * 0.5, visible, th}, c * t);
+                canvas.draw_texture(*tex, region, {kPad, (size.y - th) * 0.5, visible_w, th}, c * t);
             }
         }
     }

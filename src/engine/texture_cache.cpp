@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 #include "engine/asset_root.h"
@@ -127,8 +128,8 @@ std::vector<SDL_Rect> row_strips(const Uint32* pixels, int pitch, int w, int h, 
         const int bottom = std::min(h, top + cell);
         std::fill(seen.begin(), seen.end(), false);
         for (int y = top; y < bottom; ++y) {
-            const auto* row =
-                reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(pixels) + y * pitch);
+            const auto* row = reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(pixels) +
+                                                              static_cast<std::ptrdiff_t>(y) * pitch);
             for (int x = 0; x < w; ++x) {
                 if ((row[x] >> 24) != 0) seen[static_cast<std::size_t>(x / cell)] = true;
             }

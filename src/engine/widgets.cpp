@@ -233,15 +233,15 @@ Label::Label(std::string name, std::string text_)
     : Widget(std::move(name)), text(std::move(text_)), cache_(std::make_unique<TextCache>()) {}
 Label::~Label() = default;
 
-int Label::pixel_font(double scale) const {
-    const int font = std::max(1, to_pixels(font_size, scale));
+int Label::pixel_font(double at_scale) const {
+    const int font = std::max(1, to_pixels(font_size, at_scale));
     if (!shrink_to_fit || text.empty() || !(size.x > 0) || !(size.y > 0)) return font;
     Fit want;
     want.text = text;
     want.font = font;
-    want.width = std::max(1, to_pixels(size.x, scale));
-    want.height = std::max(1, to_pixels(size.y, scale));
-    want.least = std::min(font, std::max(1, to_pixels(min_font_size, scale)));
+    want.width = std::max(1, to_pixels(size.x, at_scale));
+    want.height = std::max(1, to_pixels(size.y, at_scale));
+    want.least = std::min(font, std::max(1, to_pixels(min_font_size, at_scale)));
     want.wrap = wrap ? want.width : 0;
     if (want == fit_) return fit_.fitted;
     // Measured once for each text and box: the largest size whose block fits, else the least. The full
@@ -261,9 +261,9 @@ int Label::pixel_font(double scale) const {
     return fit_.fitted;
 }
 
-TextCache::Key Label::key(double scale) const {
+TextCache::Key Label::key(double at_scale) const {
     const bool wrapping = wrap && size.x > 0;
-    return {text, pixel_font(scale), wrapping ? std::max(1, to_pixels(size.x, scale)) : 0, h_align};
+    return {text, pixel_font(at_scale), wrapping ? std::max(1, to_pixels(size.x, at_scale)) : 0, h_align};
 }
 
 Vec2 Label::text_size() const {

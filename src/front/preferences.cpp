@@ -16,7 +16,7 @@ namespace front {
 namespace {
 
 constexpr const char* kFile = "preferences.dive";
-constexpr std::size_t kMaxBytes = 64 * 1024;
+constexpr std::size_t kMaxBytes = std::size_t{64} * 1024;
 constexpr std::size_t kMaxKeysPerAction = 2;
 
 std::map<std::string, std::vector<int32_t>>& defaults_store() {

@@ -99,7 +99,7 @@ void build_settings(engine::Box& column, std::function<void()> rebuild, std::fun
         lang.options.push_back(locales[i].name);
         if (locales[i].code == now) lang.index = static_cast<int>(i);
     }
-    lang.changed.connect([locales, rebuild](int i) {
+    lang.changed.connect([locales, rebuild = std::move(rebuild)](int i) {
         switch_locale(locales[static_cast<std::size_t>(i)].code);
         if (rebuild) rebuild();
     });

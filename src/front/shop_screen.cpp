@@ -61,7 +61,7 @@ const char* upgrade_picture(Upgrade u) {
 // The level of an upgrade as ten marks, filled up to it.
 class LevelBar : public engine::Widget {
   public:
-    explicit LevelBar(int level) : engine::Widget("level"), level(level) { min_size = {0, 14}; }
+    explicit LevelBar(int filled) : engine::Widget("level"), level(filled) { min_size = {0, 14}; }
     int level;
     void draw(engine::Canvas& canvas) const override {
         const double w = (size.x - 4.0 * (shop::kMaxLevel - 1)) / shop::kMaxLevel;

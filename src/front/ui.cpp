@@ -72,7 +72,7 @@ engine::Widget& gap(engine::Node& parent, engine::Vec2 size, double stretch) {
     return w;
 }
 
-Card::Card(std::string name, bool vertical) : engine::Box(std::move(name), vertical) {
+Card::Card(std::string name, bool is_vertical) : engine::Box(std::move(name), is_vertical) {
     padding = engine::Margins::all(18);
     spacing = 10;
 }

@@ -110,9 +110,13 @@ void WaterLayer::cover(engine::Canvas& canvas, std::unique_ptr<engine::Texture>&
     // game's usual view scale).
     const Color fade{1, 1, 1, colour.a};
     const double right = r.x + std::ceil(r.w), bottom = r.y + std::ceil(r.h);
-    for (double y = r.y; y < bottom; y += kTile) {
+    // Counted in whole tiles, the last one cut to what is left.
+    const double across = std::ceil(std::ceil(r.w) / kTile), down = std::ceil(std::ceil(r.h) / kTile);
+    double y = r.y;
+    for (int row = 0; row < down; ++row, y += kTile) {
         const double h = std::min<double>(kTile, bottom - y);
-        for (double x = r.x; x < right; x += kTile) {
+        double x = r.x;
+        for (int column = 0; column < across; ++column, x += kTile) {
             const double w = std::min<double>(kTile, right - x);
             canvas.draw_texture(*tile, Rect{0, 0, w, h}, {x, y, w, h}, fade);
         }

@@ -52,8 +52,14 @@ class SandFloor : public engine::Node2D {
         const engine::Texture* light = canvas.textures().get("sandbox/caustics.png");
         const engine::Rect seen = canvas.visible_world_rect();
         constexpr double kTile = 512;
-        for (double y = std::floor(seen.y / kTile) * kTile; y < seen.bottom(); y += kTile) {
-            for (double x = std::floor(seen.x / kTile) * kTile; x < seen.right(); x += kTile) {
+        // Counted in whole tiles from the one at the top left of the view.
+        const double top = std::floor(seen.y / kTile), left = std::floor(seen.x / kTile);
+        const double rows = std::ceil(seen.bottom() / kTile) - top;
+        const double columns = std::ceil(seen.right() / kTile) - left;
+        for (int row = 0; row < rows; ++row) {
+            const double y = (top + row) * kTile;
+            for (int column = 0; column < columns; ++column) {
+                const double x = (left + column) * kTile;
                 // A pixel of overlap: under a zoom the tiles' edges fall between pixels and would show seams.
                 const engine::Rect r{x, y, kTile + 1, kTile + 1};
                 if (sand != nullptr) canvas.draw_texture(*sand, std::nullopt, r);

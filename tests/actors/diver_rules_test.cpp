@@ -395,7 +395,7 @@ TEST_P(DiverOverStones, OnlyADiverUnderWaterMeetsTheFloor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, DiverOverStones, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "under_water" : "at_the_surface"; });
+                         [](const auto& c) { return c.param ? "under_water" : "at_the_surface"; });
 
 // The profile's position is where the body is after the tick's move, not where it was before.
 TEST_F(DiverRules, ThePositionIsPublishedAfterTheMove) {

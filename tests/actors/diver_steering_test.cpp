@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "actors_fixture.h"
+#include "case_names.h"
 #include "engine/widgets.h"
 
 namespace {
@@ -42,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"left_right_down_gives_right_down", {SDLK_LEFT, SDLK_RIGHT, SDLK_DOWN}, {1, 1}, true},
                       KeyCase{"all_four_give_left_up", {SDLK_LEFT, SDLK_UP, SDLK_RIGHT, SDLK_DOWN}, {-1, -1}, true},
                       KeyCase{"no_direction_changes_nothing", {SDLK_x}, {1, 0}, false}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+    case_names::CaseName{});
 
 TEST_F(DiverKeys, AnyReleaseEndsSteeringAndARepeatStartsItAgain) {
     diver& d = spawn();

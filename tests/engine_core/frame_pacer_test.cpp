@@ -1,5 +1,6 @@
 // Frame pacing: one tick a frame at 60 Hz whatever the presents' jitter, in-between frames on faster
 // displays, deadlines where presenting does not wait, and the change from one to the other.
+#include "case_names.h"
 #include "engine/frame_pacer.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST_P(VsyncAtTheTickRate, EveryFrameRunsExactlyOneTick) {
 INSTANTIATE_TEST_SUITE_P(Displays, VsyncAtTheTickRate,
                          ::testing::Values(RateCase{"at60HzSteady", 60.0, 0.0}, RateCase{"at60HzJittery", 60.0, 3.0},
                                            RateCase{"at59_94Hz", 59.94, 2.0}, RateCase{"at61Hz", 61.0, 2.0}),
-                         [](const auto& info) { return info.param.name; });
+                         case_names::CaseName{});
 
 TEST(FramePacer, ADisplayOfNearlyTheRateItReportsStaysInVsync) {
     // SDL reports whole hertz: a 59.94 Hz display says 60, a 143.98 Hz one 144.
@@ -120,7 +121,7 @@ TEST_P(FasterDisplay, FramesBetweenTicksShowTheWayEvenly) {
 INSTANTIATE_TEST_SUITE_P(Displays, FasterDisplay,
                          ::testing::Values(RateCase{"at120Hz", 120.0, 1.0}, RateCase{"at144Hz", 144.0, 1.0},
                                            RateCase{"at240Hz", 240.0, 0.5}),
-                         [](const auto& info) { return info.param.name; });
+                         case_names::CaseName{});
 
 // The loop as the app runs it where nothing waits for the display: the frame's work, the present,
 // then the wait the pacer asks for, which wakes up to `late_ms` late.
@@ -172,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, PresentsThatDoNotWait,
                          ::testing::Values(NoWaitCase{"atOnce", 0.8, 8}, NoWaitCase{"inHalfARefresh", 8.0, 8},
                                            NoWaitCase{"inALittleLessThanARefresh", 15.9, 40},
                                            NoWaitCase{"inALittleMoreThanARefresh", 17.5, 40}),
-                         [](const auto& info) { return info.param.name; });
+                         case_names::CaseName{});
 
 TEST(FramePacer, DeadlinesRunOneTickAFrameAndDropWhatAStallLeftBehind) {
     FramePacer pacer;

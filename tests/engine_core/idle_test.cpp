@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "case_names.h"
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/scene_tree.h"
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OverridersKeepTicking,
                                                         return parent.emplace_child<Counter>("child");
                                                     },
                                                     nullptr, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::CaseName{});
 
 TEST(IdleNodes, AGameSubclassOfAnEngineTickerTicksAndItsBaseWorks) {
     SceneTree tree;
@@ -228,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, RestingStone,
                                            MoveCase{"its_grandparent", 2, false},
                                            MoveCase{"its_parent_turned", 1, true},
                                            MoveCase{"its_grandparent_turned", 2, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::CaseName{});
 
 TEST(RestingStone, AnAreaCarriedByABodyFollowsItAndSleepersStayPut) {
     SceneTree tree;

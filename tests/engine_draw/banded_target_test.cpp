@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "draw_fixture.h"
 #include "engine/canvas.h"
 
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrawIntoRows,
                                            RowsCase{"past_the_bottom", 8, 10, 8, 10},
                                            RowsCase{"above_the_top", -2, 4, 0, 2},
                                            RowsCase{"none", 5, 0, 0, 0}, RowsCase{"all", 0, 10, 0, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::CaseName{});
 
 TEST_F(BandedTargetTest, ABandClearsItsRowsBeforePainting) {
     auto target = canvas_->make_target(4, 10, false);

@@ -135,7 +135,7 @@ const std::vector<PlacementCase> kPlacements{
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SpritePlacement, ::testing::ValuesIn(kPlacements),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::CaseName{});
 
 // ---------------------------------------------------------------- camera
 
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Culling,
                                                     true},
                                            CullCase{"lost_when_zoomed_in", Rect{60, -10, 20, 20}, 0.5, false},
                                            CullCase{"no_bounds_always_drawn", std::nullopt, 1.0, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::CaseName{});
 
 TEST_F(DrawFixture, OffscreenSpritesAreSkipped) {
     Node root("root");
@@ -443,7 +443,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrawOrder,
                                                          blue(r.emplace_child<ScreenLayer>("low"));
                                                      },
                                                      kRed}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::CaseName{});
 
 // ---------------------------------------------------------------- textures
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "engine/app.h"
 
 using namespace engine;
@@ -168,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                           return e;
                       }()},
                       {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::CaseName{});
 
 TEST(Translate, ResetForgetsHeldFingersAndButton) {
     InputTranslator t;

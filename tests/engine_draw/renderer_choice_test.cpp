@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "case_names.h"
 #include "engine/app.h"
 
 namespace {
@@ -43,6 +44,6 @@ INSTANTIATE_TEST_SUITE_P(
         // The user's word stands, even for llvmpipe.
         Choice{"forcedOpengl", "opengl", "opengl", "llvmpipe (LLVM 15.0.6, 256 bits)", false},
         Choice{"forcedOtherDriver", "opengles2", "opengles2", "llvmpipe (LLVM 15.0.6, 256 bits)", false}),
-    [](const auto& info) { return info.param.name; });
+    case_names::CaseName{});
 
 }  // namespace

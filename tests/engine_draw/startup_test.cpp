@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "case_names.h"
 #include "draw_fixture.h"
 #include "engine/app.h"
 
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"check_data_on_an_empty_root", "DEEPHAUL_ASSET_DIR=@", "--check-data",
                                 "holds none of the game's assets"},
                       StartCase{"no_display_without_headless", "", "--ticks 30", "--headless"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::CaseName{});
 
 TEST(Startup, HeadlessNeedsNoDisplay) {
     const Result r = run_game("", "--headless --ticks 5");
@@ -96,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"small_display_same_shape", {1280, 720}, {640, 360}, {576, 324}},
                       FitCase{"short_display_bounded_by_height", {1280, 720}, {1600, 400}, {640, 360}},
                       FitCase{"unknown_display_as_asked", {1280, 720}, {0, 0}, {1280, 720}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::CaseName{});
 
 struct ScaleCase {
     const char* name;
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, ViewScale,
                                            ScaleCase{"small", {640, 360}, 0.5},
                                            ScaleCase{"wide_phone", {2400, 1080}, 1.5},
                                            ScaleCase{"four_by_three", {1024, 768}, 0.8}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::CaseName{});
 
 TEST(ViewScale, TheAppSetsItFromItsOutput) {
     engine::AppOptions o;

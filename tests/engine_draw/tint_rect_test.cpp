@@ -194,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, TintRectLayout,
                          ::testing::Values(SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_BGR888,
                                            SDL_PIXELFORMAT_RGBA8888),
-                         [](const ::testing::TestParamInfo<Uint32>& info) {
-                             return case_names::as_word(SDL_GetPixelFormatName(info.param));
+                         [](const ::testing::TestParamInfo<Uint32>& c) {
+                             return case_names::as_word(SDL_GetPixelFormatName(c.param));
                          });
 
 TEST(TintRect, CoversThePixelsWhoseCentresLieInside) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "case_names.h"
 #include "draw_fixture.h"
 #include "engine/canvas.h"
 #include "engine/sprite.h"
@@ -264,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 20,
                                 {{0, 0}, {0, 19}, {29, 0}, {29, 19}},
                                 {{0, 0, 10, 20}, {20, 0, 10, 20}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Copies, CachedLook,
@@ -302,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                  -0.9},
         LookCase{
             "turned_clear_in_parts_and_scaled", "sparse.png", {1.1, 1.1}, false, false, Color::white(), 1.1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::CaseName{});
 
 TEST_F(TransformCacheTest, CopiesOnlyWhatIsDrawnAgainAtTheSameSize) {
     Node root("root");
@@ -514,7 +515,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{3, 3}, {45, 5}, {25, 30}, {59, 39}},
                   {{0, 0, 20, 20}, {40, 0, 20, 20}, {20, 20, 40, 20}}},
         StripCase{"cut_short_at_the_edges", 50, 30, {{45, 25}, {0, 0}}, {{0, 0, 20, 20}, {40, 20, 10, 10}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::CaseName{});
 
 TEST(VisibleStripsFile, UnreadableGivesNothing) {
     const auto dir = scratch_dir("strips_missing");

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "case_names.h"
 #include "engine/animation.h"
 #include "engine/catalogue.h"
 #include "engine/check_data.h"
@@ -136,7 +137,7 @@ TEST_P(EmitterRate, OneTickSpawnsAtMostTheRoomLeft) {
 INSTANTIATE_TEST_SUITE_P(Rates, EmitterRate,
                          ::testing::Values(RateCase{"ten_billion", 1e10}, RateCase{"past_double_steps", 1e20},
                                            RateCase{"largest_double", std::numeric_limits<double>::max()}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::CaseName{});
 
 TEST(EmitterRate, EndlessOrNotANumberMakesNothing) {
     SceneTree tree;

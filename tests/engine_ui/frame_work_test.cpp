@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "case_names.h"
 #include "engine/animation.h"
 #include "engine/camera.h"
 #include "engine/emitter.h"
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeepsTicking,
                          ::testing::Values(KeepsTickingCase{"offset_once", false, AnimProperty::Offset},
                                            KeepsTickingCase{"position_loop", true, AnimProperty::Position},
                                            KeepsTickingCase{"rotation_loop", true, AnimProperty::Rotation}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::CaseName{});
 
 TEST(AnimationPlayerTicks, AStoppedPlayerTakesNoPartInTicks) {
     Garden g;

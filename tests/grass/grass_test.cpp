@@ -1,4 +1,5 @@
 // The seaweed: its shape and size draws, its one-time shadow and its sway switch.
+#include "case_names.h"
 #include "object/grass/grass.h"
 
 #include <SDL2/SDL.h>
@@ -184,7 +185,7 @@ TEST_P(GrassSwayTest, SwaysOnlyWithEffectsOn) {
 
 INSTANTIATE_TEST_SUITE_P(Effects, GrassSwayTest,
                          ::testing::Values(SwayCase{"on", true, true}, SwayCase{"off", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::CaseName{});
 
 TEST_F(GrassTest, PrefabBuildsASeaweedPiece) {
     register_grass_prefab();

@@ -1,4 +1,5 @@
 // Achievements: direct awards, and every ladder's thresholds, identifiers and points.
+#include "case_names.h"
 #include "global/achievements.h"
 
 #include <gmock/gmock.h>
@@ -174,7 +175,7 @@ TEST_P(Ladder, SecondCheckPaysNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Categories, Ladder, ::testing::ValuesIn(ladder_cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::CaseName{});
 
 struct RoundingCase {
     const char* name;
@@ -210,7 +211,7 @@ const RoundingCase kRoundingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Counters, CounterRounding, ::testing::ValuesIn(kRoundingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::CaseName{});
 
 TEST_F(ProgressionTest, DirectAwardPaysOnce) {
     global.achiv_control(false, "achiv1", 100);
@@ -372,7 +373,7 @@ const TimeCase kTimeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Days, TimeLadder, ::testing::ValuesIn(kTimeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::CaseName{});
 
 TEST_F(ProgressionTest, TimeLadderChecksDaysInOrderAndSkipsEmptyOnes) {
     profile().rec_day0_time = 0;

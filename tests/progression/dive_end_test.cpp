@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "case_names.h"
 #include "engine/catalogue.h"
 #include "progression_fixture.h"
 
@@ -298,7 +299,7 @@ const EndCase kEndCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Endings, Ending, ::testing::ValuesIn(kEndCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::CaseName{});
 
 struct TextCase {
     const char* name;

@@ -1,6 +1,7 @@
 // Booking a dive into a day's records: best dive, best time, points and the best-time bonus.
 #include <array>
 
+#include "case_names.h"
 #include "progression_fixture.h"
 
 namespace {
@@ -95,7 +96,7 @@ const RecordCase kRecordCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Days, SaveRecordData, ::testing::ValuesIn(kRecordCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::CaseName{});
 
 TEST_F(ProgressionTest, RecordTimeOnlyImprovesAfterFirstBooking) {
     global.sp_coin_target = 100;
@@ -154,6 +155,6 @@ INSTANTIATE_TEST_SUITE_P(Days, DayTableWorth,
                                            DayWorth{4, 500, 500, 75, 0}, DayWorth{5, 600, 600, 125, 0},
                                            DayWorth{6, 700, 700, 150, 0}, DayWorth{7, 800, 800, 175, 0},
                                            DayWorth{8, 900, 900, 200, 0}, DayWorth{9, 0, 500, 0, 500}),
-                         [](const auto& info) { return "Day" + std::to_string(info.param.day); });
+                         [](const auto& c) { return "Day" + std::to_string(c.param.day); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "case_names.h"
 #include "engine/font.h"
 #include "global/text.h"
 #include "result/result_fixture.h"
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          p.skin8 = "yes";
                                  },
                                  {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::CaseName{});
 
 TEST_F(ResultTest, ASecondResultForTheSameStatePaysNothingAndLeavesTheFileAlone) {
     player(0);
@@ -247,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, Ways,
                                                    std::nullopt},
                                            WayCase{"Exit", 0, 3, 5, -1, std::nullopt},
                                            WayCase{"Death", 1, 9, 9, -1, std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::CaseName{});
 
 TEST_F(ResultTest, KeysAndAPadMoveTheFocusAndPress) {
     struct Case {
@@ -332,10 +333,10 @@ INSTANTIATE_TEST_SUITE_P(EverySize, ResultSizes,
                                                               engine::Vec2{2400, 1080},
                                                               engine::Vec2{1024, 768}),
                                             ::testing::Values("en", "de")),
-                         [](const auto& info) {
-                             const engine::Vec2 s = std::get<0>(info.param);
+                         [](const auto& c) {
+                             const engine::Vec2 s = std::get<0>(c.param);
                              return std::to_string(int(s.x)) + "x" + std::to_string(int(s.y)) + "_" +
-                                    std::get<1>(info.param);
+                                    std::get<1>(c.param);
                          });
 
 }  // namespace

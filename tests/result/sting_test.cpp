@@ -1,6 +1,7 @@
 // The result screen's stings: one for each way a dive ends, by the music setting, and no menu theme.
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "engine/sound.h"
 #include "result/result_fixture.h"
 
@@ -53,6 +54,6 @@ INSTANTIATE_TEST_SUITE_P(EachEnding, Stings,
                          ::testing::Values(StingCase{"Exit", 0, "sound/sting/exit.ogg"},
                                            StingCase{"Death", 1, "sound/sting/dead.ogg"},
                                            StingCase{"Win", 2, "sound/sting/win.ogg"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::CaseName{});
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "engine/node2d.h"
 #include "engine/physics.h"
 #include "engine/scene_tree.h"
@@ -124,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1.0,
                  kPi / 4,
                  {2 * std::cos(kPi / 4), 2 * std::sin(kPi / 4)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::CaseName{});
 
 class BodyHelpersTest : public ::testing::Test {
   protected:
@@ -206,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // directly below the sun the shadow lies straight down
                       ShadowCase{"below_the_sun", {8000, 0}, {20, 20}, {8000, 20}},
                       ShadowCase{"on_the_sun_point", {8000, -8000}, {20, 20}, {8000, -8000}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::CaseName{});
 
 TEST_F(BodyHelpersTest, ShadowCopiesWorldTurnAndOptionallyScaleThroughParents) {
     engine::Node2D world("world");
@@ -271,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShadowReachCase{"far_away", {0, 0}, {0, -4000}, false},
                       ShadowReachCase{"near_the_player_not_the_origin", {5000, 0}, {5100, 0}, true},
                       ShadowReachCase{"at_the_origin_far_from_the_player", {5000, 0}, {0, 0}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::CaseName{});
 
 TEST_F(BodyHelpersTest, ShadowFollowsASwimmingBody) {
     global.game_screen_view = 1468;
@@ -324,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VibrateCase{"negative_time", "Android", -40, {}},
                       VibrateCase{"not_a_number", "Android", std::numeric_limits<double>::quiet_NaN(), {}},
                       VibrateCase{"absurdly_long_is_cut", "Android", 1e12, {60000}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::CaseName{});
 
 TEST(StartVibrateDefault, DefaultTimeIs250Milliseconds) {
     fresh_store();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "engine/device.h"
 #include "engine/protected_file.h"
 #include "engine/storage.h"
@@ -376,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "rec_data",
                   {"a", 3},
                   [](const Profile& p) { EXPECT_THAT(p.rec_data, IsEmpty()); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::CaseName{});
 
 struct BadFile {
     const char* name;
@@ -443,7 +444,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"deep_nesting",
                 [](const std::string&) { return std::string(200000, '[') + std::string(200000, ']'); },
                 true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::CaseName{});
 
 TEST_F(PlayerFileTest, FileFromAnotherDeviceDoesNotLoad) {
     global.load_first_game();
@@ -617,7 +618,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The longest name whose previous generation the file system still takes, 255 bytes.
                       MailCase{"longest_name", std::string(240, 'm'), std::string(240, 'm') + ".diver"},
                       MailCase{"too_long", std::string(241, 'm'), std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::CaseName{});
 
 }  // namespace
 

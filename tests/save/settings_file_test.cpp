@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "case_names.h"
 #include "engine/catalogue.h"
 #include "engine/protected_file.h"
 #include "global/player_files.h"
@@ -167,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, SettingsBadFileTest,
                                            BadSettings{"object_on_second_line", "\n{\"set_mail\":\"x\"}\n"},
                                            BadSettings{"cut", "{\"set_mail\":\"x\",\"set_sh"},
                                            BadSettings{"huge", std::string(3 * 1024 * 1024, '{')}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::CaseName{});
 
 TEST_F(SettingsFileTest, MissingKeysTakeTheirDefaultsAndTheLocaleIsStillHandedOn) {
     write_raw(settings(), "{\"set_music\":false,\"set_mail\":\"a@b.c\"}\n");
@@ -211,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WrongSetting{"number_for_legacy_password",
                                    "{\"set_music\":false,\"set_password\":1234}",
                                    [] { EXPECT_EQ(global.set_password, ""); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::CaseName{});
 
 TEST_F(SettingsFileTest, PasswordIsKeptOnlyInProtectedForm) {
     change_all();

@@ -92,8 +92,8 @@ TEST_P(AtomicWriteFaultTest, FailureKeepsTheOldFileAndCleansUp) {
 INSTANTIATE_TEST_SUITE_P(EveryStage, AtomicWriteFaultTest,
                          ::testing::Values(WriteFault::create_temp, WriteFault::half_written,
                                            WriteFault::sync, WriteFault::rename),
-                         [](const auto& info) {
-                             switch (info.param) {
+                         [](const auto& c) {
+                             switch (c.param) {
                                  case WriteFault::create_temp:
                                      return "create_temp";
                                  case WriteFault::half_written:

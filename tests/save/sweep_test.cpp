@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 
+#include "case_names.h"
 #include "save_fixture.h"
 
 namespace {
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SweepCase{"letters_for_the_writer", ".settings.dive.tmp-12ab-1", false},
                       SweepCase{"another_programs_temporary", ".settings.dive.swp", false},
                       SweepCase{"old_but_not_ours", ".cache-{dead}", false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::CaseName{});
 
 TEST_F(SaveFixture, SweepLeavesFoldersAndMissingFoldersAlone) {
     const auto folder = dir() / fill(".x.tmp-{dead}-1");

@@ -167,7 +167,7 @@ TEST_P(SceneryDays, HoldsTheDaysPopulationInItsPlaces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, SceneryDays, ::testing::ValuesIn(kDays),
-                         [](const auto& info) { return "day" + std::to_string(info.param.day); });
+                         [](const auto& c) { return "day" + std::to_string(c.param.day); });
 
 // ---------------------------------------------------------------- the water layer
 

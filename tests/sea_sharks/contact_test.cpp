@@ -67,7 +67,7 @@ TEST_P(NotHunting, ASharkOnItsWayHomeSwervesRoundTheDiver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, NotHunting, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "under_water" : "at_the_surface"; });
+                         [](const auto& c) { return c.param ? "under_water" : "at_the_surface"; });
 
 TEST_F(SharksTest, ADiverRunningIntoARestingSharkIsWarnedThenTouchedOnceAndTheSharkSwimsOff) {
     ::diver& d = spawn_diver({1000, 0});

@@ -173,7 +173,7 @@ TEST_P(Striking, OnlyFromTheStrikeDayACirclingSharkComesUpAtTheDiver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, Striking, ::testing::Values(3, 5, 6, 8),
-                         [](const auto& info) { return "day" + std::to_string(info.param); });
+                         [](const auto& c) { return "day" + std::to_string(c.param); });
 
 // On the latest days an idle shark that sees a diver at the surface comes over to circle beneath it;
 // before, a diver at the surface is let be by every shark that was not chasing it.

@@ -31,7 +31,7 @@ TEST_P(SpawnDay, TheSpawnerMakesTheDaysSharksOutOfTheClearing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, SpawnDay, ::testing::Range(0, 10),
-                         [](const auto& info) { return "day" + std::to_string(info.param); });
+                         [](const auto& c) { return "day" + std::to_string(c.param); });
 
 TEST_F(SharksTest, SomeSharksGuardTheWrecks) {
     global.day_change(8);  // 30 sharks

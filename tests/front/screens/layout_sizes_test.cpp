@@ -33,10 +33,10 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(engine::Vec2{640, 360}, engine::Vec2{1280, 720}, engine::Vec2{3840, 2160},
                                          engine::Vec2{2400, 1080}, engine::Vec2{1024, 768}),
                        ::testing::Values("en", "de")),
-    [](const auto& info) {
-        const engine::Vec2 s = std::get<1>(info.param);
-        return std::string(std::get<0>(info.param)) + "_" + std::to_string(int(s.x)) + "x" +
-               std::to_string(int(s.y)) + "_" + std::get<2>(info.param);
+    [](const auto& c) {
+        const engine::Vec2 s = std::get<1>(c.param);
+        return std::string(std::get<0>(c.param)) + "_" + std::to_string(int(s.x)) + "x" +
+               std::to_string(int(s.y)) + "_" + std::get<2>(c.param);
     });
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/physics.h"
+#include "engine/physics_world.h"
 
 #include <box2d/box2d.h>
 
@@ -6,6 +6,9 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/physics_area.h"
+#include "engine/physics_box2d.h"
+#include "engine/ray_cast.h"
 #include "engine/scene_tree.h"
 
 // Box2D times the parts of every step for its profile (b2World::GetProfile), which nothing here reads;
@@ -24,71 +27,12 @@ float b2Timer::GetMilliseconds() const {
 
 namespace engine {
 
+using physics_detail::finite;
+using physics_detail::from_b2;
+using physics_detail::id_of;
+using physics_detail::to_b2;
+
 namespace {
-
-constexpr double kMetersPerPixel = 1.0 / kPixelsPerMeter;
-
-bool finite(Vec2 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y);
-}
-
-b2Vec2 to_b2(Vec2 p) {
-    return {float(p.x * kMetersPerPixel), float(p.y * kMetersPerPixel)};
-}
-Vec2 from_b2(b2Vec2 p) {
-    return {double(p.x) * kPixelsPerMeter, double(p.y) * kPixelsPerMeter};
-}
-
-// Box2D's user data is one pointer-sized word. With 64-bit pointers it holds the packed id itself; with
-// 32-bit ones (the browser build, older phones) it points at the id the object keeps for its body, which
-// lives as long as the body does.
-constexpr bool kIdFitsPointer = sizeof(uintptr_t) >= sizeof(uint64_t);
-NodeId id_of(b2Body* b) {
-    const uintptr_t word = b->GetUserData().pointer;
-    if constexpr (kIdFitsPointer) return NodeId::unpack(word);
-    return word != 0 ? *reinterpret_cast<const NodeId*>(word) : NodeId{};
-}
-NodeId id_of(b2Fixture* f) {
-    return id_of(f->GetBody());
-}
-
-// Convex hull (monotone chain), counter-clockwise; used to refuse polygons Box2D would silently replace.
-std::vector<Vec2> convex_hull(std::vector<Vec2> pts) {
-    std::sort(pts.begin(), pts.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
-    if (pts.size() < 3) return pts;
-    auto cross = [](Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
-    std::vector<Vec2> h(2 * pts.size());
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-        while (k >= 2 && cross(h[k - 2], h[k - 1], pts[i]) <= 0) --k;
-        h[k++] = pts[i];
-    }
-    for (std::size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
-        while (k >= t && cross(h[k - 2], h[k - 1], pts[i - 1]) <= 0) --k;
-        h[k++] = pts[i - 1];
-    }
-    h.resize(k - 1);
-    return h;
-}
-
-double polygon_area(const std::vector<Vec2>& p) {
-    double a = 0.0;
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        const Vec2& u = p[i];
-        const Vec2& v = p[(i + 1) % p.size()];
-        a += u.x * v.y - v.x * u.y;
-    }
-    return std::abs(a) * 0.5;
-}
-
-// Box2D merges points closer than a quarter pixel and needs some area; refuse shapes it would collapse.
-bool usable_polygon(const std::vector<Vec2>& hull) {
-    if (hull.size() < 3 || polygon_area(hull) < 1.0) return false;
-    for (std::size_t i = 0; i < hull.size(); ++i)
-        if (hull[i].distance_to(hull[(i + 1) % hull.size()]) < 0.5) return false;
-    return true;
-}
 
 // Where objects lie in the world, exactly as Node2D::global_position and global_rotation tell, with one
 // walk up the parents for a run of objects that share a parent (the coins of a sea, the parts of a boat):
@@ -189,240 +133,6 @@ class PhysicsWorld::Listener final : public b2ContactListener, public b2ContactF
     std::unordered_map<b2Contact*, uint8_t> flags_;  // which sides of a touching pair were told
 };
 
-// ---------------------------------------------------------------- CollisionObject
-
-CollisionObject::~CollisionObject() {
-    if (world_) world_->remove_object(*this, false);
-}
-
-bool CollisionObject::add_circle(double radius, Vec2 offset) {
-    if (!(radius > 0.0) || !std::isfinite(radius)) return false;
-    Shape s;
-    s.type = Shape::Type::Circle;
-    s.radius = radius;
-    s.offset = offset;
-    shapes_.push_back(s);
-    if (body_) create_fixture(shapes_.back());
-    return true;
-}
-
-bool CollisionObject::add_box(Vec2 size, Vec2 offset, double angle) {
-    if (!(size.x > 0.0) || !(size.y > 0.0) || !std::isfinite(size.x) || !std::isfinite(size.y)) return false;
-    Shape s;
-    s.type = Shape::Type::Box;
-    s.size = size;
-    s.offset = offset;
-    s.angle = angle;
-    shapes_.push_back(s);
-    if (body_) create_fixture(shapes_.back());
-    return true;
-}
-
-bool CollisionObject::add_polygon(const std::vector<Vec2>& points) {
-    if (points.size() < 3 || points.size() > std::size_t(b2_maxPolygonVertices)) return false;
-    for (const Vec2& p : points)
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-    std::vector<Vec2> hull = convex_hull(points);
-    if (!usable_polygon(hull)) return false;
-    Shape s;
-    s.type = Shape::Type::Polygon;
-    s.points = std::move(hull);
-    shapes_.push_back(std::move(s));
-    if (body_) create_fixture(shapes_.back());
-    return true;
-}
-
-void CollisionObject::clear_shapes() {
-    shapes_.clear();
-    if (body_) rebuild_fixtures();
-}
-
-void CollisionObject::set_collision_layer(uint32_t bits) {
-    layer_ = bits & 0xffffu;
-    refilter();
-}
-
-void CollisionObject::set_collision_mask(uint32_t bits) {
-    mask_ = bits & 0xffffu;
-    refilter();
-}
-
-void CollisionObject::set_collision_layer_bit(int bit, bool on) {
-    if (bit < 0 || bit >= 16) return;
-    set_collision_layer(on ? (layer_ | (1u << bit)) : (layer_ & ~(1u << bit)));
-}
-
-void CollisionObject::set_collision_mask_bit(int bit, bool on) {
-    if (bit < 0 || bit >= 16) return;
-    set_collision_mask(on ? (mask_ | (1u << bit)) : (mask_ & ~(1u << bit)));
-}
-
-void CollisionObject::create_fixture(const Shape& s) {
-    if (world_) world_->changed_ = true;
-    // The node's world scale shrinks or grows the shapes; one scaled to (almost) nothing is left out.
-    const Vec2 k = finite(fixture_scale_) ? fixture_scale_ : Vec2{1.0, 1.0};
-    const double kr = std::max(std::abs(k.x), std::abs(k.y));
-    b2FixtureDef def;
-    def.density = 1.0f;
-    def.friction = 0.0f;  // slide along walls
-    def.restitution = 0.0f;
-    def.isSensor = is_sensor();
-    def.filter.categoryBits = uint16_t(layer_);
-    def.filter.maskBits = uint16_t(mask_);
-    const Vec2 off{s.offset.x * k.x, s.offset.y * k.y};
-    switch (s.type) {
-        case Shape::Type::Circle: {
-            if (s.radius * kr < 0.05) return;
-            b2CircleShape c;
-            c.m_radius = float(s.radius * kr * kMetersPerPixel);
-            c.m_p = to_b2(off);
-            def.shape = &c;
-            body_->CreateFixture(&def);
-            break;
-        }
-        case Shape::Type::Box: {
-            if (std::abs(s.size.x * k.x) < 0.5 || std::abs(s.size.y * k.y) < 0.5) return;
-            b2PolygonShape p;
-            p.SetAsBox(float(std::abs(s.size.x * k.x) * 0.5 * kMetersPerPixel),
-                       float(std::abs(s.size.y * k.y) * 0.5 * kMetersPerPixel), to_b2(off), float(s.angle));
-            def.shape = &p;
-            body_->CreateFixture(&def);
-            break;
-        }
-        case Shape::Type::Polygon: {
-            std::vector<Vec2> scaled;
-            for (const Vec2& v : s.points) scaled.push_back({v.x * k.x, v.y * k.y});
-            scaled = convex_hull(scaled);
-            if (!usable_polygon(scaled)) return;
-            std::vector<b2Vec2> pts;
-            for (const Vec2& v : scaled) pts.push_back(to_b2(v));
-            b2PolygonShape p;
-            p.Set(pts.data(), int32(pts.size()));
-            def.shape = &p;
-            body_->CreateFixture(&def);
-            break;
-        }
-    }
-}
-
-void CollisionObject::rebuild_fixtures() {
-    if (!body_) return;
-    if (world_) world_->changed_ = true;
-    // Leaves are reported by the normal contact path when the fixtures go.
-    while (b2Fixture* f = body_->GetFixtureList()) body_->DestroyFixture(f);
-    for (const Shape& s : shapes_) create_fixture(s);
-}
-
-void CollisionObject::refilter() {
-    if (!body_) return;
-    if (world_) world_->changed_ = true;
-    b2Filter f;
-    f.categoryBits = uint16_t(layer_);
-    f.maskBits = uint16_t(mask_);
-    for (b2Fixture* fx = body_->GetFixtureList(); fx; fx = fx->GetNext()) fx->SetFilterData(f);
-    // Sleeping pairs are not updated; wake whoever must notice the change.
-    if (body_->GetType() == b2_staticBody) {
-        if (world_) world_->wake_around(body_);
-    } else {
-        body_->SetAwake(true);
-    }
-}
-
-void CollisionObject::on_enter_tree() {
-    Node2D::on_enter_tree();
-    if (tree()) tree()->physics().add_object(*this);
-}
-
-void CollisionObject::on_exit_tree() {
-    if (world_) world_->remove_object(*this, true);
-    Node2D::on_exit_tree();
-}
-
-int Body::body_type() const {
-    return b2_dynamicBody;
-}
-int StaticBody::body_type() const {
-    return b2_staticBody;
-}
-// Dynamic (with only sensor shapes, so nothing pushes it): Box2D pairs two sensors only when one is dynamic.
-int Area::body_type() const {
-    return b2_dynamicBody;
-}
-
-void Area::on_exit_tree() {
-    CollisionObject::on_exit_tree();
-}
-
-std::vector<CollisionObject*> Area::overlapping_bodies() const {
-    std::vector<CollisionObject*> out;
-    for (const Overlap& o : overlaps_)
-        if (!o.is_area)
-            if (Node* n = NodeRegistry::find(o.id)) out.push_back(static_cast<CollisionObject*>(n));
-    return out;
-}
-
-std::vector<Area*> Area::overlapping_areas() const {
-    std::vector<Area*> out;
-    for (const Overlap& o : overlaps_)
-        if (o.is_area)
-            if (Node* n = NodeRegistry::find(o.id)) out.push_back(static_cast<Area*>(n));
-    return out;
-}
-
-bool Area::overlaps(const Node& node) const {
-    return std::any_of(overlaps_.begin(), overlaps_.end(),
-                       [&](const Overlap& o) { return o.id == node.id(); });
-}
-
-// ---------------------------------------------------------------- RayCast
-
-RayCast::~RayCast() {
-    if (world_) world_->remove_ray(*this);
-}
-
-void RayCast::set_collision_mask_bit(int bit, bool on) {
-    if (bit < 0 || bit >= 16) return;
-    collision_mask = on ? (collision_mask | (1u << bit)) : (collision_mask & ~(1u << bit));
-}
-
-Vec2 RayCast::cast_to_global() const {
-    return to_global({length, 0.0});
-}
-
-void RayCast::force_update() {
-    hit_ = false;
-    hit_id_ = {};
-    if (!world_ || !enabled) return;
-    exclude_.assign(exceptions_.begin(), exceptions_.end());
-    if (exclude_parent) {
-        for (Node* p = parent(); p; p = p->parent()) {
-            if (auto* co = dynamic_cast<CollisionObject*>(p)) {
-                exclude_.push_back(co->id());
-                break;
-            }
-        }
-    }
-    auto hit = world_->cast_ray(global_position(), cast_to_global(), collision_mask, collide_with_bodies,
-                                collide_with_areas, exclude_);
-    if (hit) {
-        hit_ = true;
-        hit_id_ = hit->collider.id();
-        hit_point_ = hit->point;
-        hit_normal_ = hit->normal;
-    }
-}
-
-void RayCast::on_enter_tree() {
-    Node2D::on_enter_tree();
-    if (tree()) tree()->physics().add_ray(*this);
-}
-
-void RayCast::on_exit_tree() {
-    if (world_) world_->remove_ray(*this);
-    hit_ = false;
-    Node2D::on_exit_tree();
-}
-
 // ---------------------------------------------------------------- PhysicsWorld
 
 PhysicsWorld::PhysicsWorld()
@@ -458,8 +168,8 @@ void PhysicsWorld::add_object(CollisionObject& obj) {
     def.fixedRotation = true;  // the heading is the node's rotation, never spun by contacts
     def.linearDamping = 0.0f;
     obj.body_id_ = obj.id();
-    def.userData.pointer =
-        kIdFitsPointer ? uintptr_t(obj.id().packed()) : reinterpret_cast<uintptr_t>(&obj.body_id_);
+    def.userData.pointer = physics_detail::kIdFitsPointer ? uintptr_t(obj.id().packed())
+                                                          : reinterpret_cast<uintptr_t>(&obj.body_id_);
     obj.body_ = world_->CreateBody(&def);
     if (!obj.body_) return;  // a locked world: cannot happen outside callbacks
     obj.world_ = this;
@@ -772,44 +482,6 @@ bool PhysicsWorld::place_carried() {
         moved = true;
     }
     return moved;
-}
-
-void PhysicsWorld::update_rays() {
-    for (std::size_t i = 0; i < rays_.size(); ++i)
-        if (RayCast* r = rays_[i].get()) r->force_update();
-}
-
-std::optional<PhysicsWorld::RayHit> PhysicsWorld::cast_ray(Vec2 from, Vec2 to, uint32_t mask, bool bodies,
-                                                           bool areas,
-                                                           const std::vector<NodeId>& exclude) const {
-    if (!finite(from) || !finite(to)) return std::nullopt;
-    const b2Vec2 p1 = to_b2(from), p2 = to_b2(to);
-    if ((p2 - p1).LengthSquared() <= 0.0f) return std::nullopt;  // Box2D refuses an empty ray
-    struct Nearest : b2RayCastCallback {
-        uint32_t mask;
-        bool bodies, areas;
-        const std::vector<NodeId>* exclude;
-        b2Fixture* fixture = nullptr;
-        b2Vec2 point, normal;
-        float ReportFixture(b2Fixture* f, const b2Vec2& pt, const b2Vec2& n, float fraction) override {
-            if (f->IsSensor() ? !areas : !bodies) return -1.0f;
-            if (!(f->GetFilterData().categoryBits & mask)) return -1.0f;
-            const NodeId id = id_of(f);
-            if (std::find(exclude->begin(), exclude->end(), id) != exclude->end()) return -1.0f;
-            if (!NodeRegistry::find(id)) return -1.0f;
-            fixture = f;
-            point = pt;
-            normal = n;
-            return fraction;  // clip the ray here: only nearer hits follow
-        }
-    } cb;
-    cb.mask = mask;
-    cb.bodies = bodies;
-    cb.areas = areas;
-    cb.exclude = &exclude;
-    world_->RayCast(&cb, p1, p2);
-    if (!cb.fixture) return std::nullopt;
-    return RayHit{Handle<CollisionObject>(id_of(cb.fixture)), from_b2(cb.point), Vec2{cb.normal.x, cb.normal.y}};
 }
 
 void PhysicsWorld::deliver_contacts() {
