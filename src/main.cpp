@@ -11,6 +11,7 @@
 #include "engine/asset_list.h"
 #include "engine/asset_notice.h"
 #include "engine/asset_root.h"
+#include "engine/browser.h"
 #include "engine/check_data.h"
 #include "engine/input.h"
 #include "engine/prefab.h"
@@ -82,23 +83,32 @@ std::unique_ptr<engine::Node> screen_scene(const std::string& screen) {
     return engine::PrefabRegistry::shared().instance("front/" + screen);
 }
 
+// The exit code of a run that ends in main itself. In the browser the page hears of it (a run whose
+// frames began ends in its last frame instead, and main does not come back).
+int ended(int code) {
+#ifdef __EMSCRIPTEN__
+    engine::end_in_browser(code);
+#endif
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CommandLine cl = parse_command_line(argc, argv);
     if (!cl.error.empty()) {
         std::fprintf(stderr, "deephaul: %s\n\n%s", cl.error.c_str(), usage_text().c_str());
-        return 2;
+        return ended(2);
     }
     if (cl.help) {
         std::fputs(usage_text().c_str(), stdout);
-        return 0;
+        return ended(0);
     }
     if (cl.version) {
         std::printf("Deep Haul %s\nassets: %s\n", engine::version(), engine::asset_root().string().c_str());
-        return 0;
+        return ended(0);
     }
-    if (cl.check_data) return engine::check_data(engine::asset_root());
+    if (cl.check_data) return ended(engine::check_data(engine::asset_root()));
     // Every asset is checked against the asset list before anything decodes one (a damaged file is
     // never decoded), while the start goes on; the player hears of damage once, when the window is up,
     // on standard error and on the screen.
@@ -115,7 +125,7 @@ int main(int argc, char** argv) {
         script = script::load(cl.script, error);
         if (!script) {
             std::fprintf(stderr, "deephaul: %s\n", error.c_str());
-            return 2;
+            return ended(2);
         }
         if (script->screen) {
             cl.app.width = static_cast<int>(script->screen->x);
@@ -131,7 +141,7 @@ int main(int argc, char** argv) {
     for (const auto& file : outputs) {
         if (const std::string why = check_writable(file); !why.empty()) {
             std::fprintf(stderr, "deephaul: %s\n", why.c_str());
-            return 2;
+            return ended(2);
         }
     }
 
@@ -145,7 +155,7 @@ int main(int argc, char** argv) {
     engine::App app(cl.app);
     if (!app.ok()) {
         std::fprintf(stderr, "deephaul: %s\n", app.error().c_str());
-        return 1;
+        return ended(1);
     }
     register_game_prefabs();
 #ifdef __EMSCRIPTEN__
@@ -174,7 +184,7 @@ int main(int argc, char** argv) {
     };
     const auto finish = [](int code) {
         front::host() = {};
-        return code;
+        return ended(code);
     };
 
     // The showcases and the front screens draw from the same random source as a session does.

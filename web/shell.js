@@ -118,6 +118,7 @@
 
   // ---- the data folder in IndexedDB, written through after every save
   let syncAgain = false;
+  let failedSyncs = 0;
   function writeThrough() {
     const FS = window.Module.FS;
     if (state.syncing) { syncAgain = true; return; }
@@ -126,12 +127,23 @@
     FS.syncfs(false, (err) => {
       clearTimeout(slow);
       state.syncing = false;
+      // A sync lists the folder first and reads its files afterwards: a save that replaced a file in
+      // between (its temporary gone, its old generation renamed) fails that sync. The next one reads the
+      // folder as it is now; a second failure in a row is the storage's own.
+      if (err && failedSyncs === 0) {
+        failedSyncs = 1;
+        syncAgain = false;
+        writeThrough();
+        return;
+      }
       if (err) {
+        failedSyncs = 0;
         state.storeFault = String(err && (err.message || err.name || err.errno) || err);
         notice('This browser did not keep the last save (' + state.storeFault + ').');
         console.error('deephaul-store-fault ' + state.storeFault);
         return;
       }
+      failedSyncs = 0;
       state.stored += 1;
       if (!$('notice').hidden && $('notice').textContent === 'Saving…') $('notice').hidden = true;
       if (syncAgain) { syncAgain = false; writeThrough(); }
@@ -301,8 +313,10 @@
       }
     },
     deephaulExit: finished,
-    // Called by the game after each file it replaced in its data folder; 0 when the storage cannot keep it.
-    deephaulWriteThrough: () => {
+    // Called by the game after each file it replaced; one of its data folder is written through (0 when the
+    // storage cannot keep it).
+    deephaulWriteThrough: (path) => {
+      if (!path.startsWith(DATA_ROOT + '/')) return 1;  // outside the data folder (a state dump): not kept
       if (state.storage !== 'ok' || state.storeFault !== null) return 0;
       writeThrough();
       return 1;

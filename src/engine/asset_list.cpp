@@ -11,6 +11,7 @@
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <thread>
 
 #include "engine/asset_root.h"
 
@@ -78,6 +79,19 @@ std::future<RootState> g_pending;
 std::filesystem::path g_pending_root;
 std::optional<AssetList> g_pending_list;
 
+// The check's thread, joined once its result is taken, or at exit (a check still running is waited for).
+struct Worker {
+    std::thread thread;
+    Worker() = default;
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+    ~Worker() { join(); }
+    void join() {
+        if (thread.joinable()) thread.join();
+    }
+};
+Worker g_worker;
+
 // Why a file must not be decoded, for the loader's report; a missing file is the loader's own to
 // report, as it always was.
 std::string refusal(const std::string& name, const std::string& why) {
@@ -96,6 +110,7 @@ std::string refusal_meanwhile(const std::filesystem::path& file, const std::stri
 RootState& state_for(const std::filesystem::path& root) {
     if (g_pending.valid()) {
         RootState s = g_pending.get();
+        g_worker.join();
         g_pending_list.reset();
         if (g_pending_root == root) g_state = std::move(s);
     }
@@ -112,7 +127,18 @@ void start_asset_check() {
     try {
         g_pending_root = root;
         g_pending_list = read_asset_list(root);
-        g_pending = std::async(std::launch::async, [root] { return checked_state(root); });
+        // A thread and a promise of our own, not std::async: where no thread can be had, libc++'s async
+        // state throws away the task it could not start by waiting for its result, for ever.
+        std::promise<RootState> promise;
+        std::future<RootState> result = promise.get_future();
+        g_worker.thread = std::thread([root, promise = std::move(promise)]() mutable {
+            try {
+                promise.set_value(checked_state(root));
+            } catch (...) {
+                promise.set_exception(std::current_exception());
+            }
+        });
+        g_pending = std::move(result);
     } catch (const std::system_error&) {
         // No thread to be had (a browser build without threads): the first question checks it all.
         g_pending_list.reset();

@@ -18,12 +18,6 @@ struct BrowserLoop {
     std::function<int()> finish;
 };
 
-void end_run(int code) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    EM_ASM({ if (Module.deephaulExit) Module.deephaulExit($0); }, code);
-}
-
 void browser_frame(void* arg) {
     auto* loop = static_cast<BrowserLoop*>(arg);
     int code = 0;
@@ -35,7 +29,7 @@ void browser_frame(void* arg) {
         code = 1;
     }
     emscripten_cancel_main_loop();
-    end_run(code);
+    end_in_browser(code);
 }
 
 }  // namespace
@@ -48,6 +42,12 @@ void run_in_browser(std::function<bool()> frame, std::function<int()> finish) {
     // 0: at the browser's own animation frames; 1: this call does not come back.
     emscripten_set_main_loop_arg(browser_frame, &loop, 0, 1);
     std::terminate();  // not reached
+}
+
+void end_in_browser(int code) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    EM_ASM({ if (Module.deephaulExit) Module.deephaulExit($0); }, code);
 }
 
 bool write_through(const std::filesystem::path& file) {

@@ -14,6 +14,10 @@ namespace engine {
 /// call do not.
 [[noreturn]] void run_in_browser(std::function<bool()> frame, std::function<int()> finish);
 
+/// The game ended before its frames began (a bad command line, a faulty script): the exit code goes to
+/// the page as at the end of run_in_browser's frames, so that the page says so rather than "Loading".
+void end_in_browser(int code);
+
 /// Called after `file` in the data folder was replaced: the page writes the folder through to the
 /// browser's storage (IndexedDB) and says on the page until it is stored. False when the storage is
 /// known not to keep it (none could be opened, or the last write-through failed): then the save is

@@ -153,8 +153,8 @@ def desktop(check, server, shots, profile):
         b.pump(1.5)
         wait_stored(b)
 
-        # The scripted dive of day 0 for the player, to its result screen.
-        b.open(server.url + "?player=%s&day=0&seed=4&script=day0.txt" % MAIL)
+        # The scripted dive of day 0 for the player, opened from the menu, to its result screen.
+        b.open(server.url + "?screen=start&seed=4&script=menu_day0.txt")
         b.wait_for("window.deephaul && deephaul.status === 'running'", 60, "the scripted dive")
         b.wait_for("(function(){ const d = deephaul.stateDump(); return d && d.global.singleplayer === 1; })()", 20,
                    "play")
