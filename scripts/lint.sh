@@ -27,7 +27,8 @@ if [ ! -f "$build_dir/compile_commands.json" ]; then
 fi
 echo "lint: clang-tidy over src/ ($jobs jobs)"
 # Only the game's own sources: the path is anchored, so no other folder named src/ is taken in.
-if ! "$tidy" -p "$build_dir" -j "$jobs" -quiet "^$here/src/" >"$build_dir/clang-tidy.log" 2>&1; then
+# The compile commands may be GCC's: clang passes over GCC's own warning options rather than stop at them.
+if ! "$tidy" -p "$build_dir" -j "$jobs" -quiet -extra-arg=-Wno-unknown-warning-option "^$here/src/" >"$build_dir/clang-tidy.log" 2>&1; then
   # The findings, without run-clang-tidy's colours, the commands it echoes and the counts of warnings
   # kept out (those of system headers).
   sed 's/\x1b\[[0-9;]*m//g' "$build_dir/clang-tidy.log" |
