@@ -6,7 +6,7 @@
 
 #include "engine/font.h"
 #include "global/text.h"
-#include "result/result_fixture.h"
+#include "front/result/result_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/sound.h"
-#include "result/result_fixture.h"
+#include "front/result/result_fixture.h"
 
 namespace {
 
