@@ -39,19 +39,78 @@ constexpr Vec2 kSkipSize{170, 56};
 constexpr double kSkipIconRoom = 36;
 constexpr Vec2 kPortraitSize{200, 200};
 constexpr double kPlayTextHeight = 40;
+constexpr Vec2 kBarSize{246, 32};
+constexpr double kOffset = GUI::offset_screen;
 // The HUD's pictures are drawn at twice their size in ui pixels, so they stay sharp on big screens.
 constexpr Vec2 kArt{0.5, 0.5};
+
+// Where the HUD's parts stand: one row per placed node, by its path under the HUD. build() makes the
+// nodes and then walks the table for their places and sizes; layout() walks it again for the panels
+// held at a corner of the screen.
+enum class Anchor {
+    Parent,    // the node's top left at `offset` in its parent
+    TopLeft,   // the node's top left `offset` in from the screen's top left corner
+    TopRight,  // the node's top right `offset` in from the screen's top right corner
+    View,      // placed by the views and the layout (the button panel, its buttons, the text box, the
+               // skip control, the rules panel): only the size comes from here
+};
+
+struct LayoutRow {
+    const char* path;
+    Anchor anchor;
+    Vec2 offset;
+    Vec2 size;  // a widget's box, or the size a picture is drawn at; (0, 0) leaves it as it is
+};
+
+// clang-format off
+constexpr LayoutRow kLayout[] = {
+    // path                        anchor            offset                                   size
+    {"lifeando2",                  Anchor::TopLeft,  {kOffset, kOffset},                      kStatusSize},
+    {"lifeando2/plife",            Anchor::Parent,   {12, 12},                                kBarSize},
+    {"lifeando2/plife/caption",    Anchor::Parent,   {0, 0},                                  kBarSize},
+    {"lifeando2/po2",              Anchor::Parent,   {12, 52},                                kBarSize},
+    {"lifeando2/po2/caption",      Anchor::Parent,   {0, 0},                                  kBarSize},
+    {"lifeando2/dis_back",         Anchor::Parent,   {108, 96},                               {150, 82}},
+    {"lifeando2/distokat",         Anchor::Parent,   {108, 96},                               {150, 34}},
+    {"lifeando2/distokat/arrow",   Anchor::Parent,   {75, 60},                                {112, 56}},
+    {"lifeando2/o2life",           Anchor::Parent,   {12, 92},                                {86, 86}},
+    {"lifeando2/shark_kol",        Anchor::Parent,   {12, 92},                                {80, 82}},
+    {"coin",                       Anchor::TopRight, {kOffset, kOffset},                      kCoinSize},
+    {"coin/icon",                  Anchor::Parent,   {22, 22},                                {64, 64}},
+    {"coin/infocoin",              Anchor::Parent,   {44, 0},                                 {100, 44}},
+    {"time",                       Anchor::TopRight, {kOffset, kOffset + 50},                 kTimeSize},
+    {"time/back_color",            Anchor::Parent,   {0, 0},                                  kTimeSize},
+    {"time/infotime",              Anchor::Parent,   {6, 4},                                  {138, 44}},
+    {"time/infotime2",             Anchor::Parent,   {6, 48},                                 {138, 44}},
+    {"but_panel",                  Anchor::View,     {},                                      kPanelSize},
+    {"but_panel/bandage",          Anchor::View,     {},                                      kButtonSize},
+    {"but_panel/bandage/kol",      Anchor::Parent,   {52, 78},                                {62, 36}},
+    {"but_panel/meat",             Anchor::View,     {},                                      kButtonSize},
+    {"but_panel/meat/kol",         Anchor::Parent,   {52, 78},                                {62, 36}},
+    {"but_panel/diving",           Anchor::View,     {},                                      kButtonSize},
+    {"but_panel/network",          Anchor::View,     {},                                      kButtonSize},
+    {"but_panel/network/kol",      Anchor::Parent,   {52, 78},                                {62, 36}},
+    {"but_panel/anchor",           Anchor::View,     {},                                      kButtonSize},
+    {"but_panel/anchor/kol",       Anchor::Parent,   {52, 78},                                {62, 36}},
+    {"infotext/foto",              Anchor::View,     {},                                      kPortraitSize * 2},
+    {"skip",                       Anchor::View,     {},                                      kSkipSize},
+    {"skip/icon",                  Anchor::Parent,   {kSkipSize.x - 24, kSkipSize.y / 2},     {48, 48}},
+    {"debag_info",                 Anchor::TopLeft,  {kOffset, kOffset + kStatusSize.y + 10}, {330, 130}},
+    {"debag_info/text",            Anchor::Parent,   {8, 6},                                  {314, 118}},
+    {"rules",                      Anchor::View,     {},                                      kRulesSize},
+    {"rules/title",                Anchor::Parent,   {30, 18},                                {kRulesSize.x - 60, 44}},
+    {"rules/ok",                   Anchor::Parent,   {(kRulesSize.x - 220) / 2, kRulesSize.y - 76}, {220, 56}},
+};
+// clang-format on
 
 template <class T, class... A>
 T& add(engine::Node& parent, A&&... args) {
     return parent.emplace_child<T>(std::forward<A>(args)...);
 }
 
-engine::Label& add_label(engine::Node& parent, std::string name, Vec2 at, Vec2 size, int font, HAlign h,
-                         VAlign v) {
+// A label placed by the layout table.
+engine::Label& add_label(engine::Node& parent, std::string name, int font, HAlign h, VAlign v) {
     auto& l = add<engine::Label>(parent, std::move(name));
-    l.position = at;
-    l.size = size;
     l.font_size = font;
     l.h_align = h;
     l.v_align = v;
@@ -59,27 +118,33 @@ engine::Label& add_label(engine::Node& parent, std::string name, Vec2 at, Vec2 s
     return l;
 }
 
-engine::ImageButton& add_button(engine::Node& parent, std::string name, const char* face, Vec2 size) {
+// A label placed here (the rules' lines, their places computed from their row).
+engine::Label& add_label(engine::Node& parent, std::string name, Vec2 at, Vec2 size, int font, HAlign h,
+                         VAlign v) {
+    auto& l = add_label(parent, std::move(name), font, h, v);
+    l.position = at;
+    l.size = size;
+    return l;
+}
+
+engine::ImageButton& add_button(engine::Node& parent, std::string name, const char* face) {
     auto& b = add<engine::ImageButton>(parent, std::move(name));
     b.texture_normal = face;
-    b.size = size;
     b.consume_press = true;
     return b;
 }
 
 // The count in the lower right corner of an item button.
 engine::Label& add_count(engine::ImageButton& button) {
-    return add_label(button, "kol", {52, 78}, {62, 36}, 24, HAlign::Right, VAlign::Bottom);
+    return add_label(button, "kol", 24, HAlign::Right, VAlign::Bottom);
 }
 
-engine::ProgressBar& add_bar(engine::Node& parent, std::string name, Vec2 at, const char* fill,
+engine::ProgressBar& add_bar(engine::Node& parent, std::string name, const char* fill,
                              engine::Handle<engine::Label>& caption) {
     auto& bar = add<engine::ProgressBar>(parent, std::move(name));
-    bar.position = at;
-    bar.size = {246, 32};
     bar.back_texture = hud::kBarBack;
     bar.fill_texture = fill;
-    auto& c = add_label(bar, "caption", {0, 0}, bar.size, 20, HAlign::Center, VAlign::Center);
+    auto& c = add_label(bar, "caption", 20, HAlign::Center, VAlign::Center);
     caption = c.handle<engine::Label>();
     return bar;
 }
@@ -100,30 +165,24 @@ GUI::GUI() : engine::ScreenLayer("GUI") {
 void GUI::build() {
     // Status panel, top left: health, oxygen, the distance to the boat and the shark alarm.
     auto& status = add<engine::Panel>(*this, "lifeando2");
-    status.size = kStatusSize;
     status.texture = hud::kPanel;
     status.color = kPanelColor;
     lifeando2_ = status.handle<engine::Widget>();
-    plife_ = add_bar(status, "plife", {12, 12}, hud::kBarLife, plife_caption_).handle<engine::ProgressBar>();
-    po2_ = add_bar(status, "po2", {12, 52}, hud::kBarOxygen, po2_caption_).handle<engine::ProgressBar>();
+    plife_ = add_bar(status, "plife", hud::kBarLife, plife_caption_).handle<engine::ProgressBar>();
+    po2_ = add_bar(status, "po2", hud::kBarOxygen, po2_caption_).handle<engine::ProgressBar>();
     auto& dis_back = add<engine::Panel>(status, "dis_back");
-    dis_back.position = {108, 96};
-    dis_back.size = {150, 82};
     dis_back.texture = hud::kDistancePanel;
     dis_back.color = kPanelColor;
     dis_back_ = dis_back.handle<engine::Panel>();
-    auto& distokat = add_label(status, "distokat", {108, 96}, {150, 34}, 22, HAlign::Center, VAlign::Center);
+    auto& distokat = add_label(status, "distokat", 22, HAlign::Center, VAlign::Center);
     distokat_ = distokat.handle<engine::Label>();
     auto& arrow = add<engine::Sprite>(distokat, "arrow", hud::kArrow);
-    arrow.position = {75, 60};
     arrow.scale = kArt;
-    arrow.set_texture_size({112, 56});
     arrow_ = arrow.handle<engine::Sprite>();
-    auto& o2life = add_button(status, "o2life", hud::kFaceSharkInfo, {86, 86});
-    o2life.position = {12, 92};
+    auto& o2life = add_button(status, "o2life", hud::kFaceSharkInfo);
     o2life.pressed.connect(*this, [this] { _on_o2life_pressed(); });
     o2life_ = o2life.handle<engine::ImageButton>();
-    shark_kol_ = add_label(status, "shark_kol", {12, 92}, {80, 82}, 26, HAlign::Right, VAlign::Bottom)
+    shark_kol_ = add_label(status, "shark_kol", 26, HAlign::Right, VAlign::Bottom)
                      .handle<engine::Label>();
     auto& oxy_war = add<engine::SoundPlayer>(status);
     oxy_war.set_name("audio_oxy_war");
@@ -133,15 +192,12 @@ void GUI::build() {
 
     // Coin panel, top right: the coins carried, their animations and the cue player.
     auto& coin = add<engine::Panel>(*this, "coin");
-    coin.size = kCoinSize;
     coin.texture = hud::kCoinPanel;
     coin.color = kPanelColor;
     coin_ = coin.handle<engine::Widget>();
     auto& icon = add<engine::Sprite>(coin, "icon", hud::kCoinIcon);
-    icon.position = {22, 22};
     icon.scale = kArt;
-    icon.set_texture_size({64, 64});
-    infocoin_ = add_label(coin, "infocoin", {44, 0}, {100, 44}, 24, HAlign::Left, VAlign::Center)
+    infocoin_ = add_label(coin, "infocoin", 24, HAlign::Left, VAlign::Center)
                     .handle<engine::Label>();
     auto& anim = add<engine::AnimationPlayer>(coin, "Anim");
     anim.load(hud::kCoinAnimations);
@@ -152,46 +208,43 @@ void GUI::build() {
 
     // Time panel beneath it: the play time, the day's best time and the tinted background.
     auto& time = add<engine::Panel>(*this, "time");
-    time.size = kTimeSize;
     time.texture = hud::kTimePanel;
     time.color = kPanelColor;
     time_ = time.handle<engine::Widget>();
     auto& back = add<engine::Panel>(time, "back_color");
-    back.size = kTimeSize;
     back.color = Color::white();
     back.tint = Color{0, 1, 0, 0.1f};
     back_color_ = back.handle<engine::Panel>();
-    infotime_ = add_label(time, "infotime", {6, 4}, {138, 44}, 18, HAlign::Center, VAlign::Center)
+    infotime_ = add_label(time, "infotime", 18, HAlign::Center, VAlign::Center)
                     .handle<engine::Label>();
-    infotime2_ = add_label(time, "infotime2", {6, 48}, {138, 44}, 18, HAlign::Center, VAlign::Center)
+    infotime2_ = add_label(time, "infotime2", 18, HAlign::Center, VAlign::Center)
                      .handle<engine::Label>();
 
     // Button panel: five item buttons on a grid of 130 px cells.
     auto& panel = add<engine::Widget>(*this, "but_panel");
-    panel.size = kPanelSize;
     but_panel_ = panel.handle<engine::Widget>();
-    auto& bandage = add_button(panel, "bandage", hud::kFaceButton, kButtonSize);
+    auto& bandage = add_button(panel, "bandage", hud::kFaceButton);
     bandage.pressed.connect(*this, [this] { _on_bandage_pressed(); });
     bandage_kol_ = add_count(bandage).handle<engine::Label>();
     bandage.hide();
     bandage_ = bandage.handle<engine::ImageButton>();
-    auto& meat = add_button(panel, "meat", hud::kFaceMeat, kButtonSize);
+    auto& meat = add_button(panel, "meat", hud::kFaceMeat);
     meat.pressed.connect(*this, [this] { _on_meat_pressed(); });
     meat_kol_ = add_count(meat).handle<engine::Label>();
     meat.hide();
     meat_ = meat.handle<engine::ImageButton>();
-    auto& diving = add_button(panel, "diving", hud::kFaceDiving, kButtonSize);
+    auto& diving = add_button(panel, "diving", hud::kFaceDiving);
     diving.pressed.connect(*this, [this] { _on_diving_pressed(); });
     auto& tim = add_timer(diving, "Tim", 1.5);
     tim.timeout.connect(*this, [this] { _on_Tim_timeout(); });
     dive_timer_ = tim.handle<engine::Timer>();
     diving_ = diving.handle<engine::ImageButton>();
-    auto& network = add_button(panel, "network", hud::kFaceNetwork, kButtonSize);
+    auto& network = add_button(panel, "network", hud::kFaceNetwork);
     network.pressed.connect(*this, [this] { _on_network_pressed(); });
     network_kol_ = add_count(network).handle<engine::Label>();
     network.hide();
     network_ = network.handle<engine::ImageButton>();
-    auto& anchor = add_button(panel, "anchor", hud::kFaceAnchor, kButtonSize);
+    auto& anchor = add_button(panel, "anchor", hud::kFaceAnchor);
     anchor.pressed.connect(*this, [this] { _on_anchor_pressed(); });
     anchor_kol_ = add_count(anchor).handle<engine::Label>();
     anchor.hide();
@@ -204,9 +257,8 @@ void GUI::build() {
     auto& foto = add<engine::Sprite>(box, "foto", hud::kPortraitSkipper);
     foto.centered = false;
     foto.scale = kArt;
-    foto.set_texture_size(kPortraitSize * 2);
     foto_ = foto.handle<engine::Sprite>();
-    auto& info = add_label(box, "info", {0, 0}, {0, 0}, 24, HAlign::Left, VAlign::Top);
+    auto& info = add_label(box, "info", 24, HAlign::Left, VAlign::Top);
     info.wrap = true;
     // Every message fits its box, in every language and at every ui scale: a long one in smaller letters.
     info.shrink_to_fit = true;
@@ -218,23 +270,19 @@ void GUI::build() {
 
     // Skip control of the cutscenes.
     auto& skip = add<engine::TextButton>(*this, "skip");
-    skip.size = kSkipSize;
     skip.font_size = 22;
     skip.consume_press = true;
     skip.color = Color::from_rgba8(10, 60, 90, 220);
     skip.pressed_color = Color::from_rgba8(5, 35, 55, 240);
     auto& skip_icon = add<engine::Sprite>(skip, "icon", hud::kSkipIcon);
-    skip_icon.position = {kSkipSize.x - 24, kSkipSize.y / 2};
     skip_icon.scale = kArt;
-    skip_icon.set_texture_size({48, 48});
     skip.pressed.connect(*this, [this] { _on_skip_pressed(); });
     skip_ = skip.handle<engine::TextButton>();
 
     // Debug panel (taken away at start-up unless the debug setting is on).
     auto& debug = add<engine::Panel>(*this, "debag_info");
-    debug.size = {330, 130};
     debug.color = Color{0, 0, 0, 0.6f};
-    debag_text_ = add_label(debug, "text", {8, 6}, {314, 118}, 14, HAlign::Left, VAlign::Top)
+    debag_text_ = add_label(debug, "text", 14, HAlign::Left, VAlign::Top)
                       .handle<engine::Label>();
     debag_info_ = debug.handle<engine::Widget>();
 
@@ -242,11 +290,10 @@ void GUI::build() {
     // play. Modal: nothing beneath it takes a touch or a key while it is open, and its button holds the
     // focus, so Enter, Space and a pad's A close it as a click does.
     auto& rules = add<engine::Panel>(*this, "rules");
-    rules.size = kRulesSize;
     rules.texture = hud::kRulesPanel;
     rules.color = Color{0.02f, 0.12f, 0.2f, 0.92f};
     rules.modal = true;
-    add_label(rules, "title", {30, 18}, {kRulesSize.x - 60, 44}, 30, HAlign::Center, VAlign::Center);
+    add_label(rules, "title", 30, HAlign::Center, VAlign::Center);
     for (int i = 0; i < 8; ++i) {
         const double y = kRulesTop + i * kRuleRow;
         auto& icon_i = add<engine::Sprite>(rules, "icon" + std::to_string(i + 1), hud::kRuleIcons[i]);
@@ -267,8 +314,6 @@ void GUI::build() {
     controls.min_font_size = 11;
     controls.tint = Color{1.0f, 0.9f, 0.6f, 1};
     auto& ok = add<engine::TextButton>(rules, "ok");
-    ok.size = {220, 56};
-    ok.position = {(kRulesSize.x - 220) / 2, kRulesSize.y - 76};
     ok.font_size = 24;
     ok.consume_press = true;
     ok.pressed.connect(*this, [this] { off_rules(); });
@@ -295,6 +340,22 @@ void GUI::build() {
     auto& water = add<engine::SoundPlayer>(*this);
     water.set_name("audio_water");
     water_player_ = water.handle<engine::SoundPlayer>();
+
+    apply_layout_table();
+}
+
+void GUI::apply_layout_table() {
+    for (const LayoutRow& row : kLayout) {
+        engine::Node* n = get_node(row.path);
+        const bool sized = row.size != Vec2{0, 0};
+        if (auto* w = dynamic_cast<engine::Widget*>(n)) {
+            if (sized) w->size = row.size;
+        } else if (auto* s = dynamic_cast<engine::Sprite*>(n)) {
+            if (sized) s->set_texture_size(row.size);
+        }
+        if (row.anchor == Anchor::Parent)
+            if (engine::Node2D* n2 = n ? n->as_node2d() : nullptr) n2->position = row.offset;
+    }
 }
 
 void GUI::ready() {
@@ -347,10 +408,15 @@ void GUI::layout() {
     ui_size_ = engine::visible_screen_size() / scale_;
     laid_out_for_ = engine::visible_screen_size();
     const double W = ui_size_.x, H = ui_size_.y;
-    if (auto* e = lifeando2_.get()) place(*e, {offset_screen, offset_screen});
+    // The panels held at a corner of the screen (the debug panel only while it is there).
+    for (const LayoutRow& row : kLayout) {
+        if (row.anchor != Anchor::TopLeft && row.anchor != Anchor::TopRight) continue;
+        if (auto* e = get_node_as<engine::Node2D>(row.path)) {
+            const double x = row.anchor == Anchor::TopLeft ? row.offset.x : W - row.size.x - row.offset.x;
+            place(*e, {x, row.offset.y});
+        }
+    }
     if (auto* e = skip_.get()) place(*e, {W - e->size.x - 40, H * 1.9 / 3});
-    if (auto* e = coin_.get()) place(*e, {W - 150 - offset_screen, offset_screen});
-    if (auto* e = time_.get()) place(*e, {W - 170, offset_screen + 50});
     if (auto* e = rules_.get()) {
         // Whole on the screen at every ui scale: where the screen is short the panel is drawn smaller.
         const double fit = std::min({1.0, (W - 2 * offset_screen) / e->size.x, (H - 2 * offset_screen) / e->size.y});
@@ -358,7 +424,6 @@ void GUI::layout() {
         place(*e, {W / 2 - drawn.x / 2, H / 2 - drawn.y / 2});
         e->scale = {scale_ * fit, scale_ * fit};
     }
-    if (auto* e = debag_info_.get()) place(*e, {offset_screen, offset_screen + kStatusSize.y + 10});
     switch (text_box_) {
         case TextBox::Start:
         case TextBox::Play:

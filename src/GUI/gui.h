@@ -114,6 +114,8 @@ class GUI : public engine::ScreenLayer, public engine::Inspectable, public HudPo
 
   private:
     void build();
+    /// Sizes and places what build() made from the layout table (gui.cpp).
+    void apply_layout_table();
     void start_up();
     /// Places everything for the current screen size; the views' own placements are applied again.
     void layout();

@@ -15,7 +15,7 @@
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
 #include "engine/widgets.h"
-#include "engine_ui/ui_fixtures.h"
+#include "engine/ui/ui_fixtures.h"
 #include "global/action_bindings.h"
 #include "app/key_bindings.h"
 

@@ -144,6 +144,14 @@ class diver : public engine::Node2D, public DivePart {
     void place_shadows();
     void set_emitting(std::string_view name, bool on);
     void build();
+    // The look's share of build(), each in its place among the body's children (diver_drawing.cpp).
+    void build_figure(engine::Body& body);
+    void build_animations(engine::Body& body);
+    void build_effects(engine::Body& body);
+    void build_shadows();
+    void build_name();
+    /// Textures of skin `skin` (as its paths spell it) on every part, shadow and overlay.
+    void dress(const std::string& skin);
 
     engine::Handle<engine::Body> body_;
     engine::Handle<engine::Area> a2d_;

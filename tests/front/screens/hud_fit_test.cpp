@@ -2,7 +2,7 @@
 // languages, and the pause button stays clear of the button panel and the other panels.
 #include <gtest/gtest.h>
 
-#include "dive/dive_fixture.h"
+#include "game/dive/dive_fixture.h"
 #include "engine/catalogue.h"
 #include "engine/font.h"
 #include "global/action_bindings.h"

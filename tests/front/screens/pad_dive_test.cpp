@@ -1,7 +1,7 @@
 // A gamepad steers the diver: the stick and the cross act as the arrow keys do.
 #include <gtest/gtest.h>
 
-#include "actors/actors_fixture.h"
+#include "object/actors/actors_fixture.h"
 #include "global/action_bindings.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // Start pauses the dive with everything standing still.
 #include <gtest/gtest.h>
 
-#include "dive/dive_fixture.h"
+#include "game/dive/dive_fixture.h"
 #include "global/action_bindings.h"
 #include "front/pause.h"
 #include "global/scene_request.h"

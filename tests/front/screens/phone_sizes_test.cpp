@@ -12,7 +12,7 @@
 
 #include <sstream>
 
-#include "dive/dive_fixture.h"
+#include "game/dive/dive_fixture.h"
 #include "engine/controls.h"
 #include "engine/font.h"
 #include "front/screens/screen_fixture.h"

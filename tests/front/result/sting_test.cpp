@@ -3,7 +3,7 @@
 
 #include "case_names.h"
 #include "engine/sound.h"
-#include "result/result_fixture.h"
+#include "front/result/result_fixture.h"
 
 namespace {
 

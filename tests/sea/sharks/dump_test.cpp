@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "dive_run/run_fixture.h"
+#include "game/dive_run/run_fixture.h"
 #include "sea/shark_tuning.h"
 
 namespace {

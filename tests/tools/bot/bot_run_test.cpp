@@ -3,7 +3,7 @@
 #include <sstream>
 #include <vector>
 
-#include "dive_run/run_fixture.h"
+#include "game/dive_run/run_fixture.h"
 
 namespace runtest {
 namespace {

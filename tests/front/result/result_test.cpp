@@ -7,7 +7,7 @@
 #include "case_names.h"
 #include "engine/font.h"
 #include "global/text.h"
-#include "result/result_fixture.h"
+#include "front/result/result_fixture.h"
 
 namespace {
 
