@@ -21,8 +21,8 @@ inline constexpr double kClusterFar = 4100;
 /// are worth (coins at least 1, chests at least 10). Farther and poorer finds make a day slower: as
 /// slow as its time limits ask where the sharks leave room for a longer dive, less where a longer dive
 /// would cost too many lives (docs/balance.md tells the rounds tried).
-inline constexpr double kDayClearing[] = {2100, 1500, 1000, 1100, 1200, 900, 450, 1400, 450, 450};
-inline constexpr double kDayWorthShare[] = {0.25, 0.2, 0.45, 0.6, 0.6, 0.9, 1, 0.75, 1, 1};
+inline constexpr double kDayClearing[] = {2100, 1500, 2300, 1300, 1900, 2100, 2100, 2400, 450, 450};
+inline constexpr double kDayWorthShare[] = {0.25, 0.2, 0.15, 0.45, 0.28, 0.25, 0.27, 0.28, 1, 1};
 
 // --- what a coin is worth (1 to 9) ---
 /// A scattered coin's worth grows from kWorthNear at the clearing to kWorthFar at the rim, give or

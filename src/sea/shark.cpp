@@ -48,6 +48,15 @@ double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 // The day being played: from kStrikeFromDay on sharks come up at a surfaced diver.
 bool late_day() { return global.sp_day_change >= tune::kStrikeFromDay; }
 
+// The day's calm after a chase, and its chase time in ticks.
+double calm_seconds() {
+    return tune::kDayCalmSeconds[tune::day_slot(global.sp_day_change)];
+}
+int chase_ticks() {
+    return std::max(1, static_cast<int>(global.shark_engry_time_max *
+                                        tune::kDayChaseShare[tune::day_slot(global.sp_day_change)]));
+}
+
 }  // namespace
 
 Shark::Shark(std::string name, double size) : size_(std::clamp(size, 0.3, 3.0)) {
@@ -272,7 +281,7 @@ void Shark::near_step(const SeaView& view) {
             lurk_ -= kTick;
             if (lurk_ <= 0) {
                 state_ = State::home;
-                calm_ = tune::kCalmSeconds;  // tired of waiting: it swims home first
+                calm_ = calm_seconds();  // tired of waiting: it swims home first
                 break;
             }
             // On the later days it comes up at the diver now and then.
@@ -296,7 +305,7 @@ void Shark::near_step(const SeaView& view) {
             sea::Meat* meat = bait_.get();
             if (meat == nullptr || meat->is_gone()) {
                 bait_.reset();
-                calm_ = tune::kCalmSeconds;  // fed: it leaves the diver alone for a while
+                calm_ = calm_seconds();  // fed: it leaves the diver alone for a while
                 if (guard_) {
                     state_ = State::home;
                 } else {
@@ -367,7 +376,7 @@ bool Shark::chase_goes_on(const SeaView& view) {
     } else if (strike_) {
         // The diver went down under it: a chase like any other.
         strike_ = false;
-        anger_ = std::max(1, global.shark_engry_time_max);
+        anger_ = chase_ticks();
         return true;
     } else if (--anger_ <= 0) {
         end_chase(ChaseEnd::gave_up);
@@ -445,12 +454,13 @@ Vec2 Shark::clear_of_diver(Vec2 target, const SeaView& view) {
 double Shark::drift_share() {
     const double t =
         (global.shark_max - tune::kDriftSharksNone) / (tune::kDriftSharksFull - tune::kDriftSharksNone);
-    return std::clamp(t, 0.0, 1.0) * tune::kDriftShareFull;
+    return std::clamp(t, 0.0, 1.0) * tune::kDriftShareFull *
+           tune::kDayDriftShare[tune::day_slot(global.sp_day_change)];
 }
 
 void Shark::start_chase() {
     state_ = State::chase;
-    anger_ = std::max(1, global.shark_engry_time_max);
+    anger_ = chase_ticks();
     recoil_ = 0;
     strike_ = false;
 }
@@ -459,7 +469,7 @@ void Shark::end_chase(ChaseEnd) {
     if (!is_chasing()) return;
     strike_ = false;
     state_ = State::home;
-    calm_ = tune::kCalmSeconds;
+    calm_ = calm_seconds();
     anger_ = 0;
     // The count the HUD shows drops at once, also for a shark killed between the spawner's ticks.
     if (global.shark_indication > 0) --global.shark_indication;

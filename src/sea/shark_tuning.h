@@ -4,6 +4,21 @@
 // are the fixed parts of the sharks' behaviour and of the drops that act on them.
 namespace shark_tuning {
 
+// ---- how hard they hunt, day by day (0 to 9; later days take the last)
+/// The days' own hunting: the share of the drift toward the diver (below) the day's sharks keep, the
+/// calm after a chase (s), how many seeing radii a chased diver must get away, and the share of the
+/// day's chase time a shark keeps at it. Gentler hunting leaves room for the longer dives of the
+/// days' coin layouts (`find_tuning.h`; docs/balance.md tells the rounds tried).
+inline constexpr double kDayDriftShare[] = {1, 1, 0.15, 0.15, 0.15, 0.1, 0, 0.1, 1, 1};
+inline constexpr double kDayCalmSeconds[] = {5, 5, 20, 20, 20, 25, 30, 25, 5, 5};
+inline constexpr double kDayEscapeFactor[] = {2, 2, 1.5, 1.5, 1.5, 1.3, 1.3, 1.3, 2, 2};
+inline constexpr double kDayChaseShare[] = {1, 1, 0.5, 0.5, 0.5, 0.4, 0.35, 0.4, 1, 1};
+/// The slot of the tables above for a day.
+constexpr int day_slot(int day) {
+    constexpr int last = static_cast<int>(sizeof(kDayCalmSeconds) / sizeof(kDayCalmSeconds[0])) - 1;
+    return day < 0 ? 0 : (day > last ? last : day);
+}
+
 // ---- where they live
 /// No shark has its home this close to the centre, where the dive starts.
 inline constexpr double kClearingRadius = 800;
@@ -26,10 +41,8 @@ inline constexpr double kArrived = 40;
 // ---- how they see
 /// The share of the seeing radius a hidden diver takes away (skin 6): 0.5 halves it.
 inline constexpr double kHideShare = 0.5;
-/// A chased diver farther than this many seeing radii has got away.
-inline constexpr double kEscapeFactor = 2.0;
-/// Seconds after a chase ends in which the shark notices no diver (it swims back home first).
-inline constexpr double kCalmSeconds = 5.0;
+// (A chased diver farther than the day's kDayEscapeFactor seeing radii has got away; for the day's
+// kDayCalmSeconds after a chase ends the shark notices no diver: it swims back home first.)
 /// A bleeding diver is noticed from this many seeing radii (never beyond the store's greatest radius).
 inline constexpr double kBloodFactor = 2.0;
 

@@ -137,7 +137,8 @@ void Sharks::process(double delta) {
     // A diver in play bleeds in its profile until it is bandaged.
     const bool bleeding = diver && global.self_data && global.self_data->bleeding >= 1;
     view.see_radius = see_radius(hidden, bleeding);
-    view.escape_radius = tune::kEscapeFactor * see_radius(false, bleeding);
+    view.escape_radius =
+        tune::kDayEscapeFactor[tune::day_slot(global.sp_day_change)] * see_radius(false, bleeding);
     // Far sharks must lie well out of the view, however far the camera shows.
     double zoom = 1;
     if (global.debag_zoom_max > 0) {

@@ -119,7 +119,8 @@ TEST_F(SharksTest, AfterAChaseTheSharkCalmsDownThenHuntsAgain) {
         place_diver(shark.global_position() + Vec2{150, 0});
         return shark.is_chasing();
     }, 60 * 10);
-    EXPECT_GE(calm, int(shark_tuning::kCalmSeconds * 60) - 1);
+    EXPECT_GE(calm,
+              int(shark_tuning::kDayCalmSeconds[shark_tuning::day_slot(global.sp_day_change)] * 60) - 1);
     EXPECT_TRUE(shark.is_chasing()) << "it hunts again after its calm";
 }
 
