@@ -181,7 +181,7 @@ std::string file_checksum(const std::filesystem::path& file) {
     if (f == nullptr) return {};
     crypto_generichash_state state;
     crypto_generichash_init(&state, nullptr, 0, kChecksumBytes);
-    std::array<unsigned char, 64 * 1024> buf{};
+    std::array<unsigned char, std::size_t{64} * 1024> buf{};
     std::size_t got = 0;
     while ((got = std::fread(buf.data(), 1, buf.size(), f)) > 0) crypto_generichash_update(&state, buf.data(), got);
     const bool failed = std::ferror(f) != 0;

@@ -17,7 +17,9 @@ void hand_dive(engine::Node& node, const std::shared_ptr<DiveContext>& dive) {
     while (!stack.empty()) {
         engine::Node* n = stack.back();
         stack.pop_back();
+        if (n == nullptr) continue;
         if (auto* part = dynamic_cast<DivePart*>(n)) part->join_dive(dive);
-        for (const auto& c : n->children()) stack.push_back(c.get());
+        for (const auto& c : n->children())
+            if (c) stack.push_back(c.get());
     }
 }

@@ -179,7 +179,7 @@ void Shark::near_step(const SeaView& view) {
             timer_ -= kTick;
             if (notices(view)) {
                 start_chase();
-            } else if (notices_at_surface(view)) {
+            } else if (view.diver != nullptr && notices_at_surface(view)) {
                 lurk(view.diver->position);
             } else if (timer_ <= 0) {
                 patrol(engine::rng().uniform(global.shark_rand_time3, global.shark_rand_time4), &view);
@@ -190,7 +190,7 @@ void Shark::near_step(const SeaView& view) {
                 start_chase();
                 break;
             }
-            if (notices_at_surface(view)) {
+            if (view.diver != nullptr && notices_at_surface(view)) {
                 lurk(view.diver->position);
                 break;
             }
@@ -211,7 +211,7 @@ void Shark::near_step(const SeaView& view) {
                 start_chase();
                 break;
             }
-            if (notices_at_surface(view)) {
+            if (view.diver != nullptr && notices_at_surface(view)) {
                 lurk(view.diver->position);
                 break;
             }
@@ -224,7 +224,7 @@ void Shark::near_step(const SeaView& view) {
                 rest(engine::rng().uniform(global.shark_rand_time1, global.shark_rand_time2));
             break;
         case State::chase: {
-            if (!chase_goes_on(view)) break;
+            if (!chase_goes_on(view) || view.diver == nullptr) break;
             const Vec2 at = at_;
             const Vec2 diver = view.diver->position;
             if (at.distance_to(diver) < tune::kBodyRadius * size_ + tune::kBiteReach) {
@@ -241,7 +241,7 @@ void Shark::near_step(const SeaView& view) {
             break;
         }
         case State::recoil:
-            if (!chase_goes_on(view)) break;
+            if (!chase_goes_on(view) || view.diver == nullptr) break;
             speed = global.shark_speed_dunamic * tune::kRecoilSpeedShare;
             steer(target_, speed, tune::kRecoilTurn);
             if (--recoil_ <= 0) {

@@ -36,7 +36,7 @@ struct ProfileField {
 constexpr StoreValue kStore[] = {DH_STORE_VALUES(DH_STORE)};
 
 #define DH_FIELD(type, name, ...) ProfileField{#name, &Profile::name},
-#define DH_COUNT(type, name, ...) +1
+#define DH_COUNT(type, name, ...) +1  // NOLINT(bugprone-macro-parentheses): a term of the sum it stands in
 
 // In the order the record declares them: the saved fields, then those of the dive in progress.
 constexpr ProfileField kProfile[] = {DH_PROFILE_SAVED_FIELDS(DH_FIELD) DH_PROFILE_DIVE_FIELDS(DH_FIELD)};
