@@ -1,6 +1,8 @@
 // The cost of one tick of the actors' scene: the diver swimming under water, the boat wandering and
 // shooting with harpoons in flight, 30 shark bodies cruising and 500 coin areas on the floor; beside it
 // a raw Box2D step of the same bodies, so the engine's share can be told from the physics itself.
+#include "object/actors.h"
+
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -17,7 +19,6 @@
 #include "engine/screen.h"
 #include "global/collision_layers.h"
 #include "global/global.h"
-#include "object/actors.h"
 #include "object/diver/diver.h"
 #include "object/ship/ship.h"
 #include "sea/coin.h"
@@ -165,14 +166,17 @@ struct RawSea {
                 uint16_t(bit(layers::kFind)), 0);
         for (int i = 0; i < kSharks; ++i) {
             const float r = float(i < 10 ? rng.range(2.5, 5) : rng.range(6, 30));
-            mover(add(b2_dynamicBody, {r, 0}, 0.4f, false, uint16_t(bit(layers::kShark)), uint16_t(bit(layers::kFloor))),
+            mover(add(b2_dynamicBody, {r, 0}, 0.4f, false, uint16_t(bit(layers::kShark)),
+                      uint16_t(bit(layers::kFloor))),
                   {0, 1.5f});
         }
         // The diver and its area, the hull and its two areas, four harpoons and their areas.
-        mover(add(b2_dynamicBody, {0, 1.7f}, 0.22f, false, uint16_t(bit(layers::kDiver)), uint16_t(bit(layers::kFloor))),
+        mover(add(b2_dynamicBody, {0, 1.7f}, 0.22f, false, uint16_t(bit(layers::kDiver)),
+                  uint16_t(bit(layers::kFloor))),
               {1.2f, 1.6f});
         mover(add(b2_dynamicBody, {0, 1.7f}, 0.4f, true, uint16_t(bit(layers::kDiver)),
-                  uint16_t(bit(layers::kShark) | bit(layers::kBullet) | bit(layers::kFind) | bit(layers::kShip))),
+                  uint16_t(bit(layers::kShark) | bit(layers::kBullet) | bit(layers::kFind) |
+                           bit(layers::kShip))),
               {1.2f, 1.6f});
         for (float r : {1.3f, 2.0f, 1.8f})
             mover(add(b2_dynamicBody, {0, 0}, r, r != 1.3f, uint16_t(bit(layers::kAboveWater)),
@@ -181,8 +185,9 @@ struct RawSea {
         for (int i = 0; i < 4; ++i) {
             const b2Vec2 at{float(i), float(-i)};
             mover(add(b2_dynamicBody, at, 0.06f, false, uint16_t(bit(layers::kBullet)), 0), {3.6f, 0});
-            mover(add(b2_dynamicBody, at, 0.12f, true, 0, uint16_t(bit(layers::kDiver) | bit(layers::kShark))),
-                  {3.6f, 0});
+            mover(
+                add(b2_dynamicBody, at, 0.12f, true, 0, uint16_t(bit(layers::kDiver) | bit(layers::kShark))),
+                {3.6f, 0});
         }
         for (int i = 0; i < 240; ++i) step();
     }

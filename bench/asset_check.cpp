@@ -35,9 +35,10 @@ void BM_ChecksumOfTheLargestAsset(benchmark::State& state) {
         state.SkipWithError("no asset list in the built asset root");
         return;
     }
-    const auto largest = std::max_element(list->entries.begin(), list->entries.end(), [&](const auto& a, const auto& b) {
-        return std::filesystem::file_size(root / a.path) < std::filesystem::file_size(root / b.path);
-    });
+    const auto largest =
+        std::max_element(list->entries.begin(), list->entries.end(), [&](const auto& a, const auto& b) {
+            return std::filesystem::file_size(root / a.path) < std::filesystem::file_size(root / b.path);
+        });
     const std::filesystem::path file = root / largest->path;
     for (auto _ : state) benchmark::DoNotOptimize(engine::file_checksum(file));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(file)));

@@ -58,8 +58,8 @@ double median(std::vector<double> v) {
 pid_t start(const std::string& binary, const Run& run, const std::filesystem::path& dir, bool surfacing) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "data");
-    std::vector<std::string> args = {"--headless", "--autoplay", "--day", std::to_string(run.day), "--seed",
-                                     std::to_string(run.seed)};
+    std::vector<std::string> args = {
+        "--headless", "--autoplay", "--day", std::to_string(run.day), "--seed", std::to_string(run.seed)};
     if (surfacing) args.emplace_back("--autoplay-surfacing");
     return seabench::spawn_game(binary, args, dir / "data", dir / "out.txt");
 }
@@ -107,7 +107,9 @@ int main(int argc, char** argv) {
         } else if (a == "--days" && v) {
             if (std::sscanf(v, "%d-%d", &first_day, &last_day) < 2) last_day = first_day;
         } else {
-            std::fprintf(stderr, "usage: bench_balance [--seeds N] [--first-seed S] [--days A-B] [--jobs J] [--out FILE] [--surfacing]\n");
+            std::fprintf(stderr,
+                         "usage: bench_balance [--seeds N] [--first-seed S] [--days A-B] [--jobs J] [--out "
+                         "FILE] [--surfacing]\n");
             return 2;
         }
         ++i;
@@ -116,10 +118,12 @@ int main(int argc, char** argv) {
     last_day = std::clamp(last_day, first_day, 9);
 
     const std::string binary = seabench::game_binary();
-    const auto root = std::filesystem::temp_directory_path() / ("deephaul_balance_" + std::to_string(::getpid()));
+    const auto root =
+        std::filesystem::temp_directory_path() / ("deephaul_balance_" + std::to_string(::getpid()));
     std::vector<Run> runs;
     for (int d = first_day; d <= last_day; ++d)
-        for (int s = 0; s < seeds; ++s) runs.push_back({d, first_seed + static_cast<std::uint64_t>(s), {}, 0, 0});
+        for (int s = 0; s < seeds; ++s)
+            runs.push_back({d, first_seed + static_cast<std::uint64_t>(s), {}, 0, 0});
 
     // A few dives at once, each in its own folder.
     std::map<pid_t, std::size_t> running;
@@ -137,7 +141,8 @@ int main(int argc, char** argv) {
         if (it == running.end()) continue;
         const std::size_t index = it->second;
         running.erase(it);
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) read_result(runs[index], root / std::to_string(index));
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            read_result(runs[index], root / std::to_string(index));
         ++finished;
         std::fprintf(stderr, "\r%zu of %zu dives", finished, runs.size());
     }
@@ -147,11 +152,12 @@ int main(int argc, char** argv) {
     for (const Run& r : runs)
         if (r.ending != "win")
             std::fprintf(stderr, "day %d seed %llu: %s, %.0f coins, %.0f s\n", r.day,
-                         static_cast<unsigned long long>(r.seed), r.ending.empty() ? "failed" : r.ending.c_str(),
-                         r.coins, r.play_time);
+                         static_cast<unsigned long long>(r.seed),
+                         r.ending.empty() ? "failed" : r.ending.c_str(), r.coins, r.play_time);
 
     std::string table =
-        "| day | dives | wins | win rate | deaths | exits | failed | median win time (s) | time limits A, B, C (s) | "
+        "| day | dives | wins | win rate | deaths | exits | failed | median win time (s) | time limits A, B, "
+        "C (s) | "
         "wins faster than A | median coins delivered |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (int d = first_day; d <= last_day; ++d) {
         int n = 0, wins = 0, deaths = 0, exits = 0, failed = 0;
@@ -179,15 +185,18 @@ int main(int argc, char** argv) {
             limit_text.clear();
             for (double l : limits) limit_text += (limit_text.empty() ? "" : ", ") + fixed(l, 0);
             if (!win_times.empty()) {
-                const auto fast = std::count_if(win_times.begin(), win_times.end(), [&](double t) { return t < limits.front(); });
-                fast_text = fixed(100.0 * static_cast<double>(fast) / static_cast<double>(win_times.size()), 0) + " %";
+                const auto fast = std::count_if(win_times.begin(), win_times.end(),
+                                                [&](double t) { return t < limits.front(); });
+                fast_text =
+                    fixed(100.0 * static_cast<double>(fast) / static_cast<double>(win_times.size()), 0) +
+                    " %";
             }
         }
         table += "| " + std::to_string(d) + " | " + std::to_string(n) + " | " + std::to_string(wins) + " | " +
                  fixed(n ? 100.0 * wins / n : 0.0, 0) + " % | " + std::to_string(deaths) + " | " +
                  std::to_string(exits) + " | " + std::to_string(failed) + " | " +
-                 (win_times.empty() ? std::string("–") : fixed(median(win_times), 1)) + " | " + limit_text + " | " +
-                 fast_text + " | " + fixed(median(coins), 0) + " |\n";
+                 (win_times.empty() ? std::string("–") : fixed(median(win_times), 1)) + " | " + limit_text +
+                 " | " + fast_text + " | " + fixed(median(coins), 0) + " |\n";
     }
     std::fputs(table.c_str(), stdout);
     if (!out_file.empty()) std::ofstream(out_file) << table;

@@ -19,9 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "raw_world.h"
-#include "sea_bench.h"
-#include "tick_ratio.h"
+#include "app/game_setup.h"
+#include "app/key_bindings.h"
 #include "engine/canvas.h"
 #include "engine/input.h"
 #include "engine/physics.h"
@@ -30,15 +29,15 @@
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
 #include "engine/sound.h"
-#include "app/key_bindings.h"
 #include "game/game.h"
-#include "app/game_setup.h"
 #include "global/global.h"
+#include "raw_world.h"
+#include "sea_bench.h"
+#include "tick_ratio.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
 
 // Ten minutes of play in ticks.
 constexpr int kTenMinutes = 600 * 60;

@@ -1,6 +1,8 @@
 // What the finds cost: a tick and a software-drawn 1280x720 frame of the endless day's dive in play,
 // with the day's 500 coins and 3 chests against none (no sharks, so that only the finds differ), the
 // diver swimming a wide square through the coin field.
+#include "sea/finds.h"
+
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -10,18 +12,17 @@
 #include <filesystem>
 #include <vector>
 
-#include "sea_bench.h"
+#include "app/game_setup.h"
+#include "app/key_bindings.h"
 #include "engine/canvas.h"
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
 #include "engine/sound.h"
-#include "app/key_bindings.h"
 #include "game/game.h"
-#include "app/game_setup.h"
 #include "global/global.h"
-#include "sea/finds.h"
+#include "sea_bench.h"
 
 namespace {
 
@@ -84,7 +85,8 @@ void BM_FindsFrame(benchmark::State& state) {
             const auto a = std::chrono::steady_clock::now();
             canvas.render_frame(scene.tree.root());
             SDL_RenderFlush(renderer);
-            const double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
+            const double t =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
             ms.push_back(t);
             state.SetIterationTime(t / 1000.0);
         }
@@ -97,6 +99,11 @@ void BM_FindsFrame(benchmark::State& state) {
         state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
     }
 }
-BENCHMARK(BM_FindsFrame)->Arg(0)->Arg(500)->UseManualTime()->Iterations(10 * 60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindsFrame)
+    ->Arg(0)
+    ->Arg(500)
+    ->UseManualTime()
+    ->Iterations(10 * 60)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

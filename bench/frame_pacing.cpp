@@ -136,8 +136,10 @@ void BM_WindowFrames(benchmark::State& state) {
         state.counters["interval_median_ms"] = bench::median(intervals);
         state.counters["interval_p95_ms"] = bench::percentile(intervals, 0.95);
         state.counters["software_renderer"] = app.renderer_name() == "software" ? 1.0 : 0.0;
-        state.counters["vsync_paced"] = !old && app.pacer().mode() == engine::FramePacer::Mode::vsync ? 1.0 : 0.0;
-        state.SetLabel(app.renderer_name() + (app.gl_renderer().empty() ? "" : " (" + app.gl_renderer() + ")") +
+        state.counters["vsync_paced"] =
+            !old && app.pacer().mode() == engine::FramePacer::Mode::vsync ? 1.0 : 0.0;
+        state.SetLabel(app.renderer_name() +
+                       (app.gl_renderer().empty() ? "" : " (" + app.gl_renderer() + ")") +
                        (app.left_software_gl() ? ", OpenGL in software given up" : ""));
     }
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);

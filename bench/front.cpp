@@ -8,14 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "app/key_bindings.h"
 #include "engine/canvas.h"
 #include "engine/prefab.h"
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
-#include "front/screens.h"
 #include "front/front_session.h"
 #include "front/result_screen.h"
-#include "app/key_bindings.h"
+#include "front/screens.h"
 #include "global/global.h"
 
 namespace {
@@ -60,7 +60,7 @@ struct FrontScreen {
 };
 
 // The result screen with what the preview player's profile earns when its ladders are checked.
-const char* const kScreens[] = {"front/sign_in",    "front/menu",     "front/shop",
+const char* const kScreens[] = {"front/sign_in",      "front/menu",     "front/shop",
                                 "front/achievements", "front/settings", "game/game_over"};
 
 void BM_FrontTick(benchmark::State& state) {

@@ -16,8 +16,8 @@
 #include "engine/random.h"
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
-#include "showcase/sandbox.h"
 #include "global/global.h"
+#include "showcase/sandbox.h"
 
 namespace bench {
 

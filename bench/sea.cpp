@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "app/game_setup.h"
+#include "app/key_bindings.h"
 #include "engine/canvas.h"
 #include "engine/input.h"
 #include "engine/node.h"
@@ -33,9 +35,7 @@
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
 #include "engine/sound.h"
-#include "app/key_bindings.h"
 #include "game/game.h"
-#include "app/game_setup.h"
 #include "global/global.h"
 #include "sea_bench.h"
 #include "tick_ratio.h"

@@ -81,5 +81,4 @@ inline void sign_in_bench_player(const char* data_name) {
     global.self_data->rules = 1;
 }
 
-
 }  // namespace seabench

@@ -69,8 +69,12 @@ void water_frames(benchmark::State& state, const char* view) {
     state.counters["water_ms"] = median(with) - median(without);
 }
 
-void BM_WaterUnderWater(benchmark::State& state) { water_frames(state, "under_water"); }
-void BM_WaterAboveWater(benchmark::State& state) { water_frames(state, "above_water"); }
+void BM_WaterUnderWater(benchmark::State& state) {
+    water_frames(state, "under_water");
+}
+void BM_WaterAboveWater(benchmark::State& state) {
+    water_frames(state, "above_water");
+}
 // One translucent colour over the whole 1280x720 view: blended in place by the canvas (arg 0), or
 // through SDL's own translucent fill (arg 1).
 void BM_ViewTint(benchmark::State& state) {

@@ -1,6 +1,8 @@
 // The cost of the day-9 sharks on a tick: spread over the sea with the diver swimming among them (most
 // are far and take the cheap path), all of them near and hunting, and all of them far; beside them a
 // raw Box2D step of as many swimming circles, the floor under every "all near" figure.
+#include "sea/sharks.h"
+
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -14,7 +16,6 @@
 #include "global/global.h"
 #include "sea/sea.h"
 #include "sea/shark.h"
-#include "sea/sharks.h"
 
 namespace {
 
@@ -34,7 +35,9 @@ struct SharkSea {
         auto& root = tree.root().emplace_child<engine::Node2D>("world");
         sharks = &root.emplace_child<sea::Sharks>();
         sharks->set_wrecks({{3200, 0}, {-2000, 2600}});
-        sharks->set_diver_source([this] { return std::optional<sea::DiverView>(sea::DiverView{diver, true, false}); });
+        sharks->set_diver_source([this] {
+            return std::optional<sea::DiverView>(sea::DiverView{diver, true, false});
+        });
         sharks->auto_populate = false;
         if (layout == Layout::spread) {
             sharks->populate();
@@ -63,9 +66,15 @@ void run(benchmark::State& state, Layout layout) {
     state.counters["chasing"] = double(sea.sharks->chasing());
 }
 
-void BM_SharksSpread(benchmark::State& state) { run(state, Layout::spread); }
-void BM_SharksAllNear(benchmark::State& state) { run(state, Layout::near); }
-void BM_SharksAllFar(benchmark::State& state) { run(state, Layout::far); }
+void BM_SharksSpread(benchmark::State& state) {
+    run(state, Layout::spread);
+}
+void BM_SharksAllNear(benchmark::State& state) {
+    run(state, Layout::near);
+}
+void BM_SharksAllFar(benchmark::State& state) {
+    run(state, Layout::far);
+}
 
 // As many dynamic circles as sharks, each given a velocity and stepped as the engine steps its world.
 void BM_RawBox2dSwimmers(benchmark::State& state) {

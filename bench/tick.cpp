@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "raw_world.h"
 #include "engine/app.h"
 #include "engine/physics.h"
 #include "engine/scene_tree.h"
 #include "engine/sprite.h"
+#include "raw_world.h"
 #include "sandbox_bench.h"
 
 namespace {
@@ -186,7 +186,12 @@ void BM_SandboxTickNotingPlaces(benchmark::State& state) {
     state.counters["tick_us"] = bench::median(tick_us);
     state.counters["blend_us"] = bench::median(blend_us);
 }
-BENCHMARK(BM_SandboxTickNotingPlaces)->ArgName("blending")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SandboxTickNotingPlaces)
+    ->ArgName("blending")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // What Box2D pays for each of the 118 to 254 parts of a step it times (a timer made, then read): with
 // the engine's stand-in for its timer, no clock is read and this costs next to nothing; Debian's own

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
+#include "app/game_setup.h"
+#include "app/key_bindings.h"
+#include "app/run_session.h"
 #include "engine/app.h"
 #include "engine/asset_list.h"
 #include "engine/asset_notice.h"
@@ -18,18 +22,14 @@
 #include "engine/random.h"
 #include "engine/sound.h"
 #include "engine/storage.h"
-#include "global/action_bindings.h"
-#include "front/pause.h"
 #include "front/front_session.h"
-#include "showcase/actors_scene.h"
-#include "app/key_bindings.h"
-#include "app/command_line.h"
+#include "front/pause.h"
 #include "game/game.h"
-#include "app/game_setup.h"
+#include "global/action_bindings.h"
+#include "global/global.h"
+#include "showcase/actors_scene.h"
 #include "showcase/sandbox.h"
 #include "tools/script.h"
-#include "app/run_session.h"
-#include "global/global.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -46,7 +46,8 @@ namespace {
 engine::App* g_app = nullptr;
 extern "C" EMSCRIPTEN_KEEPALIVE const char* deephaul_state_dump() {
     static std::string text;
-    text = g_app ? state_dump::text(state_dump::make(g_app->tree(), g_app->ticks_run())) : std::string("null");
+    text =
+        g_app ? state_dump::text(state_dump::make(g_app->tree(), g_app->ticks_run())) : std::string("null");
     return text.c_str();
 }
 // The middle of a widget of the current scene ("Game/GUI/skip"), in the canvas's pixels, as "x y";
@@ -74,7 +75,8 @@ std::unique_ptr<engine::Node> screen_scene(const std::string& screen) {
     if (!front::signed_in()) front::first_screen();  // "remember me" first
     if (screen != "sign_in" && !front::signed_in()) front::sign_in_preview();
     if (screen == "pause") {
-        if (std::unique_ptr<engine::Node> dive = engine::PrefabRegistry::shared().instance(Game::kPrefab)) return dive;
+        if (std::unique_ptr<engine::Node> dive = engine::PrefabRegistry::shared().instance(Game::kPrefab))
+            return dive;
         // Without a dive scene in the build, the sandbox sea stands in for it behind the menu.
         auto dive = std::make_unique<Game>();
         dive->add_child(make_sandbox_scene());
@@ -136,7 +138,8 @@ int main(int argc, char** argv) {
     std::vector<std::filesystem::path> outputs = {cl.dump_state, cl.record, cl.app.screenshot};
     if (script) {
         for (const script::Command& c : script->commands)
-            if (c.kind == script::Kind::Dump || c.kind == script::Kind::Screenshot) outputs.emplace_back(c.path);
+            if (c.kind == script::Kind::Dump || c.kind == script::Kind::Screenshot)
+                outputs.emplace_back(c.path);
     }
     for (const auto& file : outputs) {
         if (const std::string why = check_writable(file); !why.empty()) {

@@ -13,8 +13,8 @@
 #include "engine/random.h"
 #include "engine/screen.h"
 #include "global/action_bindings.h"
-#include "global/text.h"
 #include "global/global.h"
+#include "global/text.h"
 
 namespace {
 
@@ -182,8 +182,7 @@ void GUI::build() {
     auto& o2life = add_button(status, "o2life", hud::kFaceSharkInfo);
     o2life.pressed.connect(*this, [this] { _on_o2life_pressed(); });
     o2life_ = o2life.handle<engine::ImageButton>();
-    shark_kol_ = add_label(status, "shark_kol", 26, HAlign::Right, VAlign::Bottom)
-                     .handle<engine::Label>();
+    shark_kol_ = add_label(status, "shark_kol", 26, HAlign::Right, VAlign::Bottom).handle<engine::Label>();
     auto& oxy_war = add<engine::SoundPlayer>(status);
     oxy_war.set_name("audio_oxy_war");
     oxy_war.load(hud::kOxygenWarning);
@@ -197,8 +196,7 @@ void GUI::build() {
     coin_ = coin.handle<engine::Widget>();
     auto& icon = add<engine::Sprite>(coin, "icon", hud::kCoinIcon);
     icon.scale = kArt;
-    infocoin_ = add_label(coin, "infocoin", 24, HAlign::Left, VAlign::Center)
-                    .handle<engine::Label>();
+    infocoin_ = add_label(coin, "infocoin", 24, HAlign::Left, VAlign::Center).handle<engine::Label>();
     auto& anim = add<engine::AnimationPlayer>(coin, "Anim");
     anim.load(hud::kCoinAnimations);
     coin_anim_ = anim.handle<engine::AnimationPlayer>();
@@ -215,10 +213,8 @@ void GUI::build() {
     back.color = Color::white();
     back.tint = Color{0, 1, 0, 0.1f};
     back_color_ = back.handle<engine::Panel>();
-    infotime_ = add_label(time, "infotime", 18, HAlign::Center, VAlign::Center)
-                    .handle<engine::Label>();
-    infotime2_ = add_label(time, "infotime2", 18, HAlign::Center, VAlign::Center)
-                     .handle<engine::Label>();
+    infotime_ = add_label(time, "infotime", 18, HAlign::Center, VAlign::Center).handle<engine::Label>();
+    infotime2_ = add_label(time, "infotime2", 18, HAlign::Center, VAlign::Center).handle<engine::Label>();
 
     // Button panel: five item buttons on a grid of 130 px cells.
     auto& panel = add<engine::Widget>(*this, "but_panel");
@@ -282,8 +278,7 @@ void GUI::build() {
     // Debug panel (taken away at start-up unless the debug setting is on).
     auto& debug = add<engine::Panel>(*this, "debag_info");
     debug.color = Color{0, 0, 0, 0.6f};
-    debag_text_ = add_label(debug, "text", 14, HAlign::Left, VAlign::Top)
-                      .handle<engine::Label>();
+    debag_text_ = add_label(debug, "text", 14, HAlign::Left, VAlign::Top).handle<engine::Label>();
     debag_info_ = debug.handle<engine::Widget>();
 
     // Rules panel: the rules, how to play them on this device and the button that closes it and starts
@@ -307,8 +302,9 @@ void GUI::build() {
         line.min_font_size = 12;
     }
     const double controls_y = kRulesTop + 8 * kRuleRow + 4;
-    auto& controls = add_label(rules, "controls", {40, controls_y}, {kRulesSize.x - 80, kRulesSize.y - 84 - controls_y},
-                               17, HAlign::Center, VAlign::Center);
+    auto& controls =
+        add_label(rules, "controls", {40, controls_y}, {kRulesSize.x - 80, kRulesSize.y - 84 - controls_y},
+                  17, HAlign::Center, VAlign::Center);
     controls.wrap = true;
     controls.shrink_to_fit = true;
     controls.min_font_size = 11;
@@ -375,7 +371,8 @@ void GUI::start_up() {
     if (auto* r = rules_.get()) {
         r->get_node_as<engine::Label>("title")->text = tr("LC_RULES_TITLE");
         for (int i = 1; i <= 8; ++i)
-            r->get_node_as<engine::Label>("rule" + std::to_string(i))->text = tr("LC_RULES_" + std::to_string(i));
+            r->get_node_as<engine::Label>("rule" + std::to_string(i))->text =
+                tr("LC_RULES_" + std::to_string(i));
     }
     if (auto* ok = rules_ok_.get()) ok->text = tr("LC_RULES_OK");
 
@@ -419,7 +416,8 @@ void GUI::layout() {
     if (auto* e = skip_.get()) place(*e, {W - e->size.x - 40, H * 1.9 / 3});
     if (auto* e = rules_.get()) {
         // Whole on the screen at every ui scale: where the screen is short the panel is drawn smaller.
-        const double fit = std::min({1.0, (W - 2 * offset_screen) / e->size.x, (H - 2 * offset_screen) / e->size.y});
+        const double fit =
+            std::min({1.0, (W - 2 * offset_screen) / e->size.x, (H - 2 * offset_screen) / e->size.y});
         const Vec2 drawn = e->size * fit;
         place(*e, {W / 2 - drawn.x / 2, H / 2 - drawn.y / 2});
         e->scale = {scale_ * fit, scale_ * fit};
@@ -510,7 +508,8 @@ void GUI::size_skip(engine::TextButton& skip) {
     // As wide as its caption needs, with room for the icon at its right end kept on both sides, so the
     // centred caption never runs under the icon ("Überspringen").
     skip.size.x = std::max(kSkipSize.x, std::ceil(skip.content_size().x) + 2 * kSkipIconRoom);
-    if (auto* icon = skip.get_node_as<engine::Sprite>("icon")) icon->position = {skip.size.x - 24, skip.size.y / 2};
+    if (auto* icon = skip.get_node_as<engine::Sprite>("icon"))
+        icon->position = {skip.size.x - 24, skip.size.y / 2};
 }
 
 void GUI::play_view() {

@@ -3,9 +3,9 @@
 // cutscene, rules and play views with the dive phase, shows the readouts of play, answers the player's
 // buttons, keys and mouse, and plays the HUD's sounds. Its notices tell the diver what the player asked
 // for; its dive command sends the diver under water or up to the surface.
-#include <optional>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 

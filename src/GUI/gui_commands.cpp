@@ -63,7 +63,8 @@ namespace {
 
 // A drop the diver makes on the HUD's notice (it takes the item from the stock itself), scored and
 // counted, then the use ladder checked.
-void drop(Profile& p, const engine::Signal<>& notice, double points, double Profile::*counter, const char* ladder) {
+void drop(Profile& p, const engine::Signal<>& notice, double points, double Profile::*counter,
+          const char* ladder) {
     notice.emit();
     p.all_score += points;
     p.weekly_score += points;
@@ -192,7 +193,8 @@ void GUI::on_key_event() {
     if (in.is_action_pressed("ui_space") && shown(bandage_.get())) _on_bandage_pressed();
     if (in.is_action_pressed("ui_cancel") && distantion_to_ship && *distantion_to_ship < 400)
         _on_o2life_pressed();
-    if (in.is_action_pressed("ui_meat") && shown(meat_.get()) && global.shark_indication > 0) _on_meat_pressed();
+    if (in.is_action_pressed("ui_meat") && shown(meat_.get()) && global.shark_indication > 0)
+        _on_meat_pressed();
     if (in.is_action_pressed("ui_anchor") && shown(anchor_.get())) _on_anchor_pressed();
     if (in.is_action_pressed("ui_network") && shown(network_.get())) _on_network_pressed();
     // Diving and surfacing: the right mouse button, or the key that stands for it.
@@ -200,7 +202,8 @@ void GUI::on_key_event() {
 }
 
 void GUI::on_mouse_button_event() {
-    if (engine::Input::shared().is_action_pressed("click_right") && shown(diving_.get())) _on_diving_pressed();
+    if (engine::Input::shared().is_action_pressed("click_right") && shown(diving_.get()))
+        _on_diving_pressed();
 }
 
 // ---------------------------------------------------------------- sounds

@@ -9,8 +9,8 @@
 #include "engine/catalogue.h"
 #include "engine/device.h"
 #include "engine/screen.h"
-#include "global/text.h"
 #include "global/global.h"
+#include "global/text.h"
 
 namespace {
 
@@ -318,8 +318,8 @@ void GUI::but_panel_selector(const std::string& direction) {
     };
     const double c = kCell;
     const Cell cells[] = {
-        {bandage_.get(), {0, 0}, {2 * c, 0}},  {meat_.get(), {c, 0}, {c, 0}},
-        {diving_.get(), {0, c}, {2 * c, c}},   {network_.get(), {c, c}, {c, c}},
+        {bandage_.get(), {0, 0}, {2 * c, 0}}, {meat_.get(), {c, 0}, {c, 0}},
+        {diving_.get(), {0, c}, {2 * c, c}},  {network_.get(), {c, c}, {c, c}},
         {anchor_.get(), {2 * c, c}, {0, c}},
     };
     const bool right = direction == "right";

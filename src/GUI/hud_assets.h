@@ -40,14 +40,20 @@ inline constexpr const char* kDistancePanel = "GUI/resourse/dis_back.png";
 inline constexpr const char* kRulesPanel = "GUI/resourse/rules_panel.png";
 /// Small pictures beside the rules, one a rule.
 inline constexpr std::array<const char*, 8> kRuleIcons{
-    kFaceDiving, "GUI/resourse/rule_oxygen.png", "GUI/resourse/rule_coin.png", kFaceSharkAlarm,
-    kFaceBandage, kFaceHeath, kFaceExit, kFaceMeat,
+    kFaceDiving,
+    "GUI/resourse/rule_oxygen.png",
+    "GUI/resourse/rule_coin.png",
+    kFaceSharkAlarm,
+    kFaceBandage,
+    kFaceHeath,
+    kFaceExit,
+    kFaceMeat,
 };
 
 // Coin animations and sounds.
 inline constexpr const char* kCoinAnimations = "GUI/coin.anim.json";
-inline constexpr std::array<const char*, 4> kCoinClips{
-    "sound/coin/coin1.ogg", "sound/coin/coin2.ogg", "sound/coin/coin3.ogg", "sound/coin/coin4.ogg"};
+inline constexpr std::array<const char*, 4> kCoinClips{"sound/coin/coin1.ogg", "sound/coin/coin2.ogg",
+                                                       "sound/coin/coin3.ogg", "sound/coin/coin4.ogg"};
 inline constexpr const char* kCoinTransfer = "sound/coin/cointransfer.ogg";
 inline constexpr const char* kChest = "sound/shest/shest.ogg";
 inline constexpr const char* kPush = "sound/menu/push.ogg";

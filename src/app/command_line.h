@@ -25,16 +25,16 @@ struct CommandLine {
     /// The actors' scene: the view scale of the diver's camera (0.5 looks twice as close).
     std::optional<double> zoom;
     // The dive a run opens directly, and how it is driven (scripted runs).
-    std::string player;                 // --player MAIL
-    std::optional<int> day;             // --day N
-    std::optional<std::uint64_t> seed;  // --seed S
-    std::filesystem::path script;       // --script FILE
-    std::filesystem::path dump_state;   // --dump-state PATH
-    std::filesystem::path record;       // --record PATH
+    std::string player;                           // --player MAIL
+    std::optional<int> day;                       // --day N
+    std::optional<std::uint64_t> seed;            // --seed S
+    std::filesystem::path script;                 // --script FILE
+    std::filesystem::path dump_state;             // --dump-state PATH
+    std::filesystem::path record;                 // --record PATH
     bool autoplay = false;                        // --autoplay: the bot plays the dive
     std::optional<std::uint64_t> autoplay_ticks;  // --autoplay-ticks N
     bool autoplay_surfacing = false;              // --autoplay-surfacing
-    std::string error;  // non-empty: the line could not be understood
+    std::string error;                            // non-empty: the line could not be understood
 };
 
 /// Reads the options; an unknown option or a bad value fills `error`.

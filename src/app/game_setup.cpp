@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/scene_tree.h"
+#include "front/result_screen.h"
 #include "front/screens.h"
 #include "game/game.h"
-#include "front/result_screen.h"
 #include "global/scene_request.h"
 #include "object/actors.h"
 #include "object/grass/grass.h"
@@ -24,4 +24,6 @@ SceneRequestBinding::SceneRequestBinding(engine::SceneTree& tree) {
     set_scene_request_hook([&tree](const std::string& prefab) { tree.change_scene_to_prefab(prefab); });
 }
 
-SceneRequestBinding::~SceneRequestBinding() { set_scene_request_hook({}); }
+SceneRequestBinding::~SceneRequestBinding() {
+    set_scene_request_hook({});
+}

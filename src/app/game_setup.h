@@ -10,7 +10,7 @@ void register_game_prefabs();
 
 // While alive, screen switches asked for by the rules replace the tree's scene at the end of the tick.
 class SceneRequestBinding {
-public:
+  public:
     explicit SceneRequestBinding(engine::SceneTree& tree);
     ~SceneRequestBinding();
     SceneRequestBinding(const SceneRequestBinding&) = delete;

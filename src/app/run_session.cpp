@@ -4,29 +4,29 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "GUI/gui.h"
 #include "engine/app.h"
 #include "engine/browser.h"
 #include "engine/focus.h"
-#include "engine/text_entry.h"
 #include "engine/random.h"
 #include "engine/screen.h"
 #include "engine/storage.h"
+#include "engine/text_entry.h"
 #include "engine/widgets.h"
+#include "front/front_session.h"
 #include "front/pause.h"
-#include "tools/autoplay.h"
+#include "front/sign_in.h"
 #include "game/game.h"
-#include "tools/state_dump.h"
-#include "tools/store_fields.h"
 #include "global/global.h"
 #include "global/player_files.h"
-#include "front/front_session.h"
-#include "front/sign_in.h"
-#include "GUI/gui.h"
+#include "tools/autoplay.h"
+#include "tools/state_dump.h"
+#include "tools/store_fields.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ void sign_in(const std::string& typed) {
         global.load_game();
         if (global.players.find(global.player_name) == global.players.end()) {
             const LoadFound found = last_game_load().found;
-            const std::string why = found == LoadFound::damaged        ? "is damaged, and no earlier save opens"
+            const std::string why = found == LoadFound::damaged ? "is damaged, and no earlier save opens"
                                     : found == LoadFound::other_device ? "was written on another device"
                                                                        : "cannot be read on this device";
             throw RunFault{1, "the player file of " + mail + " " + why + "; it is left as it is"};
@@ -226,10 +226,12 @@ int Session::guarded(F&& step) {
 }
 
 void Session::start() {
-    const std::string mail = !options_.player.empty()                ? options_.player
-                             : script_ && script_->player             ? *script_->player
-                                                                      : std::string(kDefaultPlayer);
-    const std::uint64_t seed = options_.seed ? *options_.seed : script_ && script_->seed ? *script_->seed : clock_seed();
+    const std::string mail = !options_.player.empty()     ? options_.player
+                             : script_ && script_->player ? *script_->player
+                                                          : std::string(kDefaultPlayer);
+    const std::uint64_t seed = options_.seed              ? *options_.seed
+                               : script_ && script_->seed ? *script_->seed
+                                                          : clock_seed();
     engine::set_session_seed(seed);
     // On the front screens the script signs in and chooses the day itself, unless the player is named
     // (--player, or the script's "0 player"): then the screen opens with that player signed in. A player
@@ -247,8 +249,9 @@ void Session::start() {
     int day = 0;
     if (!front) {
         day = options_.day ? *options_.day
-              : script_ && script_->day ? *script_->day
-                                        : std::clamp(static_cast<int>(global.self_data->day), 0, global.sp_day_max);
+              : script_ && script_->day
+                  ? *script_->day
+                  : std::clamp(static_cast<int>(global.self_data->day), 0, global.sp_day_max);
         global.sp_day_change = day;
         global.day_change(day);
     }
@@ -265,9 +268,10 @@ void Session::start() {
     recording_ = !options_.record.empty();
     if (recording_) {
         if (front) {
-            recorder_.line("# A session of Deep Haul " + made_by() +
-                           " from its front screens, recorded; replay it with: deephaul --headless --screen start "
-                           "--script THIS_FILE");
+            recorder_.line(
+                "# A session of Deep Haul " + made_by() +
+                " from its front screens, recorded; replay it with: deephaul --headless --screen start "
+                "--script THIS_FILE");
             recorder_.line("0 seed " + std::to_string(seed));
             if (named_player) recorder_.line("0 player " + mail);
         } else {
@@ -278,7 +282,8 @@ void Session::start() {
             // the text, not the keys (a key code spells the letter, a bound key names its action), not
             // the pad. One note marks where input was withheld, and tells nothing of how much.
             if (typed_input(e) && password_field_focused()) {
-                if (!withholding_) recorder_.line("# " + std::to_string(t_) + " input into a password field withheld");
+                if (!withholding_)
+                    recorder_.line("# " + std::to_string(t_) + " input into a password field withheld");
                 withholding_ = true;
                 return;
             }
@@ -301,7 +306,8 @@ void Session::start() {
     if (!front) {
         std::string notices;
         int count = 0;
-        for (; auto notice = front::take_notice(); ++count) notices += (notices.empty() ? "" : "\n") + *notice;
+        for (; auto notice = front::take_notice(); ++count)
+            notices += (notices.empty() ? "" : "\n") + *notice;
         engine::Node* scene = app_.tree().current_scene();
         auto* gui = scene ? dynamic_cast<GUI*>(scene->find_child("GUI")) : nullptr;
         if (gui && count > 0) show_warning(*gui, notices, count);
@@ -359,7 +365,8 @@ void Session::apply(const script::Command& c) {
             if (recording_ && state_dump::is_secret(c.name))
                 recorder_.line("# " + std::to_string(t_) + " set " + c.name + ", a secret, withheld");
             else if (recording_)
-                recorder_.line(std::to_string(t_) + " set " + c.name + " " + json_text(nlohmann::ordered_json(c.value)));
+                recorder_.line(std::to_string(t_) + " set " + c.name + " " +
+                               json_text(nlohmann::ordered_json(c.value)));
             break;
         }
         case script::Kind::Dump: {
@@ -369,7 +376,8 @@ void Session::apply(const script::Command& c) {
             break;
         }
         case script::Kind::Screenshot:
-            if (!app_.save_screenshot(c.path)) throw RunFault{2, where + "the screenshot could not be written"};
+            if (!app_.save_screenshot(c.path))
+                throw RunFault{2, where + "the screenshot could not be written"};
             if (recording_) recorder_.line("# " + std::to_string(t_) + " screenshot " + c.path);
             break;
         case script::Kind::Quit:
@@ -473,8 +481,10 @@ int run_session(engine::App& app, const SessionOptions& options) {
 std::string check_writable(const std::filesystem::path& file) {
     if (file.empty()) return {};
     std::error_code ec;
-    const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    if (!std::filesystem::is_directory(dir, ec)) return "no folder " + dir.string() + " to write " + file.string() + " in";
+    const std::filesystem::path dir =
+        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(dir, ec))
+        return "no folder " + dir.string() + " to write " + file.string() + " in";
     if (std::filesystem::is_directory(file, ec)) return file.string() + " is a folder";
     return {};
 }

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "engine/asset_root.h"
-#include "engine/report.h"
 #include "engine/canvas.h"
 #include "engine/json_file.h"
 #include "engine/node2d.h"
+#include "engine/report.h"
 #include "engine/scene_tree.h"
 #include "engine/sprite.h"
 #include "engine/widgets.h"

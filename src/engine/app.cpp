@@ -1,5 +1,4 @@
 #include "engine/app.h"
-#include "engine/asset_list.h"
 
 #include <SDL2/SDL_image.h>
 
@@ -11,6 +10,7 @@
 #include <string_view>
 #include <thread>
 
+#include "engine/asset_list.h"
 #include "engine/asset_root.h"
 #include "engine/browser.h"
 #include "engine/font.h"
@@ -92,7 +92,8 @@ bool software_gl(std::string_view gl_renderer) {
     return false;
 }
 
-bool prefer_software_renderer(std::string_view forced, std::string_view sdl_renderer, std::string_view gl_renderer) {
+bool prefer_software_renderer(std::string_view forced, std::string_view sdl_renderer,
+                              std::string_view gl_renderer) {
     if (!forced.empty()) return false;
     if (!sdl_renderer.starts_with("opengl")) return false;  // "opengl", "opengles2", "opengles"
     return software_gl(gl_renderer);
@@ -158,7 +159,8 @@ App::App(AppOptions options) : options_(std::move(options)) {
     window_ =
         SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (window_ != nullptr && !options_.icon.empty()) {
-        if (SDL_Surface* icon = asset_refusal(options_.icon).empty() ? IMG_Load(options_.icon.string().c_str()) : nullptr) {
+        if (SDL_Surface* icon =
+                asset_refusal(options_.icon).empty() ? IMG_Load(options_.icon.string().c_str()) : nullptr) {
             SDL_SetWindowIcon(window_, icon);
             SDL_FreeSurface(icon);
         }
@@ -181,7 +183,8 @@ App::App(AppOptions options) : options_(std::move(options)) {
                 renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
                 left_software_gl_ = renderer_ != nullptr;
                 if (renderer_ == nullptr)
-                    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+                    renderer_ =
+                        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
             }
         }
         if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);

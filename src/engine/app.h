@@ -8,9 +8,9 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/canvas.h"
@@ -59,7 +59,8 @@ bool software_gl(std::string_view gl_renderer);
 /// `gl_renderer`, the OpenGL renderer string when it draws with OpenGL) for SDL's software renderer:
 /// yes when its OpenGL draws in software, which costs more than SDL's own software drawing. A driver
 /// the user named (`forced`, SDL_RENDER_DRIVER) is always kept.
-bool prefer_software_renderer(std::string_view forced, std::string_view sdl_renderer, std::string_view gl_renderer);
+bool prefer_software_renderer(std::string_view forced, std::string_view sdl_renderer,
+                              std::string_view gl_renderer);
 
 /// The game's version, as the build names it ("1.05").
 const char* version();

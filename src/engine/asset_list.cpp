@@ -102,7 +102,8 @@ std::string refusal(const std::string& name, const std::string& why) {
 std::string refusal_meanwhile(const std::filesystem::path& file, const std::string& name) {
     if (!g_pending_list || !g_pending_list->checksummed) return {};
     const auto& entries = g_pending_list->entries;
-    const auto it = std::find_if(entries.begin(), entries.end(), [&](const AssetListEntry& e) { return e.path == name; });
+    const auto it =
+        std::find_if(entries.begin(), entries.end(), [&](const AssetListEntry& e) { return e.path == name; });
     return refusal(name, file_fault(file, it == entries.end() ? nullptr : &*it, true));
 }
 
@@ -153,7 +154,8 @@ std::optional<AssetList> read_asset_list(const std::filesystem::path& root) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
         AssetListEntry e;
-        if (line.size() > 66 && line.compare(64, 2, "  ") == 0 && is_checksum(std::string_view(line).substr(0, 64))) {
+        if (line.size() > 66 && line.compare(64, 2, "  ") == 0 &&
+            is_checksum(std::string_view(line).substr(0, 64))) {
             e.checksum = line.substr(0, 64);
             e.path = line.substr(66);
         } else {
@@ -183,7 +185,8 @@ std::string file_checksum(const std::filesystem::path& file) {
     crypto_generichash_init(&state, nullptr, 0, kChecksumBytes);
     std::array<unsigned char, std::size_t{64} * 1024> buf{};
     std::size_t got = 0;
-    while ((got = std::fread(buf.data(), 1, buf.size(), f)) > 0) crypto_generichash_update(&state, buf.data(), got);
+    while ((got = std::fread(buf.data(), 1, buf.size(), f)) > 0)
+        crypto_generichash_update(&state, buf.data(), got);
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) return {};
@@ -219,16 +222,19 @@ std::string asset_refusal(const std::filesystem::path& file) {
         return refusal_meanwhile(file, name);
     const RootState& s = state_for(root);
     if (s.damaged.count(name) != 0) {
-        const auto it = std::find_if(s.damage.begin(), s.damage.end(), [&](const AssetDamage& d) { return d.path == name; });
+        const auto it = std::find_if(s.damage.begin(), s.damage.end(),
+                                     [&](const AssetDamage& d) { return d.path == name; });
         return refusal(name, it->why);
     }
-    return s.listed.count(name) != 0 ? std::string() : refusal(name, file_fault(file, nullptr, s.checksummed));
+    return s.listed.count(name) != 0 ? std::string()
+                                     : refusal(name, file_fault(file, nullptr, s.checksummed));
 }
 
 std::string damage_summary(const std::vector<AssetDamage>& damage) {
     if (damage.empty()) return {};
     std::string out = damage.size() == 1 ? std::string("1 of the game's files is damaged and is not used: ")
-                                         : std::to_string(damage.size()) + " of the game's files are damaged and are not used: ";
+                                         : std::to_string(damage.size()) +
+                                               " of the game's files are damaged and are not used: ";
     for (std::size_t i = 0; i < damage.size(); ++i) {
         if (i > 0) out += ", ";
         out += damage[i].path + " (" + damage[i].why + ")";

@@ -1,8 +1,8 @@
 #pragma once
 // The asset list of an asset root ("assets.list"): every file the build made, each with the checksum
-// (BLAKE2b-256) of the file as built. The game checks every asset against it once, at start, and never decodes a
-// file that differs from the game's own (a damaged image can hang the system's image library) or one
-// the list does not name.
+// (BLAKE2b-256) of the file as built. The game checks every asset against it once, at start, and never
+// decodes a file that differs from the game's own (a damaged image can hang the system's image library) or
+// one the list does not name.
 #include <filesystem>
 #include <optional>
 #include <string>

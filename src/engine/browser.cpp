@@ -47,12 +47,17 @@ void run_in_browser(std::function<bool()> frame, std::function<int()> finish) {
 void end_in_browser(int code) {
     std::fflush(stdout);
     std::fflush(stderr);
-    EM_ASM({ if (Module.deephaulExit) Module.deephaulExit($0); }, code);
+    EM_ASM(
+        {
+            if (Module.deephaulExit) Module.deephaulExit($0);
+        },
+        code);
 }
 
 bool write_through(const std::filesystem::path& file) {
-    return EM_ASM_INT({ return Module.deephaulWriteThrough ? Module.deephaulWriteThrough(UTF8ToString($0)) : 1; },
-                      file.string().c_str()) != 0;
+    return EM_ASM_INT(
+               { return Module.deephaulWriteThrough ? Module.deephaulWriteThrough(UTF8ToString($0)) : 1; },
+               file.string().c_str()) != 0;
 }
 
 bool page_hidden() {

@@ -40,7 +40,5 @@ void deephaul_type_text(const char* utf8);
 void deephaul_press_key(int sym);
 }
 
-namespace engine {
-
-}  // namespace engine
+namespace engine {}  // namespace engine
 #endif

@@ -54,7 +54,7 @@ class Catalogue {
 
     std::optional<std::filesystem::path> locale_dir_;
     std::string locale_ = "en";
-    std::string asked_;                   // the locale the last load was asked for (locale_ may be English)
+    std::string asked_;                  // the locale the last load was asked for (locale_ may be English)
     std::filesystem::path loaded_from_;  // the folder of the last load
     Table english_;
     Table current_;

@@ -24,7 +24,8 @@ std::from_chars_result parse_real(const char* first, const char* last, T& value)
         nonzero_digit = nonzero_digit || (*p >= '1' && *p <= '9');
         spelled = spelled || *p == 'i' || *p == 'I' || *p == 'n' || *p == 'N';
     }
-    if (!spelled && (std::isinf(read) || (read == 0 && nonzero_digit))) return {r.ptr, std::errc::result_out_of_range};
+    if (!spelled && (std::isinf(read) || (read == 0 && nonzero_digit)))
+        return {r.ptr, std::errc::result_out_of_range};
     value = read;
     return {r.ptr, r.ec};
 }

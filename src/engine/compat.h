@@ -54,7 +54,8 @@ std::to_chars_result shortest(char* first, char* last, float value);
 template <class T>
 std::from_chars_result from_chars(const char* first, const char* last, T& value) {
 #if DEEPHAUL_OWN_FLOAT_CHARS
-    if constexpr (std::is_floating_point_v<T>) return float_chars::parse(first, last, value);
+    if constexpr (std::is_floating_point_v<T>)
+        return float_chars::parse(first, last, value);
     else
 #endif
         return std::from_chars(first, last, value);
@@ -65,7 +66,8 @@ std::from_chars_result from_chars(const char* first, const char* last, T& value)
 template <class T>
 std::to_chars_result to_chars(char* first, char* last, T value) {
 #if DEEPHAUL_OWN_FLOAT_CHARS
-    if constexpr (std::is_floating_point_v<T>) return float_chars::shortest(first, last, value);
+    if constexpr (std::is_floating_point_v<T>)
+        return float_chars::shortest(first, last, value);
     else
 #endif
         return std::to_chars(first, last, value);

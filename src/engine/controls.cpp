@@ -80,7 +80,8 @@ void Toggle::draw(Canvas& canvas) const {
     const Color t = effective_tint();
     canvas.fill_rect(local_rect(), (is_down() ? color * Color{0.8f, 0.8f, 0.8f, 1} : color) * t);
     if (shows_focus()) canvas.draw_rect(local_rect().grown(3), kFocusRing * t, 3);
-    const Rect sw{size.x - kInset - kSwitchWidth, (size.y - kSwitchHeight) * 0.5, kSwitchWidth, kSwitchHeight};
+    const Rect sw{size.x - kInset - kSwitchWidth, (size.y - kSwitchHeight) * 0.5, kSwitchWidth,
+                  kSwitchHeight};
     if (!text.empty()) {
         // Wrapped to the room left of the switch.
         const TextCache::Key key = caption_key(size.x);
@@ -216,8 +217,8 @@ void Choice::draw(Canvas& canvas) const {
     const Color t = effective_tint();
     canvas.fill_rect(local_rect(), (is_down() ? color * Color{0.8f, 0.8f, 0.8f, 1} : color) * t);
     if (shows_focus()) canvas.draw_rect(local_rect().grown(3), kFocusRing * t, 3);
-    draw_caption(canvas, *cache_, "\u2039  " + current() + "  \u203a", font_size, scale_, local_rect(), HAlign::Center,
-                 text_color * t);
+    draw_caption(canvas, *cache_, "\u2039  " + current() + "  \u203a", font_size, scale_, local_rect(),
+                 HAlign::Center, text_color * t);
 }
 
 }  // namespace engine

@@ -48,11 +48,11 @@ enum class InputType {
     TouchPress,
     TouchRelease,
     TouchDrag,
-    MouseWheel,        // relative: the wheel's turn (y > 0 away from the user); position: the pointer
-    TextInput,         // text: what was typed, UTF-8 (after the keyboard layout and any input method)
-    PadButtonPress,    // button: a gamepad code; device: the pad
+    MouseWheel,      // relative: the wheel's turn (y > 0 away from the user); position: the pointer
+    TextInput,       // text: what was typed, UTF-8 (after the keyboard layout and any input method)
+    PadButtonPress,  // button: a gamepad code; device: the pad
     PadButtonRelease,
-    PadAxis,           // index: the axis (SDL_CONTROLLER_AXIS_*); value: -1 to 1 (triggers 0 to 1)
+    PadAxis,  // index: the axis (SDL_CONTROLLER_AXIS_*); value: -1 to 1 (triggers 0 to 1)
 };
 
 /// One input event. Key codes are SDL keycodes (SDLK_*); positions are screen pixels.

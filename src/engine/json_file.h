@@ -1,10 +1,9 @@
 #pragma once
 // Reading a JSON data file without exceptions: a missing, unreadable or malformed file is an answer.
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 

@@ -51,7 +51,8 @@ const Texture* TextCache::shadowed_texture(const Key& key, SDL_Color shadow, int
     if (!key_ || !(*key_ == key)) rebuild(key);
     const Uint32 color = Uint32{shadow.r} << 24 | Uint32{shadow.g} << 16 | Uint32{shadow.b} << 8 | shadow.a;
     Shadowed& s = shadowed_;
-    if (s.texture && s.build == builds_ && s.color == color && s.dx == dx && s.dy == dy && canvas.owns(*s.texture))
+    if (s.texture && s.build == builds_ && s.color == color && s.dx == dx && s.dy == dy &&
+        canvas.owns(*s.texture))
         return s.texture.get();
     s.texture.reset();
     SDL_Surface* pixels = surface(key);

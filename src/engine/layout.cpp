@@ -156,7 +156,8 @@ Vec2 Box::content_size_for_width(double width) const {
 void Box::layout() {
     const std::vector<Widget*> kids = shown_children(*this);
     if (kids.empty()) return;
-    const Vec2 inner{std::max(0.0, size.x - padding.horizontal()), std::max(0.0, size.y - padding.vertical())};
+    const Vec2 inner{std::max(0.0, size.x - padding.horizontal()),
+                     std::max(0.0, size.y - padding.vertical())};
     const double room_main = along(inner, vertical), room_cross = across(inner, vertical);
     std::vector<double> len(kids.size());
     std::vector<double> breadth(kids.size());
@@ -181,8 +182,9 @@ void Box::layout() {
         len = row_lengths(kids, room_main, spacing);
         for (std::size_t i = 0; i < kids.size(); ++i) {
             used += len[i];
-            breadth[i] = cross_align == Align::fill ? room_cross
-                                                    : std::min(kids[i]->preferred_size_for_width(len[i]).y, room_cross);
+            breadth[i] = cross_align == Align::fill
+                             ? room_cross
+                             : std::min(kids[i]->preferred_size_for_width(len[i]).y, room_cross);
         }
     }
     double at = aligned(main_align, room_main, std::min(used, room_main));
@@ -201,7 +203,8 @@ void Box::layout() {
 
 int Grid::columns_for(double width) const {
     const double inner = width - padding.horizontal();
-    const int fit = static_cast<int>(std::floor((inner + spacing) / (std::max(1.0, min_cell_width) + spacing)));
+    const int fit =
+        static_cast<int>(std::floor((inner + spacing) / (std::max(1.0, min_cell_width) + spacing)));
     return std::clamp(fit, 1, std::max(1, max_columns));
 }
 
@@ -227,7 +230,8 @@ void Grid::layout() {
     for (std::size_t row = 0; row * cols < kids.size(); ++row) {
         const std::size_t first = row * cols, last = std::min(kids.size(), (row + 1) * cols);
         double tallest = 0;
-        for (std::size_t i = first; i < last; ++i) tallest = std::max(tallest, kids[i]->preferred_size_for_width(cell).y);
+        for (std::size_t i = first; i < last; ++i)
+            tallest = std::max(tallest, kids[i]->preferred_size_for_width(cell).y);
         for (std::size_t i = first; i < last; ++i) {
             kids[i]->position = {padding.left + static_cast<double>(i - first) * (cell + spacing), y};
             kids[i]->size = {cell, tallest};

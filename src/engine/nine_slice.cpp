@@ -9,8 +9,8 @@
 
 namespace engine {
 
-void draw_nine_slice(Canvas& canvas, const Texture& texture, const Rect& dest, double slice, double slice_size,
-                     Color tint) {
+void draw_nine_slice(Canvas& canvas, const Texture& texture, const Rect& dest, double slice,
+                     double slice_size, Color tint) {
     if (dest.w <= 0 || dest.h <= 0) return;
     const double tw = texture.width(), th = texture.height();
     if (slice <= 0 || slice_size <= 0 || 2 * slice >= tw || 2 * slice >= th) {

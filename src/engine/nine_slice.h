@@ -15,8 +15,8 @@ class Texture;
 /// drawn `slice_size` ui pixels thick (corners unstretched, edges stretched along their length), the
 /// middle stretched to fill. A box smaller than two borders gets thinner borders; a `slice` of 0 or less
 /// stretches the whole image.
-void draw_nine_slice(Canvas& canvas, const Texture& texture, const Rect& dest, double slice, double slice_size,
-                     Color tint);
+void draw_nine_slice(Canvas& canvas, const Texture& texture, const Rect& dest, double slice,
+                     double slice_size, Color tint);
 
 /// A panel drawn from a nine-slice image, so one small picture frames panels of every size.
 class NineSlicePanel : public Widget {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/compat.h"
 #include "engine/guarded.h"
 #include "engine/scene_tree.h"
-#include "engine/compat.h"
 
 namespace engine {
 

@@ -158,7 +158,8 @@ namespace {
 // The local turn of a node under a parent placed at `parent` with the global scale `ps` whose image
 // points along the global turn r; nothing when the parent is scaled to nothing.
 std::optional<double> local_turn(const Node2D::GlobalPlace& parent, Vec2 ps, double own_scale_x, double r) {
-    if (ps.x > 0 && ps.y > 0) return r - parent.rotation;  // exact and unwrapped, as global_rotation adds them up
+    if (ps.x > 0 && ps.y > 0)
+        return r - parent.rotation;  // exact and unwrapped, as global_rotation adds them up
     // Under a mirror a turn runs the other way: find the local heading whose image points along r.
     const Vec2 local = parent.transform.affine_inverse().basis_xform(Vec2::from_angle(r));
     if (local.x == 0.0 && local.y == 0.0) return std::nullopt;  // a parent scaled to nothing has no way back

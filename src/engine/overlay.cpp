@@ -1,11 +1,11 @@
 #include "engine/overlay.h"
-#include "engine/asset_list.h"
 
 #include <SDL2/SDL_image.h>
 
 #include <cmath>
 #include <utility>
 
+#include "engine/asset_list.h"
 #include "engine/asset_root.h"
 #include "engine/canvas.h"
 #include "engine/texture_cache.h"
@@ -43,7 +43,8 @@ void Overlay::draw(Canvas& canvas) const {
         no_picture_ = !picture_;
     }
     // A frame being recorded for replay gets the copies SDL would be asked for instead.
-    if (!no_picture_ && picture_ && !canvas.recording_draws() && canvas.overlay_picture(*picture_, 0, 0)) return;
+    if (!no_picture_ && picture_ && !canvas.recording_draws() && canvas.overlay_picture(*picture_, 0, 0))
+        return;
     draw_strips(canvas, output);
 }
 
@@ -57,7 +58,8 @@ void Overlay::draw_strips(Canvas& canvas, Vec2 output) const {
         const double x0 = std::round(s.x * k.x), x1 = std::round(s.right() * k.x);
         const double y0 = std::round(s.y * k.y), y1 = std::round(s.bottom() * k.y);
         if (x1 <= x0 || y1 <= y0) continue;
-        canvas.draw_texture(*texture, Rect{s.x * tx, s.y * ty, s.w * tx, s.h * ty}, {x0, y0, x1 - x0, y1 - y0});
+        canvas.draw_texture(*texture, Rect{s.x * tx, s.y * ty, s.w * tx, s.h * ty},
+                            {x0, y0, x1 - x0, y1 - y0});
     }
 }
 

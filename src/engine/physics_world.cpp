@@ -471,8 +471,8 @@ bool PhysicsWorld::place_carried() {
         if (!o || !o->body_) continue;
         const auto [gp, gr] = placer.of(*o);
         if (!finite(gp) || !std::isfinite(gr)) continue;
-        if (std::abs(gp.x - o->synced_position_.x) <= 1e-4 && std::abs(gp.y - o->synced_position_.y) <= 1e-4 &&
-            std::abs(gr - o->synced_rotation_) <= 1e-9)
+        if (std::abs(gp.x - o->synced_position_.x) <= 1e-4 &&
+            std::abs(gp.y - o->synced_position_.y) <= 1e-4 && std::abs(gr - o->synced_rotation_) <= 1e-9)
             continue;
         o->body_->SetTransform(to_b2(gp), float(gr));
         o->body_->SetAwake(true);

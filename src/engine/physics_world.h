@@ -99,9 +99,9 @@ class PhysicsWorld {
     struct Chain {
         const Node2D* parent = nullptr;  // the nearest one, by which objects find their chain
         std::uint32_t users = 0;         // rows hanging under it; freed at none
-        std::uint8_t links = 0;   // 0: too deep to remember, worked out in full every step
-        bool fresh = true;        // an object joined it since the last look: taken as moved once
-        std::uint64_t looked = 0; // the step of the last look and what it found
+        std::uint8_t links = 0;          // 0: too deep to remember, worked out in full every step
+        bool fresh = true;               // an object joined it since the last look: taken as moved once
+        std::uint64_t looked = 0;        // the step of the last look and what it found
         bool moved = true;
         std::array<Link, 5> link{};
     };
@@ -109,8 +109,8 @@ class PhysicsWorld {
     struct Placed {
         CollisionObject* object;  // removed from here before it goes
         b2Body* body;
-        bool dynamic;             // Box2D moves it: a body or an area
-        bool mover;               // a Body: velocity in, position out
+        bool dynamic;  // Box2D moves it: a body or an area
+        bool mover;    // a Body: velocity in, position out
         std::uint32_t chain = kNoChain;
         Link own{};
     };

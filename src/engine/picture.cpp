@@ -30,7 +30,8 @@ void Picture::draw(Canvas& canvas) const {
             // The part of the image with the box's shape, from its middle.
             const double k = std::max(size.x / iw, size.y / ih);
             const Vec2 part{size.x / k, size.y / k};
-            canvas.draw_texture(*tex, Rect{(iw - part.x) / 2, (ih - part.y) / 2, part.x, part.y}, local_rect(), t);
+            canvas.draw_texture(*tex, Rect{(iw - part.x) / 2, (ih - part.y) / 2, part.x, part.y},
+                                local_rect(), t);
             return;
         }
     }

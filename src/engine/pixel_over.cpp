@@ -46,7 +46,8 @@ void sse2_row(std::uint32_t* d, const std::uint32_t* s, int n, int alpha_shift) 
     for (; i + 4 <= n; i += 4) {
         const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         // Four clear pixels (the middle of an overlay) cost one comparison.
-        const __m128i alpha = _mm_and_si128(_mm_srl_epi32(src, _mm_cvtsi32_si128(alpha_shift)), _mm_set1_epi32(0xff));
+        const __m128i alpha =
+            _mm_and_si128(_mm_srl_epi32(src, _mm_cvtsi32_si128(alpha_shift)), _mm_set1_epi32(0xff));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, all_clear)) == 0xffff) continue;
         auto* at = reinterpret_cast<__m128i*>(d + i);
         // Four opaque ones (the body of a picture) simply replace what lies beneath.
@@ -57,8 +58,8 @@ void sse2_row(std::uint32_t* d, const std::uint32_t* s, int n, int alpha_shift) 
         const __m128i dst = _mm_loadu_si128(at);
         // Each pixel's alpha in all four of its 16-bit lanes.
         const __m128i a32 = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));  // a in both halves
-        const __m128i a_lo = _mm_unpacklo_epi32(a32, a32);                    // pixels 0,1
-        const __m128i a_hi = _mm_unpackhi_epi32(a32, a32);                    // pixels 2,3
+        const __m128i a_lo = _mm_unpacklo_epi32(a32, a32);                   // pixels 0,1
+        const __m128i a_hi = _mm_unpackhi_epi32(a32, a32);                   // pixels 2,3
         const __m128i under_lo = _mm_sub_epi16(full, a_lo), under_hi = _mm_sub_epi16(full, a_hi);
         __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), under_lo), one);
         __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), under_hi), one);

@@ -46,8 +46,9 @@ struct Key {
     std::array<unsigned char, kCheckBytes> check() const {
         static constexpr std::string_view kCheckContext = "Deep Haul key check, v2";
         std::array<unsigned char, kCheckBytes> out{};
-        crypto_generichash(out.data(), out.size(), reinterpret_cast<const unsigned char*>(kCheckContext.data()),
-                           kCheckContext.size(), bytes.data(), bytes.size());
+        crypto_generichash(out.data(), out.size(),
+                           reinterpret_cast<const unsigned char*>(kCheckContext.data()), kCheckContext.size(),
+                           bytes.data(), bytes.size());
         return out;
     }
 };
@@ -96,8 +97,8 @@ ProtectedRead open_protected_bytes(std::string_view bytes, std::string_view pass
     std::string text(bytes.size() - header - kTagBytes, '\0');
     unsigned long long text_size = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(text.data()), &text_size,
-                                                   nullptr, in + header, bytes.size() - header, in, header, nonce,
-                                                   key.bytes.data()) != 0) {
+                                                   nullptr, in + header, bytes.size() - header, in, header,
+                                                   nonce, key.bytes.data()) != 0) {
         if (version == kVersion1) return {ProtectedStatus::undecided, {}};
         const auto check = key.check();
         const bool ours = sodium_memcmp(check.data(), in + kMagic.size() + 1, check.size()) == 0;

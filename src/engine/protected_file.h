@@ -14,11 +14,11 @@ bool write_protected_file(const std::filesystem::path& path, std::string_view pa
 /// What opening a protected file found.
 enum class ProtectedStatus {
     ok,
-    missing,      // no such file (or it cannot be read at all)
-    damaged,      // written with this password, but cut short or changed since
-    other_key,    // whole, but written with another password (another device's file)
-    undecided,    // an older file that does not open: damaged or another password, it cannot tell
-    no_key,       // the password is empty (not known right now)
+    missing,    // no such file (or it cannot be read at all)
+    damaged,    // written with this password, but cut short or changed since
+    other_key,  // whole, but written with another password (another device's file)
+    undecided,  // an older file that does not open: damaged or another password, it cannot tell
+    no_key,     // the password is empty (not known right now)
 };
 
 struct ProtectedRead {

@@ -99,7 +99,8 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::cast_ray(Vec2 from, Vec2 to, u
     cb.exclude = &exclude;
     world_->RayCast(&cb, p1, p2);
     if (!cb.fixture) return std::nullopt;
-    return RayHit{Handle<CollisionObject>(id_of(cb.fixture)), from_b2(cb.point), Vec2{cb.normal.x, cb.normal.y}};
+    return RayHit{Handle<CollisionObject>(id_of(cb.fixture)), from_b2(cb.point),
+                  Vec2{cb.normal.x, cb.normal.y}};
 }
 
 }  // namespace engine

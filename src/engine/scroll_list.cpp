@@ -1,9 +1,9 @@
 #include "engine/scroll_list.h"
 
+#include <SDL_keycode.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <SDL_keycode.h>
 
 #include "engine/canvas.h"
 #include "engine/focus.h"
@@ -91,11 +91,20 @@ bool ScrollList::key_scroll(const InputEvent& event) {
     if (scope != nullptr && FocusScope::of(*this) != scope) return false;
     const double page = std::max(wheel_step, size.y - 2 * wheel_step);
     switch (event.key) {
-        case SDLK_HOME: scroll_to(0); break;
-        case SDLK_END: scroll_to(max_scroll()); break;
-        case SDLK_PAGEUP: scroll_by(-page); break;
-        case SDLK_PAGEDOWN: scroll_by(page); break;
-        default: return false;
+        case SDLK_HOME:
+            scroll_to(0);
+            break;
+        case SDLK_END:
+            scroll_to(max_scroll());
+            break;
+        case SDLK_PAGEUP:
+            scroll_by(-page);
+            break;
+        case SDLK_PAGEDOWN:
+            scroll_by(page);
+            break;
+        default:
+            return false;
     }
     // The focus comes along into the part now shown, so the next arrow moves on from there.
     if (focused != nullptr && content_ && focused->is_descendant_of(*content_)) {

@@ -1,5 +1,4 @@
 #include "engine/sound.h"
-#include "engine/asset_list.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -10,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/asset_list.h"
 #include "engine/asset_root.h"
 #include "engine/report.h"
 
@@ -80,7 +80,8 @@ std::shared_ptr<Mix_Chunk> chunk_for(std::string_view asset) {
     std::shared_ptr<Mix_Chunk> chunk(Mix_LoadWAV(file.c_str()), ChunkDeleter{});
     if (!chunk.get()) {
         chunk.reset();
-        report_once("the sound \"" + std::string(asset) + "\" did not load (" + file + "): " + Mix_GetError());
+        report_once("the sound \"" + std::string(asset) + "\" did not load (" + file +
+                    "): " + Mix_GetError());
     }
     m.chunks.emplace(std::string(asset), chunk);
     return chunk;
@@ -99,7 +100,8 @@ std::shared_ptr<Mix_Music> tune_for(std::string_view asset) {
     std::shared_ptr<Mix_Music> tune(Mix_LoadMUS(file.c_str()), MusicDeleter{});
     if (!tune.get()) {
         tune.reset();
-        report_once("the music \"" + std::string(asset) + "\" did not load (" + file + "): " + Mix_GetError());
+        report_once("the music \"" + std::string(asset) + "\" did not load (" + file +
+                    "): " + Mix_GetError());
     }
     m.tunes.emplace(std::string(asset), tune);
     return tune;
@@ -208,7 +210,8 @@ void keep_music(std::string_view asset, double volume) {
 
 std::string kept_music() {
     const Mixer& m = mixer();
-    if (m.kept.empty() || m.state != DeviceState::Open || m.music_owner != m.kept_token || Mix_PlayingMusic() == 0)
+    if (m.kept.empty() || m.state != DeviceState::Open || m.music_owner != m.kept_token ||
+        Mix_PlayingMusic() == 0)
         return "";
     return m.kept;
 }

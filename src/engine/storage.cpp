@@ -276,8 +276,8 @@ fs::path data_dir() {
         application = names.application;
     }
     if (application.empty()) return {};
-    std::unique_ptr<char, decltype(&SDL_free)> pref(SDL_GetPrefPath(organisation.c_str(), application.c_str()),
-                                                    &SDL_free);
+    std::unique_ptr<char, decltype(&SDL_free)> pref(
+        SDL_GetPrefPath(organisation.c_str(), application.c_str()), &SDL_free);
     if (!pref) return {};
     fs::path dir(pref.get());
     return fs::is_directory(dir, ec) ? dir : fs::path{};

@@ -136,7 +136,8 @@ void TextEntry::select_all() {
 void TextEntry::set_cursor(std::size_t offset, bool extend) {
     offset = std::min(offset, text_.size());
     // Snap back onto a character boundary.
-    while (offset > 0 && offset < text_.size() && (static_cast<unsigned char>(text_[offset]) & 0xC0) == 0x80) --offset;
+    while (offset > 0 && offset < text_.size() && (static_cast<unsigned char>(text_[offset]) & 0xC0) == 0x80)
+        --offset;
     cursor_ = offset;
     if (!extend) anchor_ = offset;
     blink_ = 0;
@@ -238,10 +239,12 @@ bool TextEntry::focus_input(const InputEvent& event) {
     const bool ctrl = (event.mods & (kModCtrl | kModGui)) != 0;
     switch (event.key) {
         case SDLK_LEFT:
-            set_cursor(has_selection() && !shift ? std::min(cursor_, anchor_) : utf8::prev(text_, cursor_), shift);
+            set_cursor(has_selection() && !shift ? std::min(cursor_, anchor_) : utf8::prev(text_, cursor_),
+                       shift);
             return true;
         case SDLK_RIGHT:
-            set_cursor(has_selection() && !shift ? std::max(cursor_, anchor_) : utf8::next(text_, cursor_), shift);
+            set_cursor(has_selection() && !shift ? std::max(cursor_, anchor_) : utf8::next(text_, cursor_),
+                       shift);
             return true;
         case SDLK_HOME:
             set_cursor(0, shift);
@@ -287,8 +290,9 @@ bool TextEntry::focus_input(const InputEvent& event) {
                 std::string pasted(clip);
                 SDL_free(clip);
                 // One line: line breaks become spaces.
-                std::replace_if(pasted.begin(), pasted.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; },
-                                ' ');
+                std::replace_if(
+                    pasted.begin(), pasted.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; },
+                    ' ');
                 insert(pasted);
             }
         }

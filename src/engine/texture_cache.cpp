@@ -1,5 +1,4 @@
 #include "engine/texture_cache.h"
-#include "engine/asset_list.h"
 
 #include <SDL2/SDL_image.h>
 
@@ -9,6 +8,7 @@
 #include <cstddef>
 #include <numbers>
 
+#include "engine/asset_list.h"
 #include "engine/asset_root.h"
 #include "engine/report.h"
 

@@ -3,9 +3,9 @@
 #include <exception>
 #include <memory>
 
+#include "engine/compat.h"
 #include "engine/node.h"
 #include "engine/signal.h"
-#include "engine/compat.h"
 
 namespace engine {
 

@@ -19,9 +19,21 @@ struct Vec2 {
     constexpr Vec2 operator*(double k) const { return {x * k, y * k}; }
     constexpr Vec2 operator/(double k) const { return {x / k, y / k}; }
     friend constexpr Vec2 operator*(double k, const Vec2& v) { return v * k; }
-    constexpr Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    constexpr Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
-    constexpr Vec2& operator*=(double k) { x *= k; y *= k; return *this; }
+    constexpr Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    constexpr Vec2& operator*=(double k) {
+        x *= k;
+        y *= k;
+        return *this;
+    }
 
     /// A plain square root: hypot's care for overflow costs several times as much, and no length in the
     /// game comes near 1e150.
@@ -43,6 +55,8 @@ struct Vec2 {
     static Vec2 from_angle(double a) { return {std::cos(a), std::sin(a)}; }
 };
 
-inline std::ostream& operator<<(std::ostream& os, const Vec2& v) { return os << '(' << v.x << ", " << v.y << ')'; }
+inline std::ostream& operator<<(std::ostream& os, const Vec2& v) {
+    return os << '(' << v.x << ", " << v.y << ')';
+}
 
 }  // namespace engine

@@ -25,7 +25,8 @@ double ui_scale_for(Vec2 screen) {
 }
 
 double ui_scale() {
-    return (g_fixed_ui_scale > 0 ? g_fixed_ui_scale : ui_scale_for(visible_screen_size())) * g_ui_scale_factor;
+    return (g_fixed_ui_scale > 0 ? g_fixed_ui_scale : ui_scale_for(visible_screen_size())) *
+           g_ui_scale_factor;
 }
 
 void set_ui_scale_factor(double factor) {
@@ -118,7 +119,8 @@ void FlatFill::draw(Canvas& canvas, const Rect& local, Color color) {
     }
     const int pw = static_cast<int>(w), ph = static_cast<int>(h);
     const std::uint32_t rgb = std::uint32_t{color.r8()} << 16 | std::uint32_t{color.g8()} << 8 | color.b8();
-    if (!texture_ || !canvas.owns(*texture_) || rgb_ != rgb || texture_->width() != pw || texture_->height() != ph) {
+    if (!texture_ || !canvas.owns(*texture_) || rgb_ != rgb || texture_->width() != pw ||
+        texture_->height() != ph) {
         texture_.reset();
         struct Free {
             void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -126,7 +128,8 @@ void FlatFill::draw(Canvas& canvas, const Rect& local, Color color) {
         std::unique_ptr<SDL_Surface, Free> pixels(
             SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_RGB888));
         if (pixels) {
-            SDL_FillRect(pixels.get(), nullptr, SDL_MapRGB(pixels->format, color.r8(), color.g8(), color.b8()));
+            SDL_FillRect(pixels.get(), nullptr,
+                         SDL_MapRGB(pixels->format, color.r8(), color.g8(), color.b8()));
             texture_ = canvas.make_texture(*pixels);
         }
         rgb_ = rgb;

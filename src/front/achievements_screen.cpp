@@ -3,9 +3,9 @@
 
 #include "front/achievement_list.h"
 #include "front/screens.h"
-#include "global/text.h"
 #include "front/ui.h"
 #include "global/global.h"
+#include "global/text.h"
 
 namespace front {
 
@@ -18,14 +18,16 @@ void AchievementsScreen::build() {
         return p && std::find(p->rec_data.begin(), p->rec_data.end(), id) != p->rec_data.end();
     };
     const auto& list = achievement_list();
-    const auto got = std::count_if(list.begin(), list.end(), [&](const AchievementEntry& e) { return earned(e.id); });
+    const auto got =
+        std::count_if(list.begin(), list.end(), [&](const AchievementEntry& e) { return earned(e.id); });
 
     auto& totals = ui::card(body(), "totals", false);
     totals.cross_align = engine::Align::center;
     const std::pair<const char*, std::string> figures[] = {
         {"LC_ACHIV_SCORE", texts::count(p ? p->all_score : 0)},
         {"LC_ACHIV_WEEKLY", texts::count(p ? p->weekly_score : 0)},
-        {"LC_ACHIV_EARNED", texts::tr_fill("LC_ACHIV_OF", {{"earned", std::to_string(got)}, {"all", std::to_string(list.size())}})},
+        {"LC_ACHIV_EARNED", texts::tr_fill("LC_ACHIV_OF", {{"earned", std::to_string(got)},
+                                                           {"all", std::to_string(list.size())}})},
     };
     for (const auto& [key, value] : figures) {
         auto& box = ui::column(totals, key, 2);
@@ -43,10 +45,11 @@ void AchievementsScreen::build() {
         ui::picture(line, "medal", have ? "front/icons/medal.png" : "front/icons/medal_off.png", {48, 48});
         auto& words = ui::column(line, "words", 2);
         words.stretch = 1;
-        ui::label(words, "name", tr(achievement_name_key(e.number)), ui::kTextSize, have ? ui::kGold : ui::kInk, true);
+        ui::label(words, "name", tr(achievement_name_key(e.number)), ui::kTextSize,
+                  have ? ui::kGold : ui::kInk, true);
         ui::label(words, "desc", tr(achievement_desc_key(e.number)), ui::kSmallSize, ui::kMuted, true);
-        ui::label(line, "points", texts::tr_fill("LC_ACHIV_POINTS", {{"points", texts::count(e.points)}}), ui::kTextSize,
-                  have ? ui::kGood : ui::kMuted, false, engine::HAlign::Right);
+        ui::label(line, "points", texts::tr_fill("LC_ACHIV_POINTS", {{"points", texts::count(e.points)}}),
+                  ui::kTextSize, have ? ui::kGood : ui::kMuted, false, engine::HAlign::Right);
         // A row is reached with the keys so a pad can scroll the list.
         line.focusable = true;
     };
@@ -61,7 +64,8 @@ void AchievementsScreen::build() {
         if (earned(e.id)) continue;
         if (e.category != category) {
             category = e.category;
-            ui::label(body(), "cat_" + category, tr(achievement_category_key(category)), ui::kHeadingSize, ui::kInk);
+            ui::label(body(), "cat_" + category, tr(achievement_category_key(category)), ui::kHeadingSize,
+                      ui::kInk);
         }
         row(e, false);
     }

@@ -2,30 +2,30 @@
 #include <cmath>
 
 #include "engine/prefab.h"
-#include "front/screens.h"
 #include "front/dive_start.h"
 #include "front/front_session.h"
-#include "global/text.h"
+#include "front/screens.h"
 #include "front/ui.h"
 #include "global/day_table.h"
 #include "global/global.h"
+#include "global/text.h"
 
 namespace front {
 namespace {
 
 double best_time(const Profile& p, int day) {
-    const double Profile::*times[] = {&Profile::rec_day0_time, &Profile::rec_day1_time, &Profile::rec_day2_time,
-                                      &Profile::rec_day3_time, &Profile::rec_day4_time, &Profile::rec_day5_time,
-                                      &Profile::rec_day6_time, &Profile::rec_day7_time, &Profile::rec_day8_time,
-                                      &Profile::rec_day9_time};
+    const double Profile::*times[] = {
+        &Profile::rec_day0_time, &Profile::rec_day1_time, &Profile::rec_day2_time, &Profile::rec_day3_time,
+        &Profile::rec_day4_time, &Profile::rec_day5_time, &Profile::rec_day6_time, &Profile::rec_day7_time,
+        &Profile::rec_day8_time, &Profile::rec_day9_time};
     return p.*times[day];
 }
 
 double best_dive(const Profile& p, int day) {
-    const double Profile::*dives[] = {&Profile::rec_day0_dive, &Profile::rec_day1_dive, &Profile::rec_day2_dive,
-                                      &Profile::rec_day3_dive, &Profile::rec_day4_dive, &Profile::rec_day5_dive,
-                                      &Profile::rec_day6_dive, &Profile::rec_day7_dive, &Profile::rec_day8_dive,
-                                      &Profile::rec_day9_dive};
+    const double Profile::*dives[] = {
+        &Profile::rec_day0_dive, &Profile::rec_day1_dive, &Profile::rec_day2_dive, &Profile::rec_day3_dive,
+        &Profile::rec_day4_dive, &Profile::rec_day5_dive, &Profile::rec_day6_dive, &Profile::rec_day7_dive,
+        &Profile::rec_day8_dive, &Profile::rec_day9_dive};
     return p.*dives[day];
 }
 
@@ -72,25 +72,30 @@ void DaysScreen::build() {
         const bool endless = d >= global.sp_day_max;
         const std::string title =
             endless ? tr("LC_DAY_ENDLESS") : texts::tr_fill("LC_DAY_N", {{"day", std::to_string(d)}});
-        auto& b = ui::button(card, "choose", title, [this, d] { start(d); }, open ? ui::Kind::strong : ui::Kind::quiet);
+        auto& b = ui::button(
+            card, "choose", title, [this, d] { start(d); }, open ? ui::Kind::strong : ui::Kind::quiet);
         b.disabled = !open;
         if (open) first_open = &b;
         if (!open) {
-            ui::label(card, "locked", tr("LC_DAY_LOCKED"), ui::kSmallSize, ui::kMuted, true, engine::HAlign::Center);
+            ui::label(card, "locked", tr("LC_DAY_LOCKED"), ui::kSmallSize, ui::kMuted, true,
+                      engine::HAlign::Center);
             continue;
         }
         const Profile& p = *global.self_data;
         ui::label(card, "target",
                   endless ? tr("LC_DAY_TARGET_ENDLESS")
-                          : texts::tr_fill("LC_DAY_TARGET", {{"coins", texts::count(table[static_cast<std::size_t>(d)].sp_coin_target)}}),
+                          : texts::tr_fill(
+                                "LC_DAY_TARGET",
+                                {{"coins", texts::count(table[static_cast<std::size_t>(d)].sp_coin_target)}}),
                   ui::kSmallSize, ui::kInk, true);
         const double t = best_time(p, d);
         ui::label(card, "time",
                   texts::tr_fill(endless ? "LC_DAY_LONGEST" : "LC_DAY_BEST_TIME",
-                          {{"time", t > 0 ? global.time_convert(t) : tr("LC_DAY_NONE")}}),
+                                 {{"time", t > 0 ? global.time_convert(t) : tr("LC_DAY_NONE")}}),
                   ui::kSmallSize, ui::kMuted, true);
-        ui::label(card, "dive", texts::tr_fill("LC_DAY_BEST_DIVE", {{"coins", texts::count(best_dive(p, d))}}), ui::kSmallSize,
-                  ui::kMuted, true);
+        ui::label(card, "dive",
+                  texts::tr_fill("LC_DAY_BEST_DIVE", {{"coins", texts::count(best_dive(p, d))}}),
+                  ui::kSmallSize, ui::kMuted, true);
         if (table[static_cast<std::size_t>(d)].space_storm)
             ui::label(card, "storm", tr("LC_DAY_STORM"), ui::kSmallSize, ui::kGold, true);
     }

@@ -8,12 +8,12 @@
 #include "engine/catalogue.h"
 #include "engine/input.h"
 #include "engine/storage.h"
-#include "global/action_bindings.h"
 #include "front/locale.h"
 #include "front/preferences.h"
 #include "front/sign_in.h"
-#include "global/text.h"
+#include "global/action_bindings.h"
 #include "global/global.h"
+#include "global/text.h"
 
 namespace front {
 Host& host() {
@@ -54,7 +54,8 @@ std::pair<const char*, const char*> problem_keys(SaveProblem why) {
 
 std::string save_failure_text(SaveProblem why, std::string_view kept_key) {
     const auto [why_key, fix_key] = problem_keys(why);
-    return texts::tr_fill("LC_SAVE_FAILED", {{"why", tr(why_key)}, {"kept", tr(kept_key)}, {"fix", tr(fix_key)}});
+    return texts::tr_fill("LC_SAVE_FAILED",
+                          {{"why", tr(why_key)}, {"kept", tr(kept_key)}, {"fix", tr(fix_key)}});
 }
 
 void post_notice(std::string text) {
@@ -98,7 +99,8 @@ void start_up(StartUp who) {
         std::fprintf(stderr, "deephaul: %s\n", nothing.c_str());
         post_notice(nothing);
     }
-    if (last_settings_load().found == LoadFound::previous && last_settings_load().latest == LoadFound::damaged)
+    if (last_settings_load().found == LoadFound::previous &&
+        last_settings_load().latest == LoadFound::damaged)
         post_notice(texts::tr_fill("LC_SETTINGS_RESTORED", {{"when", last_settings_load().restored_when}}));
     engine::Input& in = engine::Input::shared();
     bindings::add_front_bindings(in);

@@ -2,12 +2,12 @@
 #include <SDL2/SDL_keycode.h>
 
 #include "engine/scene_tree.h"
-#include "global/action_bindings.h"
 #include "front/preferences.h"
 #include "front/screens.h"
-#include "global/text.h"
 #include "front/ui.h"
+#include "global/action_bindings.h"
 #include "global/global.h"
+#include "global/text.h"
 
 namespace front {
 
@@ -21,8 +21,8 @@ void KeysScreen::build() {
     for (const bindings::ActionInfo& a : bindings::remappable_actions()) {
         if (a.group != group) {
             group = a.group;
-            ui::label(body(), "group" + std::to_string(group), tr(group == 0 ? "LC_KEYS_DIVE" : "LC_KEYS_MENUS"),
-                      ui::kHeadingSize, ui::kGold);
+            ui::label(body(), "group" + std::to_string(group),
+                      tr(group == 0 ? "LC_KEYS_DIVE" : "LC_KEYS_MENUS"), ui::kHeadingSize, ui::kGold);
         }
         auto& line = ui::card(body(), a.action, false);
         line.cross_align = engine::Align::center;
@@ -30,7 +30,8 @@ void KeysScreen::build() {
         ui::label(line, "name", tr(a.label_key), ui::kTextSize).stretch = 1;
         const std::string action = a.action;
         for (std::size_t slot = 0; slot < 2; ++slot) {
-            auto& b = ui::button(line, "slot" + std::to_string(slot), "", [this, action, slot] { capture(action, slot); });
+            auto& b = ui::button(line, "slot" + std::to_string(slot), "",
+                                 [this, action, slot] { capture(action, slot); });
             b.min_size = {190, 48};
             engine::TextButton* shown = &b;
             updates_.push_back([this, shown, action, slot] {
@@ -45,11 +46,14 @@ void KeysScreen::build() {
             });
         }
     }
-    ui::button(body(), "reset", tr("LC_KEYS_RESET"), [this] {
-        reset_keys();
-        say(tr("LC_KEYS_WERE_RESET"));
-        refresh();
-    }, ui::Kind::quiet);
+    ui::button(
+        body(), "reset", tr("LC_KEYS_RESET"),
+        [this] {
+            reset_keys();
+            say(tr("LC_KEYS_WERE_RESET"));
+            refresh();
+        },
+        ui::Kind::quiet);
     refresh();
     if (auto* first = body().get_node(std::string(bindings::remappable_actions().front().action) + "/slot0"))
         static_cast<engine::Widget*>(first)->grab_focus(false);
@@ -76,7 +80,8 @@ void KeysScreen::input(const engine::InputEvent& event) {
             assign_key(capture_action_, capture_slot_, event.key);
             say(texts::tr_fill("LC_KEYS_SET", {{"key", bindings::key_label(event.key)}}));
         }
-    } else if (!(event.type == engine::InputType::TouchPress || event.type == engine::InputType::PadButtonPress ||
+    } else if (!(event.type == engine::InputType::TouchPress ||
+                 event.type == engine::InputType::PadButtonPress ||
                  event.type == engine::InputType::MouseButtonPress)) {
         return;
     }

@@ -18,13 +18,14 @@ std::vector<LocaleInfo> available_locales() {
     std::vector<LocaleInfo> out;
     std::error_code ec;
     const std::filesystem::path dir = engine::asset_path("locale");
-    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec)) {
+    for (auto it = std::filesystem::directory_iterator(dir, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         const auto& p = it->path();
         if (p.extension() != ".json") continue;
         LocaleInfo info{p.stem().string(), p.stem().string()};
         if (auto doc = engine::read_json_file(p); doc && doc->is_object()) {
-            if (auto n = doc->find("LC_LANGUAGE"); n != doc->end() && n->is_string()) info.name = n->get<std::string>();
+            if (auto n = doc->find("LC_LANGUAGE"); n != doc->end() && n->is_string())
+                info.name = n->get<std::string>();
         }
         out.push_back(std::move(info));
     }
@@ -35,7 +36,8 @@ std::vector<LocaleInfo> available_locales() {
     return out;
 }
 
-std::string system_locale(const std::vector<LocaleInfo>& available, const std::vector<std::string>& preferred) {
+std::string system_locale(const std::vector<LocaleInfo>& available,
+                          const std::vector<std::string>& preferred) {
     for (const std::string& want : preferred) {
         // "de_DE.UTF-8", "de-DE" and "de" all ask for the German catalogue.
         std::string lang;

@@ -19,7 +19,8 @@ std::vector<LocaleInfo> available_locales();
 /// `preferred` lists the system's choices, best first, as "de_DE", "de" or "de-DE"; without it, SDL asks
 /// the system.
 std::string system_locale(const std::vector<LocaleInfo>& available);
-std::string system_locale(const std::vector<LocaleInfo>& available, const std::vector<std::string>& preferred);
+std::string system_locale(const std::vector<LocaleInfo>& available,
+                          const std::vector<std::string>& preferred);
 
 /// Switches the game's language: the setting, the catalogue and the settings file.
 void switch_locale(const std::string& code);

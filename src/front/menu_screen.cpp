@@ -1,12 +1,12 @@
 // The menu.
 #include <cmath>
 
-#include "front/screens.h"
 #include "front/front_session.h"
+#include "front/screens.h"
 #include "front/sign_in.h"
-#include "global/text.h"
 #include "front/ui.h"
 #include "global/global.h"
+#include "global/text.h"
 
 namespace front {
 namespace {
@@ -50,13 +50,18 @@ void MenuScreen::build() {
     };
     for (const Entry& e : entries) {
         const std::string prefab = e.prefab;
-        ui::button(buttons, e.name, tr(e.key), [this, prefab] { go(*this, prefab); }, e.kind);
+        ui::button(
+            buttons, e.name, tr(e.key), [this, prefab] { go(*this, prefab); }, e.kind);
     }
-    ui::button(buttons, "sign_out", tr("LC_MENU_SIGN_OUT"), [this] {
-        post_notice(sign_out());
-        go(*this, "front/sign_in");
-    }, ui::Kind::quiet);
-    ui::button(buttons, "quit", tr("LC_FRONT_QUIT"), [] { quit(); }, ui::Kind::quiet);
+    ui::button(
+        buttons, "sign_out", tr("LC_MENU_SIGN_OUT"),
+        [this] {
+            post_notice(sign_out());
+            go(*this, "front/sign_in");
+        },
+        ui::Kind::quiet);
+    ui::button(
+        buttons, "quit", tr("LC_FRONT_QUIT"), [] { quit(); }, ui::Kind::quiet);
 
     if (global.self_data) {
         const Profile& p = *global.self_data;
@@ -66,7 +71,8 @@ void MenuScreen::build() {
         fact(card, "bank", tr("LC_MENU_BANK"), texts::count(p.bankscore), ui::kGold);
         const int day = static_cast<int>(std::lround(p.day));
         fact(card, "day", tr("LC_MENU_DAY"),
-             day >= global.sp_day_max ? tr("LC_DAY_ENDLESS") : texts::tr_fill("LC_DAY_N", {{"day", std::to_string(day)}}));
+             day >= global.sp_day_max ? tr("LC_DAY_ENDLESS")
+                                      : texts::tr_fill("LC_DAY_N", {{"day", std::to_string(day)}}));
         fact(card, "score", tr("LC_MENU_SCORE"), texts::count(p.all_score));
         fact(card, "weekly", tr("LC_MENU_WEEKLY"), texts::count(p.weekly_score));
         fact(card, "achievements", tr("LC_MENU_EARNED"), std::to_string(p.rec_data.size()));

@@ -7,10 +7,10 @@
 #include "engine/scene_tree.h"
 #include "engine/scroll_list.h"
 #include "front/screens.h"
-#include "global/text.h"
 #include "front/ui.h"
 #include "global/dive_context.h"
 #include "global/global.h"
+#include "global/text.h"
 
 namespace front {
 namespace {
@@ -109,12 +109,14 @@ void PauseController::show_main() {
     card.padding = engine::Margins::all(28);
     card.spacing = 14;
     ui::label(card, "title", tr("LC_PAUSE_TITLE"), ui::kTitleSize, ui::kGold, false, engine::HAlign::Center);
-    auto& go_on = ui::button(card, "resume", tr("LC_PAUSE_RESUME"), [this] { resume(); }, ui::Kind::strong);
-    ui::button(card, "settings", tr("LC_PAUSE_SETTINGS"), [this] {
-        tree()->call_deferred(*this, [this] { show_settings(); });
-    });
-    ui::button(card, "leave", tr("LC_PAUSE_LEAVE"), [this] { leave(); }, ui::Kind::quiet);
-    ui::label(card, "leave_info", tr("LC_PAUSE_LEAVE_INFO"), ui::kSmallSize, ui::kMuted, true, engine::HAlign::Center);
+    auto& go_on = ui::button(
+        card, "resume", tr("LC_PAUSE_RESUME"), [this] { resume(); }, ui::Kind::strong);
+    ui::button(card, "settings", tr("LC_PAUSE_SETTINGS"),
+               [this] { tree()->call_deferred(*this, [this] { show_settings(); }); });
+    ui::button(
+        card, "leave", tr("LC_PAUSE_LEAVE"), [this] { leave(); }, ui::Kind::quiet);
+    ui::label(card, "leave_info", tr("LC_PAUSE_LEAVE_INFO"), ui::kSmallSize, ui::kMuted, true,
+              engine::HAlign::Center);
     engine::layout_tree(*menu_.get());
     go_on.grab_focus(false);
 }
@@ -129,9 +131,8 @@ void PauseController::show_settings() {
     ui::label(card, "title", tr("LC_SET_TITLE"), ui::kHeadingSize, ui::kGold, false, engine::HAlign::Center);
     build_settings(
         card, [this] { tree()->call_deferred(*this, [this] { show_settings(); }); }, nullptr);
-    ui::button(card, "back", tr("LC_FRONT_BACK"), [this] {
-        tree()->call_deferred(*this, [this] { show_main(); });
-    });
+    ui::button(card, "back", tr("LC_FRONT_BACK"),
+               [this] { tree()->call_deferred(*this, [this] { show_main(); }); });
     engine::layout_tree(*menu_.get());
     // The settings open at their top, their title in view: the focus starts on the first switch, as on
     // the settings screen, not on the way back at the bottom.

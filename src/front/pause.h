@@ -4,7 +4,6 @@
 #include "engine/handle.h"
 #include "engine/node.h"
 
-
 namespace front {
 
 /// Stands beside the scenes under the tree's root and pauses the dive running now: on the pause action

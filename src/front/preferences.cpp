@@ -1,16 +1,16 @@
 #include "front/preferences.h"
 
-#include <algorithm>
-#include <cmath>
 #include <SDL2/SDL_keycode.h>
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/input.h"
 #include "engine/storage.h"
 #include "engine/widgets.h"
-#include "global/action_bindings.h"
 #include "front/front_session.h"
+#include "global/action_bindings.h"
 
 namespace front {
 namespace {
@@ -103,7 +103,8 @@ namespace {
 // A remap or a new size that could not be kept is told like a setting that could not be saved.
 void save_or_tell() {
     if (save_preferences()) return;
-    const SaveProblem why = engine::data_dir().empty() ? SaveProblem::no_folder : save_problem_of_last_write();
+    const SaveProblem why =
+        engine::data_dir().empty() ? SaveProblem::no_folder : save_problem_of_last_write();
     post_notice(save_failure_text(why, "LC_SAVE_KEPT_SETTINGS"));
 }
 

@@ -8,13 +8,13 @@
 #include "engine/prefab.h"
 #include "engine/sound.h"
 #include "front/achievement_list.h"
-#include "front/front_session.h"
-#include "global/text.h"
-#include "front/ui.h"
-#include "global/dive_ledger.h"
 #include "front/dive_start.h"
+#include "front/front_session.h"
+#include "front/ui.h"
 #include "global/achievements.h"
+#include "global/dive_ledger.h"
 #include "global/global.h"
+#include "global/text.h"
 
 namespace {
 
@@ -182,7 +182,8 @@ void GameOver::build_summary() {
 
     ui::label(card, "day", day_title(result_.day), ui::kHeadingSize, ui::kGold, true);
     ui::label(card, "info", global.game_over_info, ui::kTextSize, ui::kInk, true);
-    if (!result_.unsaved.empty()) ui::label(card, "unsaved", result_.unsaved, ui::kSmallSize, ui::kDanger, true);
+    if (!result_.unsaved.empty())
+        ui::label(card, "unsaved", result_.unsaved, ui::kSmallSize, ui::kDanger, true);
     auto& haul = ui::column(card, "haul", 8);
     auto& credited = ui::row(haul, "credited", 14);
     ui::picture(credited, "coin", "GUI/resourse/coin.png", {56, 56});

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "global/scene_request.h"
 #include "engine/inspect.h"
 #include "front/screen_frame.h"
+#include "global/scene_request.h"
 
 /// What a dive earned and found, as the result screen tells it.
 struct DiveResult {

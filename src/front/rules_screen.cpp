@@ -1,9 +1,9 @@
 // The rules of the dive.
-#include "global/action_bindings.h"
 #include "front/screens.h"
-#include "global/text.h"
 #include "front/ui.h"
+#include "global/action_bindings.h"
 #include "global/global.h"
+#include "global/text.h"
 
 namespace front {
 
@@ -12,9 +12,9 @@ void build_rules(engine::Box& column, bool with_title) {
     // Each rule beside the picture of the HUD's button or badge it is about, as the dive's rules panel
     // shows them.
     static constexpr const char* kRulePictures[] = {
-        "resourse/but/but_diving.png",  "GUI/resourse/rule_oxygen.png", "GUI/resourse/rule_coin.png",
-        "GUI/resourse/sharkinfo2.png",  "resourse/but/but_bandage.png", "resourse/but/but_heath.png",
-        "GUI/resourse/exit.png",        "resourse/but/but_meat.png",
+        "resourse/but/but_diving.png", "GUI/resourse/rule_oxygen.png", "GUI/resourse/rule_coin.png",
+        "GUI/resourse/sharkinfo2.png", "resourse/but/but_bandage.png", "resourse/but/but_heath.png",
+        "GUI/resourse/exit.png",       "resourse/but/but_meat.png",
     };
     for (int i = 1; i <= 8; ++i) {
         auto& line = ui::card(column, "rule" + std::to_string(i), false);
@@ -22,7 +22,8 @@ void build_rules(engine::Box& column, bool with_title) {
         line.padding = {14, 10, 14, 10};
         line.spacing = 16;
         ui::picture(line, "picture", kRulePictures[i - 1], {64, 64});
-        ui::label(line, "text", tr("LC_RULES_" + std::to_string(i)), ui::kTextSize, ui::kInk, true).stretch = 1;
+        ui::label(line, "text", tr("LC_RULES_" + std::to_string(i)), ui::kTextSize, ui::kInk, true).stretch =
+            1;
     }
     // The keys and pad buttons of the same commands, as they are bound now (a remapped key reads right).
     ui::label(column, "buttons", tr("LC_RULES_BUTTONS"), ui::kHeadingSize, ui::kGold, true);
@@ -52,7 +53,8 @@ void build_rules(engine::Box& column, bool with_title) {
         card.padding = {12, 10, 12, 10};
         ui::picture(card, "picture", b.picture, {64, 64});
         const std::string keys = *b.action ? bindings::action_text(b.action) : "";
-        ui::label(card, "text", texts::tr_fill(b.key, {{"key", keys}}), ui::kSmallSize, ui::kInk, true).stretch = 1;
+        ui::label(card, "text", texts::tr_fill(b.key, {{"key", keys}}), ui::kSmallSize, ui::kInk, true)
+            .stretch = 1;
     }
 }
 

@@ -4,9 +4,9 @@
 #include "engine/scene_tree.h"
 #include "engine/sound.h"
 #include "front/front_session.h"
-#include "global/text.h"
 #include "front/ui.h"
 #include "global/global.h"
+#include "global/text.h"
 
 namespace front {
 namespace {
@@ -36,7 +36,8 @@ bool go(engine::Node& from, const std::string& prefab) {
     return tree->change_scene_to_prefab(prefab);
 }
 
-Screen::Screen(std::string name, std::string title) : engine::Node(std::move(name)), title_(std::move(title)) {
+Screen::Screen(std::string name, std::string title)
+    : engine::Node(std::move(name)), title_(std::move(title)) {
     auto& layer = emplace_child<engine::ScreenLayer>("layer");
     layer.layer = 0;
     auto& ui = layer.emplace_child<engine::UiRoot>("ui");
@@ -51,7 +52,8 @@ Screen::Screen(std::string name, std::string title) : engine::Node(std::move(nam
     auto& bar = ui::row(top, "bar", 16);
     bar.padding = {24, 14, 24, 14};
     if (!back_to.empty()) {
-        auto& b = ui::button(bar, "back", "\u2190  " + tr("LC_FRONT_BACK"), [this] { back(); }, ui::Kind::quiet);
+        auto& b = ui::button(
+            bar, "back", "\u2190  " + tr("LC_FRONT_BACK"), [this] { back(); }, ui::Kind::quiet);
         b.min_size = {0, 52};
     }
     auto& heading = ui::label(bar, "title", title_, ui::kTitleSize, ui::kInk);
@@ -154,8 +156,8 @@ void Screen::show_player_status() {
     if (!global.self_data) return;
     const Profile& p = *global.self_data;
     status_->text = texts::tr_fill("LC_FRONT_STATUS", {{"name", global.player_name},
-                                                {"bank", texts::count(p.bankscore)},
-                                                {"day", std::to_string(static_cast<int>(p.day))}});
+                                                       {"bank", texts::count(p.bankscore)},
+                                                       {"day", std::to_string(static_cast<int>(p.day))}});
 }
 
 }  // namespace front

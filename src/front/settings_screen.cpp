@@ -4,13 +4,13 @@
 #include "engine/controls.h"
 #include "engine/handle.h"
 #include "engine/scene_tree.h"
+#include "front/front_session.h"
 #include "front/locale.h"
 #include "front/preferences.h"
 #include "front/screens.h"
-#include "front/front_session.h"
-#include "global/text.h"
 #include "front/ui.h"
 #include "global/global.h"
+#include "global/text.h"
 
 namespace front {
 namespace {
@@ -77,8 +77,8 @@ void build_settings(engine::Box& column, std::function<void()> rebuild, std::fun
     slider.step = 0.05;
     slider.set_value(preferences().ui_scale, false);
     slider.stretch = 1;
-    auto& value = ui::label(scale_row, "value", percent_text(preferences().ui_scale), ui::kTextSize, ui::kGold, false,
-                            engine::HAlign::Right);
+    auto& value = ui::label(scale_row, "value", percent_text(preferences().ui_scale), ui::kTextSize,
+                            ui::kGold, false, engine::HAlign::Right);
     value.min_size = {90, 0};
     engine::Label* shown = &value;
     slider.changed.connect([shown](double v) { shown->text = percent_text(v); });
@@ -115,7 +115,8 @@ void SettingsScreen::build() {
     if (!signed_in()) back_to = "front/sign_in";
     build_settings(
         body(), [this] { go(*this, "front/settings"); }, [this] { go(*this, "front/keys"); });
-    if (auto* first = body().get_node("sound/set_sound")) static_cast<engine::Widget*>(first)->grab_focus(false);
+    if (auto* first = body().get_node("sound/set_sound"))
+        static_cast<engine::Widget*>(first)->grab_focus(false);
 }
 
 }  // namespace front

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "front/front_session.h"
-#include "global/text.h"
 #include "global/global.h"
+#include "global/text.h"
 #include "object/diver/skin_table.h"
 
 namespace front::shop {
@@ -82,7 +82,8 @@ std::vector<std::string> look_effects(int look) {
     if (row[zoom] < 1) out.push_back(tr("LC_LOOK_CLOSE_VIEW"));
     if (row[hide] > 0) out.push_back(tr("LC_LOOK_HIDE"));
     if (row[ship_attack] > 1)
-        out.push_back(texts::tr_fill("LC_LOOK_BOAT_FASTER", {{"times", std::to_string(std::lround(row[ship_attack]))}}));
+        out.push_back(texts::tr_fill("LC_LOOK_BOAT_FASTER",
+                                     {{"times", std::to_string(std::lround(row[ship_attack]))}}));
     if (row[good_mode] > 0) out.push_back(tr("LC_LOOK_LUCK"));
     if (out.empty()) out.push_back(tr("LC_LOOK_PLAIN"));
     return out;
@@ -116,7 +117,8 @@ bool choose_look(int look) {
 const ItemInfo& item_info(Item item) {
     static const std::array<ItemInfo, 6> kInfo = {{
         {Item::bandage, "bandage", &Profile::bandage, 5, 40, "LC_ITEM_BANDAGE", "LC_ITEM_BANDAGE_INFO"},
-        {Item::heath_box, "heath_box", &Profile::heath_box, 5, 90, "LC_ITEM_HEATH_BOX", "LC_ITEM_HEATH_BOX_INFO"},
+        {Item::heath_box, "heath_box", &Profile::heath_box, 5, 90, "LC_ITEM_HEATH_BOX",
+         "LC_ITEM_HEATH_BOX_INFO"},
         {Item::meat, "meat", &Profile::meat, 5, 35, "LC_ITEM_MEAT", "LC_ITEM_MEAT_INFO"},
         {Item::bullet, "bullet", &Profile::bullet, 10, 60, "LC_ITEM_BULLET", "LC_ITEM_BULLET_INFO"},
         {Item::network, "network", &Profile::network, 1, 80, "LC_ITEM_NETWORK", "LC_ITEM_NETWORK_INFO"},
@@ -153,11 +155,27 @@ const UpgradeInfo& upgrade_info(Upgrade upgrade) {
          {{&Profile::speed_under_water, 2, 0.1}, {&Profile::speed_above_water, 3, 0.1}},
          "LC_UP_SPEED",
          "LC_UP_SPEED_INFO"},
-        {Upgrade::turning, "turning", {{&Profile::angle_water, 0.05, 0.01}}, "LC_UP_TURNING", "LC_UP_TURNING_INFO"},
+        {Upgrade::turning,
+         "turning",
+         {{&Profile::angle_water, 0.05, 0.01}},
+         "LC_UP_TURNING",
+         "LC_UP_TURNING_INFO"},
         {Upgrade::health, "health", {{&Profile::heath_take, 1, -0.06}}, "LC_UP_HEALTH", "LC_UP_HEALTH_INFO"},
-        {Upgrade::coin_radius, "coin_radius", {{&Profile::coin_find_radius, 250, 25}}, "LC_UP_COIN_RADIUS", "LC_UP_COIN_RADIUS_INFO"},
-        {Upgrade::ship_ray, "ship_ray", {{&Profile::ship_attack_radius, 400, 40}}, "LC_UP_SHIP_RAY", "LC_UP_SHIP_RAY_INFO"},
-        {Upgrade::ship_pause, "ship_pause", {{&Profile::ship_attack_pause, 3, -0.2}}, "LC_UP_SHIP_PAUSE", "LC_UP_SHIP_PAUSE_INFO"},
+        {Upgrade::coin_radius,
+         "coin_radius",
+         {{&Profile::coin_find_radius, 250, 25}},
+         "LC_UP_COIN_RADIUS",
+         "LC_UP_COIN_RADIUS_INFO"},
+        {Upgrade::ship_ray,
+         "ship_ray",
+         {{&Profile::ship_attack_radius, 400, 40}},
+         "LC_UP_SHIP_RAY",
+         "LC_UP_SHIP_RAY_INFO"},
+        {Upgrade::ship_pause,
+         "ship_pause",
+         {{&Profile::ship_attack_pause, 3, -0.2}},
+         "LC_UP_SHIP_PAUSE",
+         "LC_UP_SHIP_PAUSE_INFO"},
     }};
     return kInfo[static_cast<std::size_t>(upgrade)];
 }

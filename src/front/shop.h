@@ -43,7 +43,7 @@ bool choose_look(int look);
 
 enum class Item { bandage, heath_box, meat, bullet, network, anchor };
 inline constexpr std::array<Item, 6> kItems = {Item::bandage, Item::heath_box, Item::meat,
-                                                Item::bullet,  Item::network,   Item::anchor};
+                                               Item::bullet,  Item::network,   Item::anchor};
 struct ItemInfo {
     Item item;
     const char* id;  // "meat": the name of its card on the screen
@@ -61,9 +61,9 @@ Outcome buy_item(Item item);
 // --- upgrades of the profile's tuning fields ---
 
 enum class Upgrade { oxygen, speed, turning, health, coin_radius, ship_ray, ship_pause };
-inline constexpr std::array<Upgrade, 7> kUpgrades = {Upgrade::oxygen,      Upgrade::speed,    Upgrade::turning,
-                                                      Upgrade::health,      Upgrade::coin_radius,
-                                                      Upgrade::ship_ray,    Upgrade::ship_pause};
+inline constexpr std::array<Upgrade, 7> kUpgrades = {
+    Upgrade::oxygen,      Upgrade::speed,    Upgrade::turning,   Upgrade::health,
+    Upgrade::coin_radius, Upgrade::ship_ray, Upgrade::ship_pause};
 inline constexpr int kMaxLevel = 10;
 struct Tuning {
     double Profile::*field;
@@ -72,7 +72,7 @@ struct Tuning {
 };
 struct UpgradeInfo {
     Upgrade upgrade;
-    const char* id;  // "oxygen"
+    const char* id;              // "oxygen"
     std::vector<Tuning> fields;  // the first decides the level
     const char* name_key;
     const char* info_key;

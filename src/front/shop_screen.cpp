@@ -2,13 +2,12 @@
 #include <cmath>
 
 #include "engine/scene_tree.h"
-
-#include "front/screens.h"
 #include "front/front_session.h"
+#include "front/screens.h"
 #include "front/shop.h"
-#include "global/text.h"
 #include "front/ui.h"
 #include "global/global.h"
+#include "global/text.h"
 
 namespace front {
 namespace {
@@ -80,7 +79,8 @@ struct CardParts {
     engine::TextButton* button;
 };
 
-CardParts make_card(engine::Node& grid, const std::string& id, const std::string& picture, double picture_height) {
+CardParts make_card(engine::Node& grid, const std::string& id, const std::string& picture,
+                    double picture_height) {
     auto& card = ui::card(grid, id);
     card.spacing = 8;
     ui::picture(card, "picture", picture, {0, picture_height});
@@ -96,7 +96,8 @@ void set_facts(engine::Box& facts, const std::vector<std::string>& lines, ui::Co
     std::vector<std::unique_ptr<engine::Node>> gone;
     while (facts.child_count() > 0) gone.push_back(facts.take_child(*facts.child(0)));
     for (std::size_t i = 0; i < lines.size(); ++i)
-        ui::label(facts, "fact" + std::to_string(i), lines[i], ui::kSmallSize, color, true, engine::HAlign::Center);
+        ui::label(facts, "fact" + std::to_string(i), lines[i], ui::kSmallSize, color, true,
+                  engine::HAlign::Center);
 }
 
 }  // namespace
@@ -121,7 +122,8 @@ void ShopScreen::build() {
         b.stretch = 1;
         engine::TextButton* shown = &b;
         // The open tab stands out from the others.
-        tab_looks_.push_back([this, shown, tab] { ui::style(*shown, tab == tab_ ? ui::Kind::normal : ui::Kind::quiet); });
+        tab_looks_.push_back(
+            [this, shown, tab] { ui::style(*shown, tab == tab_ ? ui::Kind::normal : ui::Kind::quiet); });
     }
     auto& grid = body().emplace_child<engine::Grid>("grid");
     grid.min_cell_width = 250;
@@ -201,8 +203,10 @@ void ShopScreen::fill() {
                 updates_.push_back([b, look] {
                     const Profile& now = *global.self_data;
                     if (!shop::owns_look(now, look)) {
-                        b->text = texts::tr_fill("LC_SHOP_BUY_FOR", {{"coins", texts::count(shop::look_price(look))}});
-                        ui::style(*b, now.bankscore >= shop::look_price(look) ? ui::Kind::strong : ui::Kind::quiet);
+                        b->text = texts::tr_fill("LC_SHOP_BUY_FOR",
+                                                 {{"coins", texts::count(shop::look_price(look))}});
+                        ui::style(
+                            *b, now.bankscore >= shop::look_price(look) ? ui::Kind::strong : ui::Kind::quiet);
                     } else if (std::lround(now.skin) == look) {
                         b->text = tr("LC_SHOP_WORN");
                         ui::style(*b, ui::Kind::quiet);
@@ -226,9 +230,11 @@ void ShopScreen::fill() {
                 engine::Box* facts = c.facts;
                 updates_.push_back([b, facts, info] {
                     const Profile& now = *global.self_data;
-                    set_facts(*facts, {tr(info.info_key), texts::tr_fill("LC_SHOP_HAVE", {{"count", texts::count(now.*info.stock)}})});
-                    b->text = texts::tr_fill("LC_SHOP_PACK",
-                                      {{"count", std::to_string(info.pack)}, {"coins", texts::count(info.price)}});
+                    set_facts(*facts,
+                              {tr(info.info_key),
+                               texts::tr_fill("LC_SHOP_HAVE", {{"count", texts::count(now.*info.stock)}})});
+                    b->text = texts::tr_fill("LC_SHOP_PACK", {{"count", std::to_string(info.pack)},
+                                                              {"coins", texts::count(info.price)}});
                     ui::style(*b, now.bankscore >= info.price ? ui::Kind::strong : ui::Kind::quiet);
                 });
             }
@@ -253,8 +259,10 @@ void ShopScreen::fill() {
                     const Profile& now = *global.self_data;
                     const int level = shop::level(now, u);
                     level_bar->level = level;
-                    set_facts(*facts, {tr(info.info_key), texts::tr_fill("LC_SHOP_LEVEL", {{"level", std::to_string(level)},
-                                                                                     {"max", std::to_string(shop::kMaxLevel)}})});
+                    set_facts(*facts,
+                              {tr(info.info_key),
+                               texts::tr_fill("LC_SHOP_LEVEL", {{"level", std::to_string(level)},
+                                                                {"max", std::to_string(shop::kMaxLevel)}})});
                     if (level >= shop::kMaxLevel) {
                         b->text = tr("LC_SHOP_TOP_LEVEL");
                         b->disabled = true;
@@ -282,8 +290,10 @@ void ShopScreen::fill() {
                     b->text = tr("LC_SHOP_OWNED");
                     b->disabled = true;
                 } else {
-                    b->text = texts::tr_fill("LC_SHOP_BUY_FOR", {{"coins", texts::count(shop::decoration_price())}});
-                    ui::style(*b, now.bankscore >= shop::decoration_price() ? ui::Kind::strong : ui::Kind::quiet);
+                    b->text = texts::tr_fill("LC_SHOP_BUY_FOR",
+                                             {{"coins", texts::count(shop::decoration_price())}});
+                    ui::style(*b,
+                              now.bankscore >= shop::decoration_price() ? ui::Kind::strong : ui::Kind::quiet);
                 }
             });
             break;

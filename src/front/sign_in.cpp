@@ -11,9 +11,9 @@
 #include "engine/storage.h"
 #include "engine/text_entry.h"
 #include "front/front_session.h"
-#include "global/text.h"
 #include "global/global.h"
 #include "global/player_files.h"
+#include "global/text.h"
 
 namespace front {
 namespace {
@@ -23,8 +23,8 @@ constexpr int kFreeTries = 5;
 constexpr double kMaxWait = 60;
 
 struct Tries {
-    int wrong = 0;       // wrong passwords in a row
-    double next = 0;     // the clock's time of the next allowed try
+    int wrong = 0;    // wrong passwords in a row
+    double next = 0;  // the clock's time of the next allowed try
 };
 std::map<std::string, Tries>& tries() {
     static std::map<std::string, Tries> t;
@@ -69,8 +69,9 @@ bool same_text(std::string_view a, std::string_view b) {
 std::string token_hash(std::string_view token, const Profile& p) {
     if (!engine::sodium_ready() || token.empty()) return {};
     std::array<unsigned char, 32> digest{};
-    crypto_generichash(digest.data(), digest.size(), reinterpret_cast<const unsigned char*>(p.password.data()),
-                       p.password.size(), reinterpret_cast<const unsigned char*>(token.data()),
+    crypto_generichash(digest.data(), digest.size(),
+                       reinterpret_cast<const unsigned char*>(p.password.data()), p.password.size(),
+                       reinterpret_cast<const unsigned char*>(token.data()),
                        std::min<std::size_t>(token.size(), crypto_generichash_KEYBYTES_MAX));
     std::string hex(digest.size() * 2 + 1, '\0');
     sodium_bin2hex(hex.data(), hex.size(), digest.data(), digest.size());
@@ -135,12 +136,14 @@ std::string name_from_mail(const std::string& mail) {
 enum class Key { password, token };
 
 // Loads the existing profile of `mail` and checks `password`; the store is back as it was on failure.
-SignInError open_existing(const std::string& mail, const std::string& name, std::string_view password, Key key) {
+SignInError open_existing(const std::string& mail, const std::string& name, std::string_view password,
+                          Key key) {
     const Snapshot before = Snapshot::take();
     global.player_mail = mail;
     global.player_name = name.empty() ? name_from_mail(mail) : name;
     global.load_game();
-    if (!global.self_data || global.self_data == before.self_data || !global.players.count(global.player_name)) {
+    if (!global.self_data || global.self_data == before.self_data ||
+        !global.players.count(global.player_name)) {
         before.restore();
         return unreadable_error();
     }
@@ -192,7 +195,8 @@ SignInError open_existing(const std::string& mail, const std::string& name, std:
 void count_wrong(const std::string& mail) {
     Tries& t = tries()[mail];
     ++t.wrong;
-    if (t.wrong >= kFreeTries) t.next = sign_in_clock() + std::min(kMaxWait, std::ldexp(1.0, t.wrong - kFreeTries));
+    if (t.wrong >= kFreeTries)
+        t.next = sign_in_clock() + std::min(kMaxWait, std::ldexp(1.0, t.wrong - kFreeTries));
 }
 
 }  // namespace
@@ -249,7 +253,8 @@ SignInError check_mail(std::string_view mail) {
     }
     if (engine::utf8::clean(mail).size() != mail.size()) return SignInError::mail_unusable;
     const std::string name = player_file_name(mail);
-    if (name.empty() || name.size() + kPreviousEnding.size() > kMaxPlayerFileName) return SignInError::mail_unusable;
+    if (name.empty() || name.size() + kPreviousEnding.size() > kMaxPlayerFileName)
+        return SignInError::mail_unusable;
     const auto at = mail.find('@');
     if (at == std::string_view::npos || at == 0 || at + 1 >= mail.size() ||
         mail.find('@', at + 1) != std::string_view::npos)
@@ -260,7 +265,8 @@ SignInError check_mail(std::string_view mail) {
 std::string error_text(SignInError error, std::string_view mail) {
     if (error == SignInError::must_wait) {
         const double left = std::ceil(wait_seconds(mail));
-        return texts::tr_fill("LC_SIGN_ERR_WAIT", {{"seconds", std::to_string(static_cast<int>(std::max(1.0, left)))}});
+        return texts::tr_fill("LC_SIGN_ERR_WAIT",
+                              {{"seconds", std::to_string(static_cast<int>(std::max(1.0, left)))}});
     }
     return tr(error_key(error));
 }
@@ -320,7 +326,8 @@ SignInResult sign_in(const SignInForm& form) {
     const std::string mail = normalised_mail(typed);
     if (engine::utf8::length(name) > kMaxNameLength) return {SignInError::name_too_long, false, {}};
     if (form.password.empty()) return {SignInError::password_missing, false, {}};
-    if (engine::utf8::length(form.password) > kMaxPasswordLength) return {SignInError::password_long, false, {}};
+    if (engine::utf8::length(form.password) > kMaxPasswordLength)
+        return {SignInError::password_long, false, {}};
 
     if (player_file_exists(mail)) {
         if (wait_seconds(mail) > 0) return {SignInError::must_wait, false, {}};
@@ -334,7 +341,8 @@ SignInResult sign_in(const SignInForm& form) {
     }
 
     if (name.empty()) return {SignInError::name_missing, true, {}};
-    if (engine::utf8::length(form.password) < kMinPasswordLength) return {SignInError::password_short, true, {}};
+    if (engine::utf8::length(form.password) < kMinPasswordLength)
+        return {SignInError::password_short, true, {}};
     std::string hash = hash_password(form.password);
     if (hash.empty()) return {SignInError::hash_failed, true, {}};
     const Snapshot before = Snapshot::take();

@@ -18,21 +18,21 @@ namespace front {
 
 enum class SignInError {
     none,
-    name_missing,      // a new player needs a name
+    name_missing,  // a new player needs a name
     name_too_long,
     mail_missing,
     mail_unusable,     // holds a control character or broken UTF-8, or is too long to name a file
     mail_not_address,  // not one "@" with something on both sides
     password_missing,
-    password_short,    // a new player's password is shorter than kMinPasswordLength
-    password_long,     // longer than kMaxPasswordLength
-    wrong_password,    // the file is left as it was
-    unreadable,        // the player's file and its previous generation do not open: damaged or foreign
-    damaged,           // the same, and the latest file was written here and changed since
-    other_device,      // the same, and the latest file was written on another device
-    must_wait,         // too many wrong passwords: wait_seconds() before the next try
-    not_saved,         // a new player's first save failed: nothing is signed in
-    hash_failed,       // the password could not be hashed (out of memory)
+    password_short,  // a new player's password is shorter than kMinPasswordLength
+    password_long,   // longer than kMaxPasswordLength
+    wrong_password,  // the file is left as it was
+    unreadable,      // the player's file and its previous generation do not open: damaged or foreign
+    damaged,         // the same, and the latest file was written here and changed since
+    other_device,    // the same, and the latest file was written on another device
+    must_wait,       // too many wrong passwords: wait_seconds() before the next try
+    not_saved,       // a new player's first save failed: nothing is signed in
+    hash_failed,     // the password could not be hashed (out of memory)
 };
 
 inline constexpr std::size_t kMaxNameLength = 20;

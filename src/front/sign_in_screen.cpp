@@ -1,12 +1,12 @@
 // The sign-in screen.
 #include "engine/layout.h"
+#include "front/front_session.h"
 #include "front/locale.h"
 #include "front/screens.h"
-#include "front/front_session.h"
 #include "front/sign_in.h"
-#include "global/text.h"
 #include "front/ui.h"
 #include "global/global.h"
+#include "global/text.h"
 
 namespace front {
 namespace {
@@ -57,8 +57,9 @@ void SignInScreen::build() {
     form.padding = engine::Margins::all(28);
 
     ui::label(form, "game", tr("LC_GAME_TITLE"), 56, ui::kGold, false, engine::HAlign::Center);
-    hint_ = ui::label(form, "hint", tr("LC_SIGN_HINT"), ui::kSmallSize, ui::kMuted, true, engine::HAlign::Center)
-                .handle<engine::Label>();
+    hint_ =
+        ui::label(form, "hint", tr("LC_SIGN_HINT"), ui::kSmallSize, ui::kMuted, true, engine::HAlign::Center)
+            .handle<engine::Label>();
     // A refusal takes the hint's place under the title, so the form keeps its height and stays inside
     // its frame.
     error_ = ui::label(form, "error", "", ui::kSmallSize, ui::kDanger, true, engine::HAlign::Center)
@@ -66,8 +67,8 @@ void SignInScreen::build() {
     error_->hide();
     name_ = field(form, "name", tr("LC_SIGN_NAME"), tr("LC_SIGN_NAME_HINT")).handle<engine::TextEntry>();
     mail_ = field(form, "mail", tr("LC_SIGN_MAIL"), tr("LC_SIGN_MAIL_HINT")).handle<engine::TextEntry>();
-    password_ =
-        field(form, "password", tr("LC_SIGN_PASSWORD"), tr("LC_SIGN_PASSWORD_HINT")).handle<engine::TextEntry>();
+    password_ = field(form, "password", tr("LC_SIGN_PASSWORD"), tr("LC_SIGN_PASSWORD_HINT"))
+                    .handle<engine::TextEntry>();
     name_->max_length = kMaxNameLength;
     mail_->max_length = 200;
     password_->max_length = kMaxPasswordLength;
@@ -75,7 +76,8 @@ void SignInScreen::build() {
     remember_ = ui::toggle(form, "remember", tr("LC_SIGN_REMEMBER"), draft().remember, [](bool on) {
                     draft().remember = on;
                 }).handle<engine::Toggle>();
-    ui::button(form, "sign_in", tr("LC_SIGN_BUTTON"), [this] { submit(); }, ui::Kind::strong);
+    ui::button(
+        form, "sign_in", tr("LC_SIGN_BUTTON"), [this] { submit(); }, ui::Kind::strong);
     // The way out for a file that does not open: it is kept under another name, and the address
     // starts afresh.
     auto& aside = ui::button(form, "move_aside", tr("LC_SIGN_MOVE_ASIDE"), [this] {
@@ -105,7 +107,9 @@ void SignInScreen::build() {
         switch_locale(locales[static_cast<std::size_t>(i)].code);
         go(*this, "front/sign_in");
     });
-    ui::button(bottom, "quit", tr("LC_FRONT_QUIT"), [] { quit(); }, ui::Kind::quiet).min_size = {180, ui::kRowHeight};
+    ui::button(
+        bottom, "quit", tr("LC_FRONT_QUIT"), [] { quit(); }, ui::Kind::quiet)
+        .min_size = {180, ui::kRowHeight};
 
     // Enter moves down the form, and on the password signs in.
     name_->submitted.connect(*this, [this] { mail_->grab_focus(true); });

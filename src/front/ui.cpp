@@ -26,8 +26,8 @@ void style(engine::TextButton& b, Kind kind) {
     }
 }
 
-engine::TextButton& button(engine::Node& parent, std::string name, std::string text, std::function<void()> on_press,
-                           Kind kind) {
+engine::TextButton& button(engine::Node& parent, std::string name, std::string text,
+                           std::function<void()> on_press, Kind kind) {
     auto& b = parent.emplace_child<engine::TextButton>(std::move(name), std::move(text));
     b.font_size = kTextSize;
     b.min_size = {0, kRowHeight};
@@ -37,8 +37,8 @@ engine::TextButton& button(engine::Node& parent, std::string name, std::string t
     return b;
 }
 
-engine::Label& label(engine::Node& parent, std::string name, std::string text, int size, Color color, bool wrap,
-                     engine::HAlign align) {
+engine::Label& label(engine::Node& parent, std::string name, std::string text, int size, Color color,
+                     bool wrap, engine::HAlign align) {
     auto& l = parent.emplace_child<engine::Label>(std::move(name), std::move(text));
     l.font_size = size;
     l.tint = color;
@@ -113,8 +113,8 @@ void Backdrop::draw(engine::Canvas& canvas) const {
     const double iw = tex->width(), ih = tex->height();
     const double k = std::max(size.x / iw, size.y / ih);
     const engine::Vec2 part{size.x / k, size.y / k};
-    canvas.draw_texture(*tex, engine::Rect{(iw - part.x) / 2, (ih - part.y) / 2, part.x, part.y}, local_rect(),
-                        effective_tint());
+    canvas.draw_texture(*tex, engine::Rect{(iw - part.x) / 2, (ih - part.y) / 2, part.x, part.y},
+                        local_rect(), effective_tint());
 }
 
 }  // namespace front::ui

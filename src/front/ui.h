@@ -40,8 +40,8 @@ inline constexpr double kRowHeight = 56;
 enum class Kind { normal, strong, quiet };
 
 /// A button with a caption, pressing `on_press`.
-engine::TextButton& button(engine::Node& parent, std::string name, std::string text, std::function<void()> on_press,
-                           Kind kind = Kind::normal);
+engine::TextButton& button(engine::Node& parent, std::string name, std::string text,
+                           std::function<void()> on_press, Kind kind = Kind::normal);
 /// Colours a button by kind (after its state changed).
 void style(engine::TextButton& b, Kind kind);
 /// A text; with `wrap` it breaks lines to the room it gets.

@@ -11,8 +11,8 @@
 #include "engine/scene_tree.h"
 #include "engine/utf8.h"
 #include "engine/widgets.h"
-#include "global/dive_ledger.h"
 #include "global/dive_end_hold.h"
+#include "global/dive_ledger.h"
 #include "global/global.h"
 #include "sea/divers.h"
 #include "sea/water.h"
@@ -242,8 +242,7 @@ void Game::infoviev(const std::string& name, const std::string& tx, double del) 
         info->tint = engine::Color::white();
     }
     send_old = tx;
-    if (auto* foto = g ? g->portrait() : nullptr)
-        foto->texture = portrait_for(name);
+    if (auto* foto = g ? g->portrait() : nullptr) foto->texture = portrait_for(name);
     // A newer line stops the one typing: its coroutine ends here and appends nothing more.
     typing_ = type_line(++line_serial_, tx, del);
 }

@@ -14,9 +14,9 @@
 #include "engine/node2d.h"
 #include "engine/signal.h"
 #include "engine/sound.h"
-#include "global/scene_request.h"
 #include "engine/timer.h"
 #include "global/dive_context.h"
+#include "global/scene_request.h"
 
 class GUI;
 class Divers;

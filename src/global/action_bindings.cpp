@@ -11,10 +11,12 @@ namespace bindings {
 
 const std::vector<ActionInfo>& remappable_actions() {
     static const std::vector<ActionInfo> list = {
-        {"ui_up", "LC_KEY_UP", 0},         {"ui_down", "LC_KEY_DOWN", 0},     {"ui_left", "LC_KEY_LEFT", 0},
-        {"ui_right", "LC_KEY_RIGHT", 0},   {"ui_space", "LC_KEY_SPACE", 0},   {"ui_meat", "LC_KEY_MEAT", 0},
-        {"ui_anchor", "LC_KEY_ANCHOR", 0}, {"ui_network", "LC_KEY_NETWORK", 0}, {"ui_cancel", "LC_KEY_CANCEL", 0},
-        {"click_right", "LC_KEY_DIVE", 0}, {"ui_pause", "LC_KEY_PAUSE", 0},   {"ui_accept", "LC_KEY_ACCEPT", 1},
+        {"ui_up", "LC_KEY_UP", 0},         {"ui_down", "LC_KEY_DOWN", 0},
+        {"ui_left", "LC_KEY_LEFT", 0},     {"ui_right", "LC_KEY_RIGHT", 0},
+        {"ui_space", "LC_KEY_SPACE", 0},   {"ui_meat", "LC_KEY_MEAT", 0},
+        {"ui_anchor", "LC_KEY_ANCHOR", 0}, {"ui_network", "LC_KEY_NETWORK", 0},
+        {"ui_cancel", "LC_KEY_CANCEL", 0}, {"click_right", "LC_KEY_DIVE", 0},
+        {"ui_pause", "LC_KEY_PAUSE", 0},   {"ui_accept", "LC_KEY_ACCEPT", 1},
         {"ui_back", "LC_KEY_BACK", 1},
     };
     return list;

@@ -21,6 +21,8 @@ inline constexpr int kShip = 6;
 /// What the diver drops: meat, nets, anchors.
 inline constexpr int kItem = 7;
 
-constexpr unsigned bit(int layer) { return 1u << layer; }
+constexpr unsigned bit(int layer) {
+    return 1u << layer;
+}
 
 }  // namespace layers

@@ -1,13 +1,13 @@
 // The player file: the saved fields of the profile, one JSON line in a password-protected file named
 // after the player's mail address, readable only on the device that wrote it.
 #include <algorithm>
-#include <chrono>
-#include <ctime>
-#include <functional>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -122,11 +122,13 @@ LoadFound found_of(ProtectedStatus status) {
 }
 
 // The profile's text from the latest generation, else the previous one, with what was found.
-std::optional<std::string> open_generations(const fs::path& latest, const fs::path& previous, LoadReport& report) {
+std::optional<std::string> open_generations(const fs::path& latest, const fs::path& previous,
+                                            LoadReport& report) {
     const std::string id = engine::device_identifier();
     report = {};
     ProtectedRead first = open_protected_file(latest, id);
-    if (first.status == ProtectedStatus::ok && !parse_object(first.text)) first.status = ProtectedStatus::damaged;
+    if (first.status == ProtectedStatus::ok && !parse_object(first.text))
+        first.status = ProtectedStatus::damaged;
     report.latest = report.found = found_of(first.status);
     if (first.status == ProtectedStatus::ok) return std::move(first.text);
     if (first.status == ProtectedStatus::no_key) return std::nullopt;
@@ -143,7 +145,8 @@ std::optional<std::string> open_generations(const fs::path& latest, const fs::pa
 }
 
 // A damaged latest file never replaces a good previous one.
-void copy_if_good(const fs::path& from, const fs::path& to, const std::function<bool(std::string_view)>& good) {
+void copy_if_good(const fs::path& from, const fs::path& to,
+                  const std::function<bool(std::string_view)>& good) {
     const auto bytes = engine::read_file(from, std::size_t{64} * 1024 * 1024);
     if (bytes && good(*bytes)) engine::write_file_atomic(to, *bytes);
 }
@@ -275,9 +278,9 @@ std::string file_time_text(const fs::path& path) {
     if (ec) return {};
     // The file clock's own conversion is missing from some standard libraries: go by the two clocks'
     // present readings instead.
-    const auto system = std::chrono::system_clock::now() +
-                        std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                            when - fs::file_time_type::clock::now());
+    const auto system =
+        std::chrono::system_clock::now() + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                               when - fs::file_time_type::clock::now());
     const std::time_t t = std::chrono::system_clock::to_time_t(system);
     std::tm local{};
 #ifdef _WIN32

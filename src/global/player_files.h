@@ -79,7 +79,8 @@ bool move_player_files_aside(const std::string& mail, std::string* moved = nullp
 
 /// Copies the file at `path` to its previous generation when `good` says its bytes are whole, before
 /// the file is replaced; the copy is itself crash-safe. Used by every file that keeps two generations.
-void keep_previous_generation(const std::filesystem::path& path, const std::function<bool(std::string_view)>& good);
+void keep_previous_generation(const std::filesystem::path& path,
+                              const std::function<bool(std::string_view)>& good);
 
 /// Local time of a file's last change as "YYYY-MM-DD HH:MM"; "" when unknown.
 std::string file_time_text(const std::filesystem::path& path);

@@ -27,8 +27,8 @@ inline OrderedJson number(double value) {
     return value;
 }
 
-// The library's own number printing is not always the shortest; engine::to_chars (std::to_chars where the library has it) is, and reads back
-// exactly. Everything else is printed by the library.
+// The library's own number printing is not always the shortest; engine::to_chars (std::to_chars where the
+// library has it) is, and reads back exactly. Everything else is printed by the library.
 inline void append_json(std::string& out, const OrderedJson& value) {
     if (value.is_object()) {
         out.push_back('{');

@@ -123,7 +123,8 @@ std::optional<std::string> read_password(const fs::path& dir) {
     const std::string id = engine::device_identifier();
     ProtectedRead latest = open_protected_file(dir / kPasswordFile, id);
     if (latest.status == ProtectedStatus::ok) return std::move(latest.text);
-    if (latest.status == ProtectedStatus::missing || latest.status == ProtectedStatus::no_key) return std::nullopt;
+    if (latest.status == ProtectedStatus::missing || latest.status == ProtectedStatus::no_key)
+        return std::nullopt;
     ProtectedRead previous = open_protected_file(previous_of(dir / kPasswordFile), id);
     if (previous.status == ProtectedStatus::ok) return std::move(previous.text);
     return std::nullopt;
@@ -210,7 +211,8 @@ void Global::load_settings() {
             // An older version kept the password in the plain file: it moves into the protected form
             // at once.
             set_password = std::move(*legacy);
-            protected_holds_it = write_protected_file(password_file, engine::device_identifier(), set_password);
+            protected_holds_it =
+                write_protected_file(password_file, engine::device_identifier(), set_password);
         } else {
             set_password.clear();
         }

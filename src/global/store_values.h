@@ -144,4 +144,3 @@
     X(double, shark_speed_dunamic, 2.5) \
     X(double, shark_angle, 0.05)
 // clang-format on
-

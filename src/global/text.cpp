@@ -22,7 +22,8 @@ std::string fill(std::string_view text, std::initializer_list<Arg> args) {
             const std::size_t close = text.find('}', i + 1);
             if (close != std::string_view::npos) {
                 const std::string_view name = text.substr(i + 1, close - i - 1);
-                auto it = std::find_if(args.begin(), args.end(), [&](const Arg& a) { return a.first == name; });
+                auto it =
+                    std::find_if(args.begin(), args.end(), [&](const Arg& a) { return a.first == name; });
                 if (it != args.end()) {
                     out += it->second;
                     i = close + 1;

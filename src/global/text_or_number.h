@@ -12,7 +12,7 @@
 #include "engine/compat.h"
 
 class TextOrNumber {
-public:
+  public:
     TextOrNumber() = default;
     TextOrNumber(double number) : value_(number) {}
     TextOrNumber(std::string text) : value_(std::move(text)) {}
@@ -26,7 +26,8 @@ public:
         const std::string& t = std::get<std::string>(value_);
         double out = 0;
         const auto [end, ec] = engine::from_chars(t.data(), t.data() + t.size(), out);
-        if (ec != std::errc() || end != t.data() + t.size() || t.empty() || !std::isfinite(out)) return std::nullopt;
+        if (ec != std::errc() || end != t.data() + t.size() || t.empty() || !std::isfinite(out))
+            return std::nullopt;
         return out;
     }
     // The text held; empty while a number is held.
@@ -38,7 +39,9 @@ public:
     operator double() const { return number().value_or(0.0); }
 
     friend bool operator==(const TextOrNumber&, const TextOrNumber&) = default;
-    friend bool operator==(const TextOrNumber& a, double b) { return a.is_number() && std::get<double>(a.value_) == b; }
+    friend bool operator==(const TextOrNumber& a, double b) {
+        return a.is_number() && std::get<double>(a.value_) == b;
+    }
     friend bool operator==(const TextOrNumber& a, int b) { return a == static_cast<double>(b); }
     friend bool operator==(const TextOrNumber& a, std::string_view b) { return a.is_text() && a.text() == b; }
     friend bool operator==(const TextOrNumber& a, const char* b) { return a == std::string_view(b); }
@@ -47,6 +50,6 @@ public:
         return os << '"' << v.text() << '"';
     }
 
-private:
+  private:
     std::variant<std::string, double> value_;
 };

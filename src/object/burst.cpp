@@ -22,7 +22,8 @@ Burst::Burst(std::string name, const Look& look) : engine::Node2D(std::move(name
 void Burst::ready() {
     if (engine::Emitter* s = spray()) s->burst(look_.count);
     // Bursts side by side should not look stamped from one mould.
-    if (engine::Sprite* p = picture()) p->rotation = std::fmod(global_position().x * 0.013 + global_position().y * 0.007, 6.283);
+    if (engine::Sprite* p = picture())
+        p->rotation = std::fmod(global_position().x * 0.013 + global_position().y * 0.007, 6.283);
 }
 
 void Burst::process(double delta) {

@@ -13,14 +13,14 @@
 class Burst : public engine::Node2D {
   public:
     struct Look {
-        const char* picture;         // asset path of the swelling picture
-        engine::Vec2 picture_size;   // its size in image pixels
-        double grow_from, grow_to;   // its scale at the start and at the end of its life
-        double opacity;              // its opacity at the start; it fades to nothing
-        double life;                 // seconds
-        const char* particles;       // the spray's particle file
-        int count;                   // particles thrown at once
-        int z;                       // draw order
+        const char* picture;        // asset path of the swelling picture
+        engine::Vec2 picture_size;  // its size in image pixels
+        double grow_from, grow_to;  // its scale at the start and at the end of its life
+        double opacity;             // its opacity at the start; it fades to nothing
+        double life;                // seconds
+        const char* particles;      // the spray's particle file
+        int count;                  // particles thrown at once
+        int z;                      // draw order
     };
 
     Burst(std::string name, const Look& look);

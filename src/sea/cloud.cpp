@@ -84,7 +84,9 @@ void Clouds::ready() {
     if (clouds_.empty()) set_process(false);
 }
 
-void Clouds::process(double delta) { place(delta); }
+void Clouds::process(double delta) {
+    place(delta);
+}
 
 void Clouds::place(double delta) {
     const Rect box = view_neighbourhood(*this, margin_);

@@ -21,7 +21,9 @@ void setup_find(Pickup& p, const char* kind, double radius) {
     p.set_collision_mask(0);
 }
 
-void set_find_layer(Pickup& p, bool on) { p.set_collision_layer(on ? layers::bit(layers::kFind) : 0u); }
+void set_find_layer(Pickup& p, bool on) {
+    p.set_collision_layer(on ? layers::bit(layers::kFind) : 0u);
+}
 
 /// The profile of a diver that can pick finds up: signed in and under water.
 Profile* diving_profile() {
@@ -74,7 +76,9 @@ const char* Coin::texture_for(int worth) {
     return kGold;
 }
 
-double Coin::diameter_for(int worth) { return 22.0 + 2.5 * std::clamp(worth, 1, 9); }
+double Coin::diameter_for(int worth) {
+    return 22.0 + 2.5 * std::clamp(worth, 1, 9);
+}
 
 void Coin::draw_at(engine::Canvas& canvas, engine::Vec2 at, int worth) {
     const engine::Texture* t = canvas.textures().get(texture_for(worth));
@@ -103,9 +107,13 @@ void Coin::set_glint(bool on) {
     }
 }
 
-bool Coin::glinting() const { return find_child("glint") != nullptr; }
+bool Coin::glinting() const {
+    return find_child("glint") != nullptr;
+}
 
-void Coin::draw(engine::Canvas& canvas) const { draw_at(canvas, {0, 0}, worth_); }
+void Coin::draw(engine::Canvas& canvas) const {
+    draw_at(canvas, {0, 0}, worth_);
+}
 
 std::optional<engine::Rect> Coin::draw_bounds() const {
     const double r = diameter() * 0.5;

@@ -14,9 +14,13 @@ using engine::Vec2;
 
 namespace {
 
-Vec2 polar(double distance, double angle) { return {std::cos(angle) * distance, std::sin(angle) * distance}; }
+Vec2 polar(double distance, double angle) {
+    return {std::cos(angle) * distance, std::sin(angle) * distance};
+}
 
-double random_angle(engine::Random& rng) { return rng.uniform(0.0, 2.0 * std::numbers::pi); }
+double random_angle(engine::Random& rng) {
+    return rng.uniform(0.0, 2.0 * std::numbers::pi);
+}
 
 int shared_worth(double worth, double share) {
     return std::clamp(static_cast<int>(std::lround(worth * share)), 1, 9);
@@ -31,7 +35,8 @@ CoinLayout day_layout(int day) {
 
 int scattered_worth(double distance, double jitter, double share) {
     const double f = std::clamp((distance - t::kClearing) / (t::kFieldRadius - t::kClearing), 0.0, 1.0);
-    const double w = t::kWorthNear + (t::kWorthFar - t::kWorthNear) * f + std::clamp(jitter, -1.0, 1.0) * t::kWorthJitter;
+    const double w =
+        t::kWorthNear + (t::kWorthFar - t::kWorthNear) * f + std::clamp(jitter, -1.0, 1.0) * t::kWorthJitter;
     return shared_worth(std::clamp(static_cast<double>(std::lround(w)), 1.0, 9.0), share);
 }
 
@@ -58,8 +63,10 @@ std::vector<CoinSpot> lay_out_coins(int count, engine::Random& rng, const CoinLa
     for (int i = 0; i < clustered; ++i) {
         const Vec2 centre = centres[static_cast<std::size_t>(i) % centres.size()];
         // sqrt spreads them evenly over the cluster's disc.
-        const Vec2 p = centre + polar(t::kClusterRadius * std::sqrt(rng.uniform(0.0, 1.0)), random_angle(rng));
-        out.push_back({p, shared_worth(rng.uniform_int(t::kClusterWorthMin, t::kClusterWorthMax), layout.worth_share)});
+        const Vec2 p =
+            centre + polar(t::kClusterRadius * std::sqrt(rng.uniform(0.0, 1.0)), random_angle(rng));
+        out.push_back(
+            {p, shared_worth(rng.uniform_int(t::kClusterWorthMin, t::kClusterWorthMax), layout.worth_share)});
     }
     while (static_cast<int>(out.size()) < count) out.push_back(scattered_coin(rng, layout));
     return out;
@@ -100,7 +107,9 @@ CoinGrid::Block CoinGrid::block_around(Vec2 p, double reach) {
     return {cell_of(p - Vec2{reach, reach}), cell_of(p + Vec2{reach, reach}), false};
 }
 
-void CoinGrid::insert(std::size_t coin, Cell c) { cells_[index(c)].push_back(coin); }
+void CoinGrid::insert(std::size_t coin, Cell c) {
+    cells_[index(c)].push_back(coin);
+}
 
 void CoinGrid::remove(std::size_t coin, Cell c) {
     auto& list = cells_[index(c)];

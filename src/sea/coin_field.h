@@ -33,7 +33,8 @@ struct CoinLayout {
 /// The layout of day `day` (0 to 9; others take the nearest day's).
 CoinLayout day_layout(int day);
 /// The layout of every day before the days had their own.
-inline constexpr CoinLayout kPlainLayout{find_tuning::kClearing, 1.0, find_tuning::kClusterShare, find_tuning::kClusterCount};
+inline constexpr CoinLayout kPlainLayout{find_tuning::kClearing, 1.0, find_tuning::kClusterShare,
+                                         find_tuning::kClusterCount};
 
 /// The worth of a coin lying scattered at `distance` from the centre, `jitter` in [-1, 1] moving it
 /// by up to the tuning's jitter: 1 to 9, growing outward.
@@ -43,7 +44,8 @@ CoinSpot scattered_coin(engine::Random& rng, const CoinLayout& layout = kPlainLa
 /// `count` coins: most scattered, a share in a few rich clusters far out.
 std::vector<CoinSpot> lay_out_coins(int count, engine::Random& rng, const CoinLayout& layout = kPlainLayout);
 /// `count` chests far out, spread around the centre, their contents richer further out.
-std::vector<ChestSpot> lay_out_chests(int count, engine::Random& rng, const CoinLayout& layout = kPlainLayout);
+std::vector<ChestSpot> lay_out_chests(int count, engine::Random& rng,
+                                      const CoinLayout& layout = kPlainLayout);
 
 /// A square grid of cells over the sea, each listing the coins (by index) whose resting place lies in it.
 /// Places beyond the grid fall into its edge cells.
@@ -62,7 +64,9 @@ class CoinGrid {
         Cell lo;
         Cell hi;
         bool empty = true;
-        bool contains(Cell c) const { return !empty && c.x >= lo.x && c.x <= hi.x && c.y >= lo.y && c.y <= hi.y; }
+        bool contains(Cell c) const {
+            return !empty && c.x >= lo.x && c.x <= hi.x && c.y >= lo.y && c.y <= hi.y;
+        }
         friend constexpr bool operator==(const Block&, const Block&) = default;
     };
 
@@ -85,7 +89,9 @@ class CoinGrid {
     }
 
   private:
-    static std::size_t index(Cell c) { return static_cast<std::size_t>(c.y) * kSide + static_cast<std::size_t>(c.x); }
+    static std::size_t index(Cell c) {
+        return static_cast<std::size_t>(c.y) * kSide + static_cast<std::size_t>(c.x);
+    }
     std::vector<std::vector<std::size_t>> cells_;
 };
 

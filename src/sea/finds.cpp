@@ -14,7 +14,9 @@ namespace sea {
 namespace t = find_tuning;
 using engine::Vec2;
 
-Finds::Finds() : engine::Node2D("finds") { emplace_child<CoinFieldView>(); }
+Finds::Finds() : engine::Node2D("finds") {
+    emplace_child<CoinFieldView>();
+}
 
 void Finds::ready() {
     lay_out();
@@ -111,7 +113,8 @@ void Finds::process(double delta) {
     // near enough.
     drift(diver, radius, delta);
     if (diver != nullptr) attract(*diver, radius);
-    set_live_block(diver != nullptr ? CoinGrid::block_around(diver->position, kLiveReach) : CoinGrid::Block{});
+    set_live_block(diver != nullptr ? CoinGrid::block_around(diver->position, kLiveReach)
+                                    : CoinGrid::Block{});
     show_chests(seen ? &*seen : nullptr, delta);
     if (!coming_back_.empty()) come_back();
 }
@@ -188,8 +191,8 @@ void Finds::set_live_block(CoinGrid::Block block) {
 void Finds::before_frame(const engine::Rect& view) {
     // From a little outside the view, so that no coin pops up at its edge.
     const engine::Rect r = view.grown(Coin::kRadius * 2);
-    shown_block_ = {CoinGrid::cell_of(to_local(r.position())), CoinGrid::cell_of(to_local(r.position() + r.size())),
-                    false};
+    shown_block_ = {CoinGrid::cell_of(to_local(r.position())),
+                    CoinGrid::cell_of(to_local(r.position() + r.size())), false};
 }
 
 void Finds::show_chests(const DiverView* diver, double delta) {
@@ -203,7 +206,8 @@ void Finds::show_chests(const DiverView* diver, double delta) {
         const double target = near ? 1.0 : 0.0;
         if (chest->shown() != target) {
             const double step = t::kChestFade * delta;
-            chest->set_shown(near ? std::min(1.0, chest->shown() + step) : std::max(0.0, chest->shown() - step));
+            chest->set_shown(near ? std::min(1.0, chest->shown() + step)
+                                  : std::max(0.0, chest->shown() - step));
         }
     }
     chests_live_ = live;
@@ -288,7 +292,9 @@ void Finds::inspect(nlohmann::ordered_json& f) const {
 
 // ---------------------------------------------------------------- the field
 
-CoinFieldView::CoinFieldView() : engine::Node2D("field") { z_index = kFindZ; }
+CoinFieldView::CoinFieldView() : engine::Node2D("field") {
+    z_index = kFindZ;
+}
 
 void CoinFieldView::draw(engine::Canvas& canvas) const {
     const auto* finds = dynamic_cast<const Finds*>(parent());

@@ -31,11 +31,11 @@ class Finds : public engine::Node2D, public engine::Inspectable, public DivePart
 
     /// What lies and what was found, for dumps and checks.
     struct Counts {
-        int coins_left = 0;  // lying or drifting
+        int coins_left = 0;    // lying or drifting
         int coins_picked = 0;  // in this dive, coins that came back included
         int coins_drifting = 0;
         int coins_coming_back = 0;
-        int coin_areas = 0;  // coins made into nodes near the diver
+        int coin_areas = 0;    // coins made into nodes near the diver
         long worth_lying = 0;  // the worth of the coins left
         int chests_left = 0;
         int chests_picked = 0;
@@ -88,8 +88,8 @@ class Finds : public engine::Node2D, public engine::Inspectable, public DivePart
         State state = State::lying;
         CoinGrid::Cell cell;
         engine::Handle<Coin> node;  // while it is an area
-        double speed = 0;  // while drifting, px/s
-        double due = -1;  // when a picked coin comes back; negative: it does not
+        double speed = 0;           // while drifting, px/s
+        double due = -1;            // when a picked coin comes back; negative: it does not
     };
     struct ChestRecord {
         engine::Handle<Chest> node;
@@ -113,7 +113,7 @@ class Finds : public engine::Node2D, public engine::Inspectable, public DivePart
     CoinGrid grid_;  // the lying coins
     std::vector<std::size_t> drifting_;
     std::vector<std::size_t> coming_back_;
-    CoinGrid::Block live_block_;  // the cells whose lying coins are areas
+    CoinGrid::Block live_block_;                            // the cells whose lying coins are areas
     CoinGrid::Block shown_block_ = CoinGrid::everywhere();  // the cells the field draws
     bool chests_live_ = false;  // chests are in the find layer (a diver under water)
     double clock_ = 0;

@@ -31,7 +31,8 @@ Vec2 FloorRegion::random_point(double margin, engine::Random& rng) const {
     for (;;) {
         Vec2 p;
         if (shape == Shape::square) {
-            p = {rng.uniform(-extent + margin, extent - margin), rng.uniform(-extent + margin, extent - margin)};
+            p = {rng.uniform(-extent + margin, extent - margin),
+                 rng.uniform(-extent + margin, extent - margin)};
         } else {
             // Uniform over the disc's area: the square root of a uniform radius fraction.
             const double r = (extent - margin) * std::sqrt(rng.uniform(0.0, 1.0));

@@ -49,7 +49,7 @@ class LitFloor : public engine::Node2D {
   public:
     static constexpr double kTile = 512.0;
     static constexpr engine::Vec2 kDrift{9, 5};  // pixels a second
-    static constexpr int kBands = 6;              // the light moves under a pixel while a tile is painted
+    static constexpr int kBands = 6;             // the light moves under a pixel while a tile is painted
 
     LitFloor(std::string sand, std::string light, double half_size, int z);
 

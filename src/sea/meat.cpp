@@ -29,9 +29,13 @@ Meat::Meat() : engine::Node2D("meat") {
     show_state();
 }
 
-bool Meat::is_gone() const { return age_ >= tune::kMeatLife || eaten_ >= tune::kMeatEatSeconds; }
+bool Meat::is_gone() const {
+    return age_ >= tune::kMeatLife || eaten_ >= tune::kMeatEatSeconds;
+}
 
-double Meat::left() const { return std::clamp(1.0 - eaten_ / tune::kMeatEatSeconds, 0.0, 1.0); }
+double Meat::left() const {
+    return std::clamp(1.0 - eaten_ / tune::kMeatEatSeconds, 0.0, 1.0);
+}
 
 void Meat::eat(double seconds) {
     if (seconds > 0) eaten_ += seconds;

@@ -43,7 +43,9 @@ void Net::ready() {
         if (engine::SoundPlayer* a = audio_.get()) a->play();
 }
 
-bool Net::is_open() const { return age_ >= tune::kNetCatchShare * tune::kNetOpenSeconds; }
+bool Net::is_open() const {
+    return age_ >= tune::kNetCatchShare * tune::kNetOpenSeconds;
+}
 
 void Net::process(double delta) {
     age_ += delta;

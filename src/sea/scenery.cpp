@@ -151,7 +151,9 @@ std::unique_ptr<engine::Node2D> make_skeletons(const FloorRegion& region, int co
 
 Scenery::Scenery() : engine::Node2D("scenery") {}
 
-void Scenery::ready() { lay_out(); }
+void Scenery::ready() {
+    lay_out();
+}
 
 void Scenery::lay_out() {
     if (laid_out_) return;
@@ -167,7 +169,8 @@ void Scenery::lay_out() {
     add_child(make_skeletons(ground, global.skelet_i));
     // Plants keep 60 px inside their region: the clearing shrinks by as much so none reaches into it.
     const int plants = global.space_grass_max;
-    add_child(make_seaweed(sea_region(wrecks_, kStartClearing - 60), ground, plants, std::max(6, plants / 12)));
+    add_child(
+        make_seaweed(sea_region(wrecks_, kStartClearing - 60), ground, plants, std::max(6, plants / 12)));
     // Handed the dive before they enter the tree: they find the water layer through it.
     auto waves = std::make_unique<Waves>();
     hand_dive(*waves, dive_context());

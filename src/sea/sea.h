@@ -25,13 +25,13 @@ namespace sea {
 inline constexpr int kFloorZ = -100;     // sand and its light
 inline constexpr int kFloorDecoZ = -40;  // stones, skeletons, wrecks' shadows
 inline constexpr int kWreckZ = -30;
-inline constexpr int kFindZ = -14;       // coins and chests lie on the floor, beneath the seaweed
+inline constexpr int kFindZ = -14;  // coins and chests lie on the floor, beneath the seaweed
 inline constexpr int kSharkShadowZ = -13;
-inline constexpr int kSharkZ = -6;       // above the seaweed (-10), below a diving diver (-3)
-inline constexpr int kDropZ = -7;        // meat, nets, anchors
-inline constexpr int kWaterZ = -2;       // the water layer's surface / under-water tint
-inline constexpr int kSurfaceZ = -1;     // waves and cloud shadows on the surface
-inline constexpr int kCloudZ = 30;       // clouds above everything of the world
+inline constexpr int kSharkZ = -6;    // above the seaweed (-10), below a diving diver (-3)
+inline constexpr int kDropZ = -7;     // meat, nets, anchors
+inline constexpr int kWaterZ = -2;    // the water layer's surface / under-water tint
+inline constexpr int kSurfaceZ = -1;  // waves and cloud shadows on the surface
+inline constexpr int kCloudZ = 30;    // clouds above everything of the world
 
 /// Where the sea grows dark, and where a dive ends by leaving it.
 inline constexpr double kDarkRadius = 4000;
@@ -39,9 +39,9 @@ inline constexpr double kEdgeRadius = 5000;
 
 /// What the sea needs to know of the diver, read fresh each time it is asked.
 struct DiverView {
-    engine::Vec2 position;   // the diver's body, world pixels
+    engine::Vec2 position;  // the diver's body, world pixels
     bool under_water = false;
-    bool hidden = false;     // wears the skin that hides it from sharks (skin 6)
+    bool hidden = false;  // wears the skin that hides it from sharks (skin 6)
 };
 
 /// The diver of this dive, while one exists in play (none without a dive).

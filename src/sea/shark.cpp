@@ -43,10 +43,14 @@ Vec2 in_disc(Vec2 c, double r) {
     return c + Vec2::from_angle(a) * d;
 }
 
-double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+double dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 // The day being played: from kStrikeFromDay on sharks come up at a surfaced diver.
-bool late_day() { return global.sp_day_change >= tune::kStrikeFromDay; }
+bool late_day() {
+    return global.sp_day_change >= tune::kStrikeFromDay;
+}
 
 // The day's calm after a chase, and its chase time in ticks.
 double calm_seconds() {
@@ -171,7 +175,8 @@ void Shark::near_step(const SeaView& view) {
             meat->take();
         }
     // Idle sharks farther off smell it and come to look about.
-    if (!guard_ && linger_ <= 0 && (state_ == State::rest || state_ == State::patrol || state_ == State::home))
+    if (!guard_ && linger_ <= 0 &&
+        (state_ == State::rest || state_ == State::patrol || state_ == State::home))
         if (const sea::Meat* meat = smell_bait(view)) linger_about(meat->global_position(), view);
 
     switch (state_) {
@@ -197,7 +202,8 @@ void Shark::near_step(const SeaView& view) {
             timer_ -= kTick;
             // A point reached, or one it cannot get to for a stone or a hull in the way: the next one.
             if (at_.distance_to(target_) < tune::kArrived || held_up(global.shark_speed_static) ||
-                (view.diver && target_.distance_to(view.diver->position) < tune::kBodyRadius * size_ + tune::kClearance))
+                (view.diver &&
+                 target_.distance_to(view.diver->position) < tune::kBodyRadius * size_ + tune::kClearance))
                 target_ = patrol_point(&view);
             {
                 const Vec2 to = clear_of_diver(target_, view);
@@ -258,7 +264,8 @@ void Shark::near_step(const SeaView& view) {
             steer(target_, speed, tune::kRecoilTurn);
             if (--recoil_ <= 0) {
                 state_ = after_swim_off_;
-                if (state_ == State::lurk && (view.diver == nullptr || view.diver->under_water)) state_ = State::home;
+                if (state_ == State::lurk && (view.diver == nullptr || view.diver->under_water))
+                    state_ = State::home;
             }
             break;
         case State::lurk: {
@@ -296,7 +303,8 @@ void Shark::near_step(const SeaView& view) {
             // Round and round beneath the diver, a little ahead of where it is on the circle.
             const Vec2 off = at_ - lurk_spot_;
             const double a = off.length_squared() > 1e-9 ? off.angle() : rotation;
-            const Vec2 to = clear_of_diver(lurk_spot_ + Vec2::from_angle(a + tune::kLurkLead) * tune::kLurkRadius, view);
+            const Vec2 to =
+                clear_of_diver(lurk_spot_ + Vec2::from_angle(a + tune::kLurkLead) * tune::kLurkRadius, view);
             speed = dodging_ ? global.shark_speed_dunamic : global.shark_speed_static;
             steer(to, speed, 2 * global.shark_angle);
             break;
@@ -517,7 +525,8 @@ Vec2 Shark::patrol_point(const SeaView* view) const {
     if (guard_) {
         // One draw a statement, so every compiler draws in the same order.
         const double ring = engine::rng().uniform(tune::kGuardRingMin, tune::kGuardRingMax);
-        return home_ + Vec2::from_angle(engine::rng().uniform(0, 2 * std::numbers::pi)) * (guard_radius_ * ring);
+        return home_ +
+               Vec2::from_angle(engine::rng().uniform(0, 2 * std::numbers::pi)) * (guard_radius_ * ring);
     }
     // A fed shark stays about where it ate.
     const bool fed = linger_ > 0;
@@ -525,7 +534,8 @@ Vec2 Shark::patrol_point(const SeaView* view) const {
     // On busy days an open-sea shark near a diver under water often swims over to where the diver works.
     // A far shark stops short, at the edge of the near ground on its way, so that nobody sees it appear.
     const sea::DiverView* d = view ? view->diver : nullptr;
-    if (!fed && d != nullptr && d->under_water && view->hunting && view->hunted_seconds >= tune::kDriftAfterSeconds) {
+    if (!fed && d != nullptr && d->under_water && view->hunting &&
+        view->hunted_seconds >= tune::kDriftAfterSeconds) {
         const double share = drift_share();
         if (share > 0 && at_.distance_to(d->position) <= tune::kDriftRange &&
             engine::rng().uniform(0, 1) < share) {
@@ -554,11 +564,14 @@ bool Shark::notices(const SeaView& view) const {
 
 bool Shark::notices_at_surface(const SeaView& view) const {
     if (global.sp_day_change < tune::kSurfaceNoticeFromDay) return false;
-    if (!view.hunting || calm_ > 0 || linger_ > 0 || view.diver == nullptr || view.diver->under_water) return false;
+    if (!view.hunting || calm_ > 0 || linger_ > 0 || view.diver == nullptr || view.diver->under_water)
+        return false;
     const Vec2 diver = view.diver->position;
     if (guard_ && diver.distance_to(home_) > guard_radius_) return false;
-    const double share = std::min(tune::kSurfaceSeeShareMax,
-                                  tune::kSurfaceSeeShare + tune::kSurfaceSeeShareDay * (global.sp_day_change - tune::kSurfaceNoticeFromDay));
+    const double share =
+        std::min(tune::kSurfaceSeeShareMax,
+                 tune::kSurfaceSeeShare +
+                     tune::kSurfaceSeeShareDay * (global.sp_day_change - tune::kSurfaceNoticeFromDay));
     const double r = view.see_radius * share;
     return (diver - at_).length_squared() <= r * r;
 }

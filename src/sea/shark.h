@@ -152,13 +152,13 @@ class Shark : public engine::Body, public engine::Inspectable, public HarpoonTar
     bool guard_ = false;
     double guard_radius_ = 0;
     State state_ = State::rest;
-    double timer_ = 0;          // seconds left of a rest or a patrol
-    double calm_ = 0;           // seconds before it notices a diver again
-    double lurk_ = 0;           // seconds left of circling beneath a surfaced diver
-    double strike_wait_ = 0;    // seconds before it comes up at the surfaced diver (later days)
-    bool strike_ = false;       // the chase under way is a run at a surfaced diver
-    bool near_diver_ = false;   // not hunting, and close to the diver
-    bool dodging_ = false;      // darting out of the diver's way in this tick
+    double timer_ = 0;         // seconds left of a rest or a patrol
+    double calm_ = 0;          // seconds before it notices a diver again
+    double lurk_ = 0;          // seconds left of circling beneath a surfaced diver
+    double strike_wait_ = 0;   // seconds before it comes up at the surfaced diver (later days)
+    bool strike_ = false;      // the chase under way is a run at a surfaced diver
+    bool near_diver_ = false;  // not hunting, and close to the diver
+    bool dodging_ = false;     // darting out of the diver's way in this tick
     State after_swim_off_ = State::home;
     double linger_ = 0;         // seconds left of patrolling about where it fed
     engine::Vec2 fed_at_{};     // where the meat lay

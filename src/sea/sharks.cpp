@@ -78,7 +78,8 @@ void Sharks::populate() {
             // Around the wreck, clear of its hull.
             // One draw a statement, so every compiler draws in the same order.
             const double ring = engine::rng().uniform(tune::kGuardRingMin, tune::kGuardRingMax);
-            const Vec2 at = wreck + Vec2::from_angle(engine::rng().uniform(0, 2 * std::numbers::pi)) * ring * guard_radius;
+            const Vec2 at = wreck + Vec2::from_angle(engine::rng().uniform(0, 2 * std::numbers::pi)) * ring *
+                                        guard_radius;
             add_shark(at, draw_size()).set_home(wreck, true, guard_radius);
         } else {
             // One draw a statement: the order of a call's arguments is the compiler's to choose.

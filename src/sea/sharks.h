@@ -88,5 +88,4 @@ class Sharks : public engine::Node2D, public engine::Inspectable, public DivePar
     double hunted_ = 0;   // seconds since play-time life began
 };
 
-
 }  // namespace sea

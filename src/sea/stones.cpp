@@ -34,7 +34,8 @@ std::unique_ptr<engine::Node2D> make_stones(const FloorRegion& region, int count
     if (heaped > 0)
         for (int i = 0; i < kHeaps; ++i) heaps.push_back(region.random_point(200));
     for (int i = 0; i < count; ++i) {
-        const StoneLook& look = kLooks[static_cast<std::size_t>(rng.uniform_int(0, static_cast<int>(kLooks.size()) - 1))];
+        const StoneLook& look =
+            kLooks[static_cast<std::size_t>(rng.uniform_int(0, static_cast<int>(kLooks.size()) - 1))];
         const double margin = look.radius + 20;
         engine::Vec2 at;
         if (i < heaped) {

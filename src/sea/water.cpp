@@ -62,7 +62,9 @@ constexpr Vec2 kMoteCell{1500, 1000};
 
 }  // namespace
 
-WaterLayer::WaterLayer() : engine::Node2D("water") { z_index = sea::kWaterZ; }
+WaterLayer::WaterLayer() : engine::Node2D("water") {
+    z_index = sea::kWaterZ;
+}
 
 void WaterLayer::watervisible(std::string_view view) {
     if (view == "above_water" || view == "under_water") view_ = std::string(view);
@@ -146,8 +148,9 @@ void WaterLayer::draw_depths(engine::Canvas& canvas, const Rect& seen, double we
         if (a <= 0.01) continue;
         // The shafts shift a little as the view moves, like light from far above, and sway slowly.
         const double span = seen.w + r.width;
-        const double x = wrap_into(seen.x + r.across * seen.w - seen.x * 0.15 + 18 * std::sin(time_ * 0.2 + r.phase),
-                                     seen.x - r.width, span);
+        const double x =
+            wrap_into(seen.x + r.across * seen.w - seen.x * 0.15 + 18 * std::sin(time_ * 0.2 + r.phase),
+                      seen.x - r.width, span);
         const double row_h = std::ceil(seen.h / kRayRows);
         for (int k = 0; k < kRayRows; ++k) {
             const double y = seen.y + k * row_h;

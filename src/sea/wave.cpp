@@ -47,7 +47,9 @@ void Waves::respawn(Crest& c, bool anywhere_in_life) {
     c.age = anywhere_in_life ? rng.uniform(0.0, c.life) : 0.0;
 }
 
-void Waves::process(double delta) { place(delta); }
+void Waves::process(double delta) {
+    place(delta);
+}
 
 void Waves::place(double delta) {
     const Rect box = view_neighbourhood(*this, kMargin);

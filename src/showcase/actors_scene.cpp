@@ -75,8 +75,8 @@ class ActorsWater : public WaterLayer {
     ActorsWater() { z_index = -1; }
     void draw(engine::Canvas& canvas) const override {
         const bool under = view() == "under_water";
-        canvas.fill_rect(canvas.visible_world_rect(),
-                         under ? engine::Color{0.08f, 0.36f, 0.5f, 0.34f} : engine::Color{0.1f, 0.42f, 0.55f, 0.24f});
+        canvas.fill_rect(canvas.visible_world_rect(), under ? engine::Color{0.08f, 0.36f, 0.5f, 0.34f}
+                                                            : engine::Color{0.1f, 0.42f, 0.55f, 0.24f});
     }
 };
 

@@ -88,7 +88,8 @@ const engine::Camera* current_camera(const engine::Node& n) {
 }
 
 bool inside(const engine::Rect& r, Vec2 p, double margin = 0) {
-    return p.x >= r.x + margin && p.x <= r.right() - margin && p.y >= r.y + margin && p.y <= r.bottom() - margin;
+    return p.x >= r.x + margin && p.x <= r.right() - margin && p.y >= r.y + margin &&
+           p.y <= r.bottom() - margin;
 }
 
 // A coin's metal tells its worth roughly; a chest holds a dozen coins and more.
@@ -129,7 +130,8 @@ void scan_world(const engine::Node& n, const engine::Rect& view, std::vector<See
         });
     }
     // Meat in the water draws the sharks to it: a place to keep away from.
-    if (const auto* m = dynamic_cast<const sea::Meat*>(&n); m && m->is_visible_in_tree() && inside(view, m->global_position()))
+    if (const auto* m = dynamic_cast<const sea::Meat*>(&n);
+        m && m->is_visible_in_tree() && inside(view, m->global_position()))
         out.push_back({Seen::What::meat, m->global_position(), 0});
     for (const auto& child : n.children()) {
         if (dynamic_cast<const engine::ScreenLayer*>(child.get())) continue;
@@ -151,10 +153,11 @@ double bar_value(const engine::Node* scene, const char* path, double otherwise) 
 
 std::string report_line(const Report& r) {
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "{\"day\":%d,\"seed\":%llu,\"ending\":\"%s\",\"coins\":%.0f,\"play_time\":%.2f,\"ticks\":%llu}",
-                  r.day, static_cast<unsigned long long>(r.seed), r.ending.c_str(), r.coins, r.play_time,
-                  static_cast<unsigned long long>(r.ticks));
+    std::snprintf(
+        line, sizeof line,
+        "{\"day\":%d,\"seed\":%llu,\"ending\":\"%s\",\"coins\":%.0f,\"play_time\":%.2f,\"ticks\":%llu}",
+        r.day, static_cast<unsigned long long>(r.seed), r.ending.c_str(), r.coins, r.play_time,
+        static_cast<unsigned long long>(r.ticks));
     return line;
 }
 
@@ -214,8 +217,10 @@ Sight look(engine::SceneTree& tree, bool scan) {
     const std::string info = label_text(gui, "infotext/info");
     if (info.ends_with(" DIVE!")) s.to_go = number_in(info);
     if (shown(gui->get_node("lifeando2/distokat"))) {
-        if (const std::optional<int> m = number_in(label_text(gui, "lifeando2/distokat"))) s.boat_distance = *m * 10.0;
-        if (const auto* arrow = dynamic_cast<const engine::Sprite*>(gui->get_node("lifeando2/distokat/arrow")))
+        if (const std::optional<int> m = number_in(label_text(gui, "lifeando2/distokat")))
+            s.boat_distance = *m * 10.0;
+        if (const auto* arrow =
+                dynamic_cast<const engine::Sprite*>(gui->get_node("lifeando2/distokat/arrow")))
             s.boat_bearing = arrow->rotation;
     }
     s.shark_alarm = number_in(label_text(gui, "lifeando2/shark_kol")).value_or(0);
@@ -224,7 +229,8 @@ Sight look(engine::SceneTree& tree, bool scan) {
         s.dive_button = s.dive_button && b->texture_normal != hud::kFaceLockDiving;
     s.bandage_button = shown(gui->get_node("but_panel/bandage"));
     if (const auto* b = dynamic_cast<const engine::ImageButton*>(gui->get_node("but_panel/bandage"))) {
-        s.health_box = s.bandage_button && (b->texture_normal == hud::kFaceHeath || b->texture_normal == hud::kFaceLockHeath);
+        s.health_box = s.bandage_button &&
+                       (b->texture_normal == hud::kFaceHeath || b->texture_normal == hud::kFaceLockHeath);
         s.bandage_button = s.bandage_button && b->texture_normal != hud::kFaceLockHeath &&
                            b->texture_normal != hud::kFaceLockBandage;
         if (s.health_box && b->texture_normal == hud::kFaceLockHeath) s.no_health_boxes = true;
@@ -303,7 +309,8 @@ std::optional<Vec2> Bot::pick_target(const Sight& s) const {
         if (m.at.length() > kSafeRadius) continue;
         // A find beside a shark in view waits for the shark to go.
         const bool guarded = std::any_of(s.things.begin(), s.things.end(), [&](const Seen& t) {
-            return (t.what == Seen::What::shark || t.what == Seen::What::meat) && t.at.distance_to(m.at) < kSharkClear;
+            return (t.what == Seen::What::shark || t.what == Seen::What::meat) &&
+                   t.at.distance_to(m.at) < kSharkClear;
         });
         if (guarded) continue;
         // Finds lying together are gathered in one dive: coins drift to a diver close by.
@@ -401,11 +408,13 @@ void Bot::play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick) {
         goal = explore_point(s);
     }
     // The boat may sail nearer the edge than the finds lie; the diver waits for it short of the end.
-    const double limit = (delivering_ || leaving_ || healing_) && !hunted && !find_goal ? kBoatRadius : kSafeRadius;
+    const double limit =
+        (delivering_ || leaving_ || healing_) && !hunted && !find_goal ? kBoatRadius : kSafeRadius;
     if (goal && goal->length() > limit) *goal = goal->normalized() * limit;
 
     // Leaving the endless day: at the boat with nothing in hand and no shark about.
-    if (leaving_ && s.carried == 0 && to_boat < 300 && s.shark_alarm == 0 && tick >= last_tap_tick_ + kTapPause) {
+    if (leaving_ && s.carried == 0 && to_boat < 300 && s.shark_alarm == 0 &&
+        tick >= last_tap_tick_ + kTapPause) {
         key(tree, "ui_cancel");
         last_tap_tick_ = tick;
     }
@@ -419,7 +428,8 @@ void Bot::play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick) {
         refilling_ = false;
         const bool low = s.oxygen < kSurfaceAt;
         const bool travel = !hunted && goal_d > kTravelUp;
-        const bool up = surfacer ? hunted || !(find_goal && goal_d < kDiveRange * 1.6) : (hunted && s.oxygen < 45) || travel;
+        const bool up = surfacer ? hunted || !(find_goal && goal_d < kDiveRange * 1.6)
+                                 : (hunted && s.oxygen < 45) || travel;
         if ((low || up) && can_surface) {
             tap(tree, "GUI/but_panel/diving");
             last_dive_tick_ = tick;
@@ -430,22 +440,27 @@ void Bot::play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick) {
         if (s.oxygen < kDiveAt || shark_close) refilling_ = true;
         if (s.oxygen >= kDiveAt && !shark_close) refilling_ = false;
         const bool work_near = find_goal && goal_d < kTravelDown;
-        if ((surfacer ? near_find : work_near) && !refilling_ && s.dive_button && tick >= last_dive_tick_ + kTapPause) {
+        if ((surfacer ? near_find : work_near) && !refilling_ && s.dive_button &&
+            tick >= last_dive_tick_ + kTapPause) {
             tap(tree, "GUI/but_panel/diving");
             last_dive_tick_ = tick;
         }
     }
 
     if (trace_ && tick % 60 == 0) {
-        std::fprintf(stderr,
-                     "bot %6llu at %5.0f %5.0f %s oxy %3.0f health %3.0f carried %3d to_go %3d boat %5.0f "
-                     "alarm %d shark %5.0f goal %s %5.0f%s%s memory %zu chests %d\n",
-                     static_cast<unsigned long long>(tick), me.x, me.y, s.under_water ? "under" : "above", s.oxygen,
-                     s.health, s.carried, s.to_go.value_or(-1), to_boat, s.shark_alarm, shark ? shark_d : -1.0,
-                     hunted ? "flee" : find_goal ? "find" : delivering_ ? "boat" : "sweep", goal_d,
-                     refilling_ ? " waiting" : "", s.bandage_button ? " bandage" : "", memory_.size(),
-                     static_cast<int>(std::count_if(s.things.begin(), s.things.end(),
-                                                    [](const Seen& t) { return t.what == Seen::What::chest; })));
+        std::fprintf(
+            stderr,
+            "bot %6llu at %5.0f %5.0f %s oxy %3.0f health %3.0f carried %3d to_go %3d boat %5.0f "
+            "alarm %d shark %5.0f goal %s %5.0f%s%s memory %zu chests %d\n",
+            static_cast<unsigned long long>(tick), me.x, me.y, s.under_water ? "under" : "above", s.oxygen,
+            s.health, s.carried, s.to_go.value_or(-1), to_boat, s.shark_alarm, shark ? shark_d : -1.0,
+            hunted        ? "flee"
+            : find_goal   ? "find"
+            : delivering_ ? "boat"
+                          : "sweep",
+            goal_d, refilling_ ? " waiting" : "", s.bandage_button ? " bandage" : "", memory_.size(),
+            static_cast<int>(std::count_if(s.things.begin(), s.things.end(),
+                                           [](const Seen& t) { return t.what == Seen::What::chest; })));
     }
 
     // Steering: waiting above a find for air, or for a shark to go, the diver treads water.
@@ -503,7 +518,8 @@ void Bot::steer(engine::SceneTree& tree, std::optional<Vec2> direction) {
     }
     // Whole pixels, so that a recording of the run replays the very same drags.
     const double reach = std::max(60.0, std::round(screen.y * 0.18));
-    const Vec2 to{std::round(finger_home_.x + direction->x * reach), std::round(finger_home_.y + direction->y * reach)};
+    const Vec2 to{std::round(finger_home_.x + direction->x * reach),
+                  std::round(finger_home_.y + direction->y * reach)};
     if (to.distance_to(finger_at_) >= 3) {
         tree.push_input(engine::InputEvent::touch_drag(0, to, to - finger_at_));
         finger_at_ = to;

@@ -74,9 +74,9 @@ struct Sight {
     /// The shark badge's count; 0 when calm.
     int shark_alarm = 0;
     bool dive_button = false;
-    bool bandage_button = false;  // shown, with something in stock
-    bool health_box = false;      // the same button as a health box (beside the boat)
-    bool no_health_boxes = false; // ... showing that none are left
+    bool bandage_button = false;   // shown, with something in stock
+    bool health_box = false;       // the same button as a health box (beside the boat)
+    bool no_health_boxes = false;  // ... showing that none are left
     bool meat_button = false;
     std::vector<Seen> things;
 };

@@ -4,10 +4,10 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/storage.h"
-#include "tools/store_fields.h"
-#include "global/global.h"
 #include "engine/compat.h"
+#include "engine/storage.h"
+#include "global/global.h"
+#include "tools/store_fields.h"
 
 namespace script {
 namespace {
@@ -126,111 +126,134 @@ struct Verb {
 
 // The verb table. A new verb is one row here (and a line in the README).
 const Verb kVerbs[] = {
-    {"press", [](const Line& l, Command& c, Script&) {
+    {"press",
+     [](const Line& l, Command& c, Script&) {
          need(l, 1, "press ACTION");
          c.event = InputEvent::key_press(action_key(l.words[0]));
      }},
-    {"repeat", [](const Line& l, Command& c, Script&) {
+    {"repeat",
+     [](const Line& l, Command& c, Script&) {
          need(l, 1, "repeat ACTION");
          c.event = InputEvent::key_press(action_key(l.words[0]), true);
      }},
-    {"release", [](const Line& l, Command& c, Script&) {
+    {"release",
+     [](const Line& l, Command& c, Script&) {
          need(l, 1, "release ACTION");
          c.event = InputEvent::key_release(action_key(l.words[0]));
      }},
-    {"key_press", [](const Line& l, Command& c, Script&) {
+    {"key_press",
+     [](const Line& l, Command& c, Script&) {
          need(l, 1, "key_press KEY");
          c.event = InputEvent::key_press(key_word(l.words[0]));
      }},
-    {"key_repeat", [](const Line& l, Command& c, Script&) {
+    {"key_repeat",
+     [](const Line& l, Command& c, Script&) {
          need(l, 1, "key_repeat KEY");
          c.event = InputEvent::key_press(key_word(l.words[0]), true);
      }},
-    {"key_release", [](const Line& l, Command& c, Script&) {
+    {"key_release",
+     [](const Line& l, Command& c, Script&) {
          need(l, 1, "key_release KEY");
          c.event = InputEvent::key_release(key_word(l.words[0]));
      }},
-    {"touch_down", [](const Line& l, Command& c, Script&) {
+    {"touch_down",
+     [](const Line& l, Command& c, Script&) {
          need(l, 3, "touch_down INDEX X Y");
          c.event = InputEvent::touch_press(touch_index(l.words[0]), point(l, 1));
      }},
-    {"drag", [](const Line& l, Command& c, Script&) {
+    {"drag",
+     [](const Line& l, Command& c, Script&) {
          if (l.words.size() != 3 && l.words.size() != 5) throw Fault{"usage: T drag INDEX X Y [DX DY]"};
          c.event = InputEvent::touch_drag(touch_index(l.words[0]), point(l, 1),
                                           l.words.size() == 5 ? point(l, 3) : Vec2{});
      }},
-    {"touch_up", [](const Line& l, Command& c, Script&) {
+    {"touch_up",
+     [](const Line& l, Command& c, Script&) {
          need(l, 3, "touch_up INDEX X Y");
          c.event = InputEvent::touch_release(touch_index(l.words[0]), point(l, 1));
      }},
-    {"mouse_down", [](const Line& l, Command& c, Script&) {
+    {"mouse_down",
+     [](const Line& l, Command& c, Script&) {
          need(l, 3, "mouse_down left|right X Y");
          c.event = InputEvent::mouse_press(mouse_button(l.words[0]), point(l, 1));
      }},
-    {"mouse_up", [](const Line& l, Command& c, Script&) {
+    {"mouse_up",
+     [](const Line& l, Command& c, Script&) {
          need(l, 3, "mouse_up left|right X Y");
          c.event = InputEvent::mouse_release(mouse_button(l.words[0]), point(l, 1));
      }},
-    {"mouse_move", [](const Line& l, Command& c, Script&) {
+    {"mouse_move",
+     [](const Line& l, Command& c, Script&) {
          if (l.words.size() != 2 && l.words.size() != 4) throw Fault{"usage: T mouse_move X Y [DX DY]"};
          c.event = InputEvent::mouse_motion(point(l, 0), l.words.size() == 4 ? point(l, 2) : Vec2{});
      }},
-    {"text", [](const Line& l, Command& c, Script&) {
+    {"text",
+     [](const Line& l, Command& c, Script&) {
          // The rest of the line, as typed into the focused text field (a phone's keyboard, an input method).
          if (l.rest.empty()) throw Fault{"usage: T text STRING"};
          c.event = InputEvent::text_input(l.rest);
      }},
-    {"click", [](const Line& l, Command& c, Script&) {
+    {"click",
+     [](const Line& l, Command& c, Script&) {
          need(l, 1, "click NODE");
          c.kind = Kind::Click;
          c.path = l.words[0];
      }},
-    {"set", [](const Line& l, Command& c, Script&) {
+    {"set",
+     [](const Line& l, Command& c, Script&) {
          if (l.words.size() < 2) throw Fault{"usage: T set NAME VALUE (VALUE in JSON)"};
          c.kind = Kind::Set;
          c.name = l.words[0];
          const std::string json = l.rests[1];
          c.value = nlohmann::json::parse(json, nullptr, false);
          if (c.value.is_discarded()) throw Fault{"the value " + json + " is not JSON"};
-         if (!store_fields::is_known(c.name)) throw Fault{"no store value or profile field is called \"" + c.name + "\""};
+         if (!store_fields::is_known(c.name))
+             throw Fault{"no store value or profile field is called \"" + c.name + "\""};
          const std::string fault = store_fields::set_value(global, c.name, c.value, /*check_only=*/true);
          if (!fault.empty()) throw Fault{fault};
      }},
-    {"dump", [](const Line& l, Command& c, Script&) {
+    {"dump",
+     [](const Line& l, Command& c, Script&) {
          if (l.rest.empty()) throw Fault{"usage: T dump PATH"};
          c.kind = Kind::Dump;
          c.path = l.rest;
      }},
-    {"screenshot", [](const Line& l, Command& c, Script&) {
+    {"screenshot",
+     [](const Line& l, Command& c, Script&) {
          if (l.rest.empty()) throw Fault{"usage: T screenshot PATH"};
          c.kind = Kind::Screenshot;
          c.path = l.rest;
      }},
-    {"quit", [](const Line& l, Command& c, Script&) {
+    {"quit",
+     [](const Line& l, Command& c, Script&) {
          need(l, 0, "quit");
          c.kind = Kind::Quit;
      }},
     // The session's start, at tick 0 only; they make no command.
-    {"seed", [](const Line& l, Command&, Script& s) {
+    {"seed",
+     [](const Line& l, Command&, Script& s) {
          need(l, 1, "seed S");
          at_start(l);
          auto v = parse_number<std::uint64_t>(l.words[0]);
          if (!v) throw Fault{"\"" + l.words[0] + "\" is not a seed (a whole number)"};
          s.seed = *v;
      }},
-    {"player", [](const Line& l, Command&, Script& s) {
+    {"player",
+     [](const Line& l, Command&, Script& s) {
          need(l, 1, "player MAIL");
          at_start(l);
          s.player = l.words[0];
      }},
-    {"day", [](const Line& l, Command&, Script& s) {
+    {"day",
+     [](const Line& l, Command&, Script& s) {
          need(l, 1, "day N");
          at_start(l);
          auto v = parse_number<int>(l.words[0]);
          if (!v || *v < 0 || *v > 9) throw Fault{"\"" + l.words[0] + "\" is not a day (0 to 9)"};
          s.day = *v;
      }},
-    {"screen", [](const Line& l, Command&, Script& s) {
+    {"screen",
+     [](const Line& l, Command&, Script& s) {
          need(l, 2, "screen W H");
          at_start(l);
          auto w = parse_number<int>(l.words[0]), h = parse_number<int>(l.words[1]);
@@ -246,8 +269,8 @@ struct Alias {
     const char* verb;
 };
 const Alias kAliases[] = {
-    {"touch down", "touch_down"}, {"touch drag", "drag"},      {"touch up", "touch_up"},
-    {"mouse down", "mouse_down"}, {"mouse up", "mouse_up"},    {"mouse move", "mouse_move"},
+    {"touch down", "touch_down"}, {"touch drag", "drag"},   {"touch up", "touch_up"},
+    {"mouse down", "mouse_down"}, {"mouse up", "mouse_up"}, {"mouse move", "mouse_move"},
     {"shot", "screenshot"},
 };
 
@@ -399,10 +422,14 @@ std::string line_for(std::uint64_t tick, const InputEvent& e) {
     };
     const auto button = [&] {
         switch (e.button) {
-            case engine::kMouseLeft: return std::string("left");
-            case engine::kMouseMiddle: return std::string("middle");
-            case engine::kMouseRight: return std::string("right");
-            default: return std::to_string(e.button);
+            case engine::kMouseLeft:
+                return std::string("left");
+            case engine::kMouseMiddle:
+                return std::string("middle");
+            case engine::kMouseRight:
+                return std::string("right");
+            default:
+                return std::to_string(e.button);
         }
     };
     switch (e.type) {
@@ -421,7 +448,8 @@ std::string line_for(std::uint64_t tick, const InputEvent& e) {
         case engine::InputType::TouchRelease:
             return t + "touch_up " + std::to_string(e.index) + " " + pos_words(e.position);
         case engine::InputType::TouchDrag:
-            return t + "drag " + std::to_string(e.index) + " " + pos_words(e.position) + " " + pos_words(e.relative);
+            return t + "drag " + std::to_string(e.index) + " " + pos_words(e.position) + " " +
+                   pos_words(e.relative);
         case engine::InputType::TextInput:
             // A "#" would start a comment: the text is written up to it.
             return t + "text " + e.text.substr(0, e.text.find('#'));

@@ -11,6 +11,7 @@
 
 #include "engine/animation.h"
 #include "engine/canvas.h"
+#include "engine/compat.h"
 #include "engine/inspect.h"
 #include "engine/physics.h"
 #include "engine/scene_tree.h"
@@ -19,13 +20,12 @@
 #include "engine/storage.h"
 #include "engine/timer.h"
 #include "engine/widgets.h"
-#include "tools/store_fields.h"
 #include "global/global.h"
 #include "global/save_detail.h"
 #include "object/diver/diver.h"
 #include "object/ship/bullet/bullet.h"
 #include "object/ship/ship.h"
-#include "engine/compat.h"
+#include "tools/store_fields.h"
 
 namespace state_dump {
 namespace {
@@ -114,7 +114,8 @@ Json describe(const engine::Node& node, bool shown) {
         }
         d["value"] = save_detail::number(bar->value);
     }
-    if (const auto* w = dynamic_cast<const engine::Widget*>(&node); w && !d.contains("tint")) d["tint"] = color(w->tint);
+    if (const auto* w = dynamic_cast<const engine::Widget*>(&node); w && !d.contains("tint"))
+        d["tint"] = color(w->tint);
     if (const auto* i = dynamic_cast<const engine::ImageButton*>(&node)) d["face"] = i->texture_normal;
     if (const auto* s = dynamic_cast<const engine::Sprite*>(&node)) {
         d["texture"] = s->texture;
@@ -188,7 +189,8 @@ Json make(engine::SceneTree& tree, std::uint64_t tick) {
     dump["global"] = store_fields::global_values(global);
     hide_secrets(dump["global"]);
     auto it = global.players.find(global.player_name);
-    dump["profile"] = it != global.players.end() && it->second ? store_fields::profile_fields(*it->second) : Json();
+    dump["profile"] =
+        it != global.players.end() && it->second ? store_fields::profile_fields(*it->second) : Json();
     hide_secrets(dump["profile"]);
     engine::Node* scene = tree.current_scene();
     dump["nodes"] = scene ? nodes(*scene) : Json::object();
@@ -200,7 +202,8 @@ std::string text(const Json& dump) {
 }
 
 std::string write(const std::filesystem::path& file, const Json& dump) {
-    if (!engine::write_file_atomic(file, text(dump))) return "the state dump could not be written to " + file.string();
+    if (!engine::write_file_atomic(file, text(dump)))
+        return "the state dump could not be written to " + file.string();
     return {};
 }
 

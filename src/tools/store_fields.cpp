@@ -14,9 +14,9 @@ namespace {
 
 using engine::Vec2;
 
-using StoreMember = std::variant<double Global::*, int Global::*, bool Global::*, std::string Global::*,
-                                 Vec2 Global::*, TextOrNumber Global::*, std::optional<double> Global::*,
-                                 SkeletData Global::*>;
+using StoreMember =
+    std::variant<double Global::*, int Global::*, bool Global::*, std::string Global::*, Vec2 Global::*,
+                 TextOrNumber Global::*, std::optional<double> Global::*, SkeletData Global::*>;
 using FieldMember = std::variant<double Profile::*, std::string Profile::*, bool Profile::*,
                                  std::vector<std::string> Profile::*, Vec2 Profile::*>;
 
@@ -87,7 +87,8 @@ std::optional<T> from_json(const nlohmann::json& v) {
     } else if constexpr (std::is_same_v<T, int>) {
         if (v.is_number()) {
             const double d = v.get<double>();
-            if (d == std::trunc(d) && d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max())
+            if (d == std::trunc(d) && d >= std::numeric_limits<int>::min() &&
+                d <= std::numeric_limits<int>::max())
                 return static_cast<int>(d);
         }
     } else if constexpr (std::is_same_v<T, bool>) {
@@ -125,24 +126,37 @@ std::optional<T> from_json(const nlohmann::json& v) {
 
 const char* type_name(const StoreMember& m) {
     switch (m.index()) {
-        case 0: return "a number";
-        case 1: return "a whole number";
-        case 2: return "true or false";
-        case 3: return "a text";
-        case 4: return "a vector [x, y]";
-        case 5: return "a text or a number";
-        case 6: return "a number or null";
-        default: return "an object of vectors";
+        case 0:
+            return "a number";
+        case 1:
+            return "a whole number";
+        case 2:
+            return "true or false";
+        case 3:
+            return "a text";
+        case 4:
+            return "a vector [x, y]";
+        case 5:
+            return "a text or a number";
+        case 6:
+            return "a number or null";
+        default:
+            return "an object of vectors";
     }
 }
 
 const char* type_name(const FieldMember& m) {
     switch (m.index()) {
-        case 0: return "a number";
-        case 1: return "a text";
-        case 2: return "true or false";
-        case 3: return "a list of texts";
-        default: return "a vector [x, y]";
+        case 0:
+            return "a number";
+        case 1:
+            return "a text";
+        case 2:
+            return "true or false";
+        case 3:
+            return "a list of texts";
+        default:
+            return "a vector [x, y]";
     }
 }
 
@@ -185,7 +199,8 @@ bool is_known(std::string_view name) {
 std::string set_value(Global& g, std::string_view name, const nlohmann::json& value, bool check_only) {
     if (name.starts_with(kProfilePrefix)) {
         const ProfileField* f = find_field(name.substr(kProfilePrefix.size()));
-        if (f == nullptr) return "no profile field is called \"" + std::string(name.substr(kProfilePrefix.size())) + "\"";
+        if (f == nullptr)
+            return "no profile field is called \"" + std::string(name.substr(kProfilePrefix.size())) + "\"";
         return std::visit(
             [&](auto member) -> std::string {
                 using T = std::decay_t<decltype(std::declval<Profile>().*member)>;
@@ -193,7 +208,8 @@ std::string set_value(Global& g, std::string_view name, const nlohmann::json& va
                 if (!v) return std::string(name) + " takes " + type_name(f->member) + ", not " + value.dump();
                 if (check_only) return {};
                 auto it = g.players.find(g.player_name);
-                if (it == g.players.end() || !it->second) return "nobody is signed in to take " + std::string(name);
+                if (it == g.players.end() || !it->second)
+                    return "nobody is signed in to take " + std::string(name);
                 (*it->second).*member = std::move(*v);
                 return {};
             },

@@ -1,12 +1,11 @@
 // The game's keys and buttons: each one names exactly its action.
-#include "app/key_bindings.h"
-
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/key_bindings.h"
 #include "engine/input.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <ostream>
 #include <vector>
+
 #include "case_names.h"
 
 namespace {
@@ -36,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{{"--ticks"}, false}, OptionCase{{"--ticks", "ten"}, false},
                       OptionCase{{"--ticks", "-3"}, false}, OptionCase{{"--ticks", "5x"}, false},
                       OptionCase{{"--screenshot"}, false}, OptionCase{{"--screenshot", ""}, false}),
-                         case_names::CaseName{});
+    case_names::CaseName{});
 
 TEST(Options, ValuesLandInTheirPlaces) {
     const char* argv[] = {"deephaul",     "--headless", "--ticks",   "120",

@@ -1,4 +1,6 @@
 // The rules' screen switches reach a running scene tree only through the binding, and only while it lives.
+#include "app/game_setup.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,16 +10,16 @@
 #include "engine/node.h"
 #include "engine/prefab.h"
 #include "engine/scene_tree.h"
-#include "app/game_setup.h"
 #include "global/global.h"
 #include "global/scene_request.h"
 
 namespace {
 
 class SceneRequestBindingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        engine::PrefabRegistry::shared().add("test/result", [] { return std::make_unique<engine::Node>("result"); });
+        engine::PrefabRegistry::shared().add("test/result",
+                                             [] { return std::make_unique<engine::Node>("result"); });
         tree_.change_scene(std::make_unique<engine::Node>("dive"));
         tree_.tick();
         reset_scene_requests();
@@ -56,7 +58,8 @@ TEST_F(SceneRequestBindingTest, TheDiveEndOpensTheResultScreen) {
     std::filesystem::create_directories(dir);
     ::setenv("DEEPHAUL_DATA_DIR", dir.c_str(), 1);
     ::setenv("DEEPHAUL_DEVICE_ID", "game-setup-test", 1);
-    engine::PrefabRegistry::shared().add("game/game_over", [] { return std::make_unique<engine::Node>("game_over"); });
+    engine::PrefabRegistry::shared().add("game/game_over",
+                                         [] { return std::make_unique<engine::Node>("game_over"); });
     global = Global{};
     global.player_name = "Ann";
     global.player_mail = "ann@example.org";

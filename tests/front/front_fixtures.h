@@ -10,14 +10,14 @@
 #include <optional>
 #include <string>
 
+#include "app/key_bindings.h"
 #include "engine/canvas.h"
 #include "engine/input.h"
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
-#include "engine/widgets.h"
 #include "engine/ui/ui_fixtures.h"
+#include "engine/widgets.h"
 #include "global/action_bindings.h"
-#include "app/key_bindings.h"
 
 namespace fronttest {
 
@@ -89,8 +89,8 @@ inline void key(engine::SceneTree& tree, int32_t sym, uint16_t mods = 0) {
 
 #include "engine/catalogue.h"
 #include "engine/storage.h"
-#include "global/action_bindings.h"
 #include "front/preferences.h"
+#include "global/action_bindings.h"
 #include "global/global.h"
 
 namespace fronttest {

@@ -11,8 +11,8 @@
 
 namespace fuzz {
 
-/// A folder for this process's files, made once and removed when the process exits; DEEPHAUL_DATA_DIR and DEEPHAUL_DEVICE_ID point the
-/// game at it and at a fixed device, so every input meets the same conditions.
+/// A folder for this process's files, made once and removed when the process exits; DEEPHAUL_DATA_DIR and
+/// DEEPHAUL_DEVICE_ID point the game at it and at a fixed device, so every input meets the same conditions.
 inline const std::filesystem::path& scratch() {
     static const std::filesystem::path dir = [] {
         // Memory-backed where there is one: every save syncs its file, which a disk makes slow.
@@ -30,9 +30,9 @@ inline const std::filesystem::path& scratch() {
     // libFuzzer ends a run by exit(): the folder goes with the process (run.sh clears what a crash
     // leaves). Registered once the path is made, so it runs before the path itself is destroyed.
     static const bool cleanup = std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }) == 0;
+                                    std::error_code ignored;
+                                    std::filesystem::remove_all(dir, ignored);
+                                }) == 0;
     (void)cleanup;
     return dir;
 }

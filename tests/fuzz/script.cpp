@@ -1,14 +1,15 @@
 // The script parser on any bytes: never a crash or a throw; a fault names its line; every command it
 // reads lies on a line the text holds; an input command's recorded line reads back as the same event.
+#include "tools/script.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
-#include "global/action_bindings.h"
+#include "app/key_bindings.h"
 #include "engine/input.h"
 #include "fuzz_common.h"
-#include "app/key_bindings.h"
-#include "tools/script.h"
+#include "global/action_bindings.h"
 #include "global/global.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -30,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::size_t ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') +
                                                       std::count(text.begin(), text.end(), '\r'));
     for (const script::Command& c : s->commands) {
-        if (c.line < 1 || static_cast<std::size_t>(c.line) > ends + 1) fuzz::fail("a command on a line the text lacks");
+        if (c.line < 1 || static_cast<std::size_t>(c.line) > ends + 1)
+            fuzz::fail("a command on a line the text lacks");
         if (c.kind != script::Kind::Input) continue;
         const std::string line = script::line_for(c.tick, c.event);
         std::string why;

@@ -91,8 +91,9 @@ TEST_P(SoundBudget, MeetsItsBudget) {
     if (b.loops) {
         const loudness::Seam s = loudness::seam(*sound);
         EXPECT_TRUE(loudness::seam_is_clean(s, b.kind == Kind::music))
-            << b.file << ": the end jumps by " << s.join_step << " into the start, where neighbouring samples differ by "
-            << s.largest_step << " at most; the last 20 ms at " << s.tail_db << " dB, the first at " << s.head_db
+            << b.file << ": the end jumps by " << s.join_step
+            << " into the start, where neighbouring samples differ by " << s.largest_step
+            << " at most; the last 20 ms at " << s.tail_db << " dB, the first at " << s.head_db
             << " dB, the whole at " << s.whole_db << " dB";
     }
 }
@@ -106,7 +107,8 @@ TEST(SoundBudgets, EverySoundHasOne) {
     const fs::path root = engine::asset_root();
     std::set<std::string> built;
     for (const auto& entry : fs::recursive_directory_iterator(root / "sound"))
-        if (entry.path().extension() == ".ogg") built.insert(entry.path().lexically_relative(root).generic_string());
+        if (entry.path().extension() == ".ogg")
+            built.insert(entry.path().lexically_relative(root).generic_string());
     for (const std::string& file : built) EXPECT_TRUE(known.count(file)) << file << " has no budget";
     for (const std::string& file : known) EXPECT_TRUE(built.count(file)) << file << " was not built";
 }
@@ -141,7 +143,8 @@ TEST(Loudness, MeasuresMadeSounds) {
 
     loudness::Sound gap = s;  // the last 30 ms silent: a hole at the seam
     std::fill(gap.samples.end() - 2 * 1440, gap.samples.end(), 0.0f);
-    EXPECT_TRUE(loudness::seam_is_clean(loudness::seam(gap), false)) << "no jump from silence into a rising sine";
+    EXPECT_TRUE(loudness::seam_is_clean(loudness::seam(gap), false))
+        << "no jump from silence into a rising sine";
     EXPECT_FALSE(loudness::seam_is_clean(loudness::seam(gap), true)) << "but music has a gap";
 
     for (float& x : s.samples) x *= 2.5f;

@@ -82,10 +82,12 @@ std::optional<Sound> decode_ogg(const std::filesystem::path& file, std::string* 
 double integrated_lufs(const Sound& sound) {
     if (sound.frames() == 0) return kSilent;
     std::unique_ptr<ebur128_state, void (*)(ebur128_state*)> state(
-        ebur128_init(static_cast<unsigned>(sound.channels), static_cast<unsigned long>(sound.rate), EBUR128_MODE_I),
+        ebur128_init(static_cast<unsigned>(sound.channels), static_cast<unsigned long>(sound.rate),
+                     EBUR128_MODE_I),
         [](ebur128_state* st) { ebur128_destroy(&st); });
     if (!state) return kSilent;
-    if (ebur128_add_frames_float(state.get(), sound.samples.data(), sound.frames()) != EBUR128_SUCCESS) return kSilent;
+    if (ebur128_add_frames_float(state.get(), sound.samples.data(), sound.frames()) != EBUR128_SUCCESS)
+        return kSilent;
     double lufs = kSilent;
     if (ebur128_loudness_global(state.get(), &lufs) != EBUR128_SUCCESS) return kSilent;
     return std::isfinite(lufs) ? lufs : kSilent;
@@ -98,8 +100,8 @@ double peak_dbfs(const Sound& sound) {
 }
 
 std::size_t clipped_samples(const Sound& sound) {
-    return static_cast<std::size_t>(
-        std::count_if(sound.samples.begin(), sound.samples.end(), [](float x) { return std::fabs(x) >= 0.9999f; }));
+    return static_cast<std::size_t>(std::count_if(sound.samples.begin(), sound.samples.end(),
+                                                  [](float x) { return std::fabs(x) >= 0.9999f; }));
 }
 
 Seam seam(const Sound& sound, double window) {
@@ -109,7 +111,9 @@ Seam seam(const Sound& sound, double window) {
     const std::size_t w =
         std::min(frames / 2, static_cast<std::size_t>(std::lround(window * static_cast<double>(sound.rate))));
     if (w < 2) return s;
-    auto at = [&](std::size_t frame, std::size_t c) { return static_cast<double>(sound.samples[frame * ch + c]); };
+    auto at = [&](std::size_t frame, std::size_t c) {
+        return static_cast<double>(sound.samples[frame * ch + c]);
+    };
     for (std::size_t c = 0; c < ch; ++c) {
         s.join_step = std::max(s.join_step, std::fabs(at(0, c) - at(frames - 1, c)));
         for (std::size_t i = 1; i < w; ++i) {

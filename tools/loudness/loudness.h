@@ -16,8 +16,12 @@ struct Sound {
     int channels = 0;
     std::vector<float> samples;
 
-    std::size_t frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
-    double seconds() const { return rate > 0 ? static_cast<double>(frames()) / static_cast<double>(rate) : 0.0; }
+    std::size_t frames() const {
+        return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
+    }
+    double seconds() const {
+        return rate > 0 ? static_cast<double>(frames()) / static_cast<double>(rate) : 0.0;
+    }
 };
 
 /// The whole file decoded; nothing, with `error` told, when it is not Ogg Vorbis or will not decode.
@@ -38,13 +42,14 @@ struct Seam {
     double largest_step = 0;  // the largest jump between neighbouring frames inside either window
     double head_db = 0;       // the windows' RMS levels, dBFS
     double tail_db = 0;
-    double whole_db = 0;      // the whole sound's RMS level, dBFS
+    double whole_db = 0;  // the whole sound's RMS level, dBFS
 };
 Seam seam(const Sound& sound, double window = 0.02);
 
 /// A join is clean when it jumps no more than the sound itself does near it, with a little room for
-/// the encoder (a jump within 2 % of the level about the seam, or under -54 dBFS, is masked), and, for `level_matters` (music), when neither side drops out: both windows
-/// within 20 dB of the whole sound's level, so the loop has no gap of near-silence at its seam.
+/// the encoder (a jump within 2 % of the level about the seam, or under -54 dBFS, is masked), and, for
+/// `level_matters` (music), when neither side drops out: both windows within 20 dB of the whole sound's
+/// level, so the loop has no gap of near-silence at its seam.
 bool seam_is_clean(const Seam& s, bool level_matters);
 
 }  // namespace loudness

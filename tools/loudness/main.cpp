@@ -28,9 +28,11 @@ int main(int argc, char** argv) {
             continue;
         }
         const loudness::Seam s = loudness::seam(*sound);
-        std::printf("%s: %.2f s, %.2f LUFS, peak %.2f dBFS, %zu clipped, seam %.4f (steps up to %.4f; %.1f / %.1f dB against %.1f)\n",
-                    argv[i], sound->seconds(), lufs, loudness::peak_dbfs(*sound), loudness::clipped_samples(*sound),
-                    s.join_step, s.largest_step, s.tail_db, s.head_db, s.whole_db);
+        std::printf(
+            "%s: %.2f s, %.2f LUFS, peak %.2f dBFS, %zu clipped, seam %.4f (steps up to %.4f; %.1f / %.1f dB "
+            "against %.1f)\n",
+            argv[i], sound->seconds(), lufs, loudness::peak_dbfs(*sound), loudness::clipped_samples(*sound),
+            s.join_step, s.largest_step, s.tail_db, s.head_db, s.whole_db);
     }
     return faults;
 }

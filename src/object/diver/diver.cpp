@@ -1,11 +1,11 @@
 #include "object/diver/diver.h"
-#include "object/diver/skin_table.h"
 
 #include <charconv>
 #include <cmath>
 #include <memory>
 #include <optional>
 
+#include "engine/compat.h"
 #include "engine/input.h"
 #include "engine/prefab.h"
 #include "engine/scene_tree.h"
@@ -13,8 +13,8 @@
 #include "global/global.h"
 #include "object/burst.h"
 #include "object/diver/diver_look.h"
+#include "object/diver/skin_table.h"
 #include "object/pickup.h"
-#include "engine/compat.h"
 
 namespace {
 
@@ -38,7 +38,9 @@ std::string number_text(double v) {
 
 }  // namespace
 
-diver::diver() : engine::Node2D("diver") { build(); }
+diver::diver() : engine::Node2D("diver") {
+    build();
+}
 
 void diver::build() {
     auto& body = emplace_child<engine::Body>("skelet_diver");
@@ -53,8 +55,8 @@ void diver::build() {
     auto& a2d = body.emplace_child<engine::Area>("A2D");
     a2d.add_circle(diver_look::kAreaRadius, {diver_look::kAreaOffset, 0});
     a2d.set_collision_layer(layers::bit(layers::kDiver));
-    a2d.set_collision_mask(layers::bit(layers::kShark) | layers::bit(layers::kBullet) | layers::bit(layers::kFind) |
-                           layers::bit(layers::kShip));
+    a2d.set_collision_mask(layers::bit(layers::kShark) | layers::bit(layers::kBullet) |
+                           layers::bit(layers::kFind) | layers::bit(layers::kShip));
     a2d.area_entered.connect(*this, [this](engine::Area& a) { _on_A2D_area_entered(a); });
     a2d.area_exited.connect(*this, [this](engine::Area& a) { _on_A2D_area_exited(a); });
     a2d.body_entered.connect(*this, [this](engine::CollisionObject& b) { _on_A2D_body_entered(b); });
@@ -357,9 +359,10 @@ void diver::_on_A2D_area_entered(engine::Area& area) {
     } else if (area.kind == "coin" || area.kind == "shest") {
         if (area.kind == "shest") p->item6 = 1;
         engine::Handle<Pickup> find = area.handle<Pickup>();
-        if (find && tree()) tree()->call_deferred([find] {
-            if (Pickup* f = find.get()) f->pick_up();
-        });
+        if (find && tree())
+            tree()->call_deferred([find] {
+                if (Pickup* f = find.get()) f->pick_up();
+            });
     }
 }
 

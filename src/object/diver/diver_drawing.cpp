@@ -26,7 +26,8 @@ const engine::AnimationLibrary& library(const char* asset) {
     static std::map<std::string, engine::AnimationLibrary, std::less<>> cache;
     auto it = cache.find(asset);
     if (it == cache.end()) {
-        std::optional<engine::AnimationLibrary> loaded = engine::load_animation_file(engine::asset_path(asset));
+        std::optional<engine::AnimationLibrary> loaded =
+            engine::load_animation_file(engine::asset_path(asset));
         it = cache.emplace(asset, loaded ? std::move(*loaded) : engine::AnimationLibrary{}).first;
     }
     return it->second;
@@ -63,8 +64,10 @@ void diver::build_figure(engine::Body& body) {
             overlays_[i] = s->handle<engine::Sprite>();
         }
 
-    if (engine::Node2D* head = figure.part("hand")) add_emitter(*head, "puzirk", diver_look::kBubbles, {20, 0});
-    if (engine::Node2D* l = figure.part("l_kist")) add_emitter(*l, "l_water", diver_look::kHandWater, {30, 0});
+    if (engine::Node2D* head = figure.part("hand"))
+        add_emitter(*head, "puzirk", diver_look::kBubbles, {20, 0});
+    if (engine::Node2D* l = figure.part("l_kist"))
+        add_emitter(*l, "l_water", diver_look::kHandWater, {30, 0});
     if (engine::Node2D* r = figure.part("r_kist")) add_emitter(*r, "r_wate", diver_look::kHandWater, {30, 0});
 }
 
@@ -94,7 +97,8 @@ void diver::build_effects(engine::Body& body) {
     auto& burst_anim = burst.emplace_child<engine::AnimationPlayer>("Anim");
     add_all(burst_anim, diver_look::kBurstAnimations);
     // The sparks stop when the burst has run its course.
-    burst_anim.animation_finished.connect(*this, [this](const std::string&) { set_emitting("heath", false); });
+    burst_anim.animation_finished.connect(*this,
+                                          [this](const std::string&) { set_emitting("heath", false); });
     auto& burst_audio = burst.emplace_child<engine::SoundPlayer>(kSoundHeal);
     burst_audio.set_name("Audio");
     burst_anim_ = burst_anim.handle<engine::AnimationPlayer>();
@@ -185,8 +189,8 @@ void diver::zoom_set() {
     engine::Camera* cam = camera();
     Profile* p = profile();
     if (cam == nullptr || p == nullptr) return;
-    const double z = global.debag_zoom_max > 0 ? global.debag_zoom_max
-                                               : p->zoom * global.player_add_zoom.value_or(1.0);
+    const double z =
+        global.debag_zoom_max > 0 ? global.debag_zoom_max : p->zoom * global.player_add_zoom.value_or(1.0);
     cam->zoom = {z, z};
 }
 
@@ -275,7 +279,8 @@ void diver::place_shadows() {
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         engine::Sprite* shadow = shadows_[i].get();
         engine::Sprite* part = parts_[i].get();
-        if (shadow && part) global.shadow_process(*shadow, *part, global.space_sun_pos, {20, 20}, true, places);
+        if (shadow && part)
+            global.shadow_process(*shadow, *part, global.space_sun_pos, {20, 20}, true, places);
     }
 }
 

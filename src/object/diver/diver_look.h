@@ -36,8 +36,9 @@ inline constexpr const char* kHealRing = "object/diver/resourse/heal_ring.png";
 inline constexpr engine::Vec2 kHealRingSize{128, 128};
 
 /// The burst "object/diver/blood_exp": a dark red cloud spreading in the water.
-inline constexpr Burst::Look kBloodBurst{"object/diver/resourse/blood_cloud.png", {128, 128}, 0.35, 1.5, 0.85, 1.8,
-                                         "object/diver/blood_burst.particles.json", 26, -2};
+inline constexpr Burst::Look kBloodBurst{
+    "object/diver/resourse/blood_cloud.png",   {128, 128}, 0.35, 1.5, 0.85, 1.8,
+    "object/diver/blood_burst.particles.json", 26,         -2};
 
 /// The twelve textured parts on the base joint `fund` and the torso, in the order they are built
 /// (parents first). The right half is the left one mirrored at its root joints.

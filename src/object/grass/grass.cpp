@@ -48,7 +48,8 @@ void grass::ready() {
     engine::Sprite& picture = plant();
     engine::AnimationPlayer& player = anim();
 
-    // Only its look: drawn from the looks' stream. Halves go up, so the end variants 1 and 6 each get half the chance of the others.
+    // Only its look: drawn from the looks' stream. Halves go up, so the end variants 1 and 6 each get half
+    // the chance of the others.
     variant_ = std::clamp(static_cast<int>(std::floor(engine::looks_rng().uniform(1.0, 6.0) + 0.5)), 1, 6);
     size_ = engine::looks_rng().uniform(kSizeMin, kSizeMax);
 

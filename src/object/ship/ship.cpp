@@ -11,8 +11,8 @@
 #include "engine/scene_tree.h"
 #include "global/collision_layers.h"
 #include "global/global.h"
-#include "object/ship/bullet/bullet.h"
 #include "object/particles.h"
+#include "object/ship/bullet/bullet.h"
 
 namespace {
 
@@ -40,7 +40,9 @@ constexpr double kWanderRadius = 3800.0;
 constexpr double kHullReach = 4600.0;
 constexpr double kReachSlack = 15.0;
 
-double cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+double cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 // The farthest from the centre a hull at `at` heading `heading` can come while it turns toward `toward`
 // at its full rate, `step` px a tick and `turn` rad a tick, and then sails straight on to it: the far
@@ -140,7 +142,8 @@ ship::ship() : engine::Node2D("ship") {
     a2d_diver.add_box({334, 136}, {-6, 0});
     a2d_diver.set_collision_layer(0);
     a2d_diver.set_collision_mask(layers::bit(layers::kDiver));
-    a2d_diver.body_entered.connect(*this, [this](engine::CollisionObject& b) { _on_A2DDiver_body_entered(b); });
+    a2d_diver.body_entered.connect(*this,
+                                   [this](engine::CollisionObject& b) { _on_A2DDiver_body_entered(b); });
     a2d_diver_ = a2d_diver.handle<engine::Area>();
 
     auto& shadow = emplace_child<engine::Sprite>("shadow", kShadowPicture);
@@ -200,7 +203,8 @@ void ship::process(double delta) {
 
     if (engine::RayCast* ray = RCShark()) ray->rotation += global.ship_attack_find;
     if (global.set_shadow)
-        if (engine::Sprite* s = shadow()) global.shadow_process(*s, *hull, global.space_sun_pos, height_shadow, false);
+        if (engine::Sprite* s = shadow())
+            global.shadow_process(*s, *hull, global.space_sun_pos, height_shadow, false);
 
     // Motion and steering follow the target and the lock as the previous tick left them.
     const Vec2 at = hull->global_position();
@@ -299,7 +303,8 @@ void ship::play_rules(double delta, Profile& p) {
         target_point = {0, 0};
     } else if (move_lock && at.distance_to(target_point) > 5.0) {
         const double step = speed * 100.0 / 60.0, heading = hull->rotation;
-        const double limit = std::min<double>(kHullReach, global.space_radius_map - kEdgeMargin) - kReachSlack;
+        const double limit =
+            std::min<double>(kHullReach, global.space_radius_map - kEdgeMargin) - kReachSlack;
         const Vec2 next = at + Vec2::from_angle(heading) * step;
         if (swing_reach(at, heading, target_point, step, global.ship_angle) > limit ||
             swing_reach(next, heading, {0, 0}, step, global.ship_angle) > limit)

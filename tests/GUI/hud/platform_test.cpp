@@ -81,7 +81,8 @@ TEST_F(HudPlatformTest, ScreenLayersHearInputBeforeTheWorldTopmostLayerAndWidget
     high.emplace_child<Listener>("top", seen);
     tree.push_input(InputEvent::touch_press(0, {10, 10}));
     tree.tick();
-    EXPECT_EQ(seen.order, (std::vector<std::string>{"top", "raised", "front", "back_child", "back", "world"}));
+    EXPECT_EQ(seen.order,
+              (std::vector<std::string>{"top", "raised", "front", "back_child", "back", "world"}));
 
     // A node that takes the press keeps it from everything drawn beneath and from the world.
     seen.order.clear();
@@ -220,13 +221,17 @@ TEST_F(HudPlatformTest, Utf8CharactersAreWholeAndBadBytesComeOneByOne) {
         {"three bytes", "\xE2\x80\xA6", {3}},
         {"four bytes", "\xF0\x9F\x90\x9F!", {4, 1}},
         {"a sequence cut short", "\xE2\x80", {1, 1}},
-        {"a stray continuation byte", "\x80" "a", {1, 1}},
+        {"a stray continuation byte",
+         "\x80"
+         "a",
+         {1, 1}},
         {"an overlong form", "\xC0\xAF", {1, 1}},
         {"a surrogate", "\xED\xA0\x80", {1, 1, 1}},
     };
     for (const Case& c : cases) {
         std::vector<std::size_t> got;
-        for (std::size_t pos = 0; pos < c.text.size(); pos += got.back()) got.push_back(utf8_char_length(c.text, pos));
+        for (std::size_t pos = 0; pos < c.text.size(); pos += got.back())
+            got.push_back(utf8_char_length(c.text, pos));
         EXPECT_EQ(got, c.lengths) << c.what;
         EXPECT_EQ(utf8_length(c.text), c.lengths.size()) << c.what;
     }

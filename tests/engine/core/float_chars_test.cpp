@@ -39,9 +39,22 @@ T read(std::string_view s) {
 }
 
 TEST(FloatChars, ShortestTextReadsBackAsTheSameNumber) {
-    const double doubles[] = {0.0, -0.0, 0.1, 0.3, 1.0 / 3.0, 2.5, -17.125, 100000.0, 123456.789, 1e21, 1e-7,
-                              6.02214076e23, 4900.5, std::numeric_limits<double>::max(),
-                              std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min()};
+    const double doubles[] = {0.0,
+                              -0.0,
+                              0.1,
+                              0.3,
+                              1.0 / 3.0,
+                              2.5,
+                              -17.125,
+                              100000.0,
+                              123456.789,
+                              1e21,
+                              1e-7,
+                              6.02214076e23,
+                              4900.5,
+                              std::numeric_limits<double>::max(),
+                              std::numeric_limits<double>::min(),
+                              std::numeric_limits<double>::denorm_min()};
     for (double v : doubles) {
         const std::string text = ours(v);
         EXPECT_EQ(std::signbit(read<double>(text)), std::signbit(v)) << text;
@@ -72,9 +85,10 @@ TEST(FloatChars, ReadsAndStopsWhereTheLibraryDoes) {
     struct Case {
         const char* text;
     };
-    const Case cases[] = {{"1.5"}, {"-2"},  {"1e3"},  {"1.5x"}, {"1e"},  {"1e+"}, {".5"},   {"5."},  {"abc"},
-                          {""},    {"+1"},  {" 1"},   {"-"},    {"inf"}, {"-nan"}, {"1,5"}, {"0x10"}, {"1e-400"}, {"-1e999"}, {"0e-999"},
-                          {"12345678901234567890123"}};
+    const Case cases[] = {
+        {"1.5"},  {"-2"},  {"1e3"},  {"1.5x"},   {"1e"},     {"1e+"},    {".5"},
+        {"5."},   {"abc"}, {""},     {"+1"},     {" 1"},     {"-"},      {"inf"},
+        {"-nan"}, {"1,5"}, {"0x10"}, {"1e-400"}, {"-1e999"}, {"0e-999"}, {"12345678901234567890123"}};
     for (const Case& c : cases) {
         const char* first = c.text;
         const char* last = c.text + std::strlen(c.text);

@@ -1,6 +1,5 @@
 // Frame pacing: one tick a frame at 60 Hz whatever the presents' jitter, in-between frames on faster
 // displays, deadlines where presenting does not wait, and the change from one to the other.
-#include "case_names.h"
 #include "engine/frame_pacer.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "case_names.h"
 #include "engine/scene_tree.h"
 
 using engine::FramePacer;
@@ -77,13 +77,15 @@ TEST_P(VsyncAtTheTickRate, EveryFrameRunsExactlyOneTick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, VsyncAtTheTickRate,
-                         ::testing::Values(RateCase{"at60HzSteady", 60.0, 0.0}, RateCase{"at60HzJittery", 60.0, 3.0},
+                         ::testing::Values(RateCase{"at60HzSteady", 60.0, 0.0},
+                                           RateCase{"at60HzJittery", 60.0, 3.0},
                                            RateCase{"at59_94Hz", 59.94, 2.0}, RateCase{"at61Hz", 61.0, 2.0}),
                          case_names::CaseName{});
 
 TEST(FramePacer, ADisplayOfNearlyTheRateItReportsStaysInVsync) {
     // SDL reports whole hertz: a 59.94 Hz display says 60, a 143.98 Hz one 144.
-    for (const auto& [real, reported] : {std::pair{59.94, 60.0}, std::pair{143.98, 144.0}, std::pair{60.3, 60.0}}) {
+    for (const auto& [real, reported] :
+         {std::pair{59.94, 60.0}, std::pair{143.98, 144.0}, std::pair{60.3, 60.0}}) {
         const Frames f = vsync_display(real, 1.0, 3600, -1, reported);
         EXPECT_EQ(f.modes.back(), FramePacer::Mode::vsync) << real;
     }
@@ -144,8 +146,8 @@ Frames deadline_loop(FramePacer& pacer, double& now, int frames, double work_ms,
 
 struct NoWaitCase {
     std::string name;
-    double frame_ms;   // what a frame takes, presents coming back at once
-    int within;        // frames before the pacer gives up on vsync
+    double frame_ms;  // what a frame takes, presents coming back at once
+    int within;       // frames before the pacer gives up on vsync
 };
 
 class PresentsThatDoNotWait : public ::testing::TestWithParam<NoWaitCase> {};

@@ -101,7 +101,8 @@ TEST(Node2DTransforms, SetGlobalRotationUnderAMirroredParentPointsWhereAsked) {
             child.set_global_rotation(r);
             const Vec2 x_axis = child.global_transform().x;
             EXPECT_NEAR(std::remainder(x_axis.angle() - r, 2 * kPi), 0.0, 1e-9) << c.what << " at " << r;
-            EXPECT_NEAR(std::remainder(child.global_rotation() - r, 2 * kPi), 0.0, 1e-9) << c.what << " at " << r;
+            EXPECT_NEAR(std::remainder(child.global_rotation() - r, 2 * kPi), 0.0, 1e-9)
+                << c.what << " at " << r;
         }
     }
 }

@@ -34,7 +34,8 @@ T& make(SceneTree& tree, const std::string& kind, Vec2 at, double radius) {
 struct AreaLog {
     std::vector<std::string> events;
     void watch(Area& area) {
-        area.body_entered.connect([this](engine::CollisionObject& n) { events.push_back("enter " + n.kind); });
+        area.body_entered.connect(
+            [this](engine::CollisionObject& n) { events.push_back("enter " + n.kind); });
         area.body_exited.connect([this](engine::CollisionObject& n) { events.push_back("exit " + n.kind); });
         area.area_entered.connect([this](Area& a) { events.push_back("enter area " + a.kind); });
         area.area_exited.connect([this](Area& a) { events.push_back("exit area " + a.kind); });

@@ -61,16 +61,19 @@ std::size_t count(const std::string& text, const std::string& part) {
 TEST(Binary, ADamagedAssetIsReportedOnceInWordsOnScreenAndNeverDecoded) {
     const auto dir = drawtest::scratch_dir("damaged");
     const auto root = damaged_root(dir);
-    const std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DEEPHAUL_DATA_DIR='" + (dir / "data").string() + "'";
+    const std::string env =
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DEEPHAUL_DATA_DIR='" + (dir / "data").string() + "'";
     const std::string name = "object/diver/resourse/diver_texture_1.png";
 
-    const Result check = drawtest::run_binary(env + " DEEPHAUL_ASSET_DIR='" + root.string() + "' timeout 60", "--check-data");
+    const Result check =
+        drawtest::run_binary(env + " DEEPHAUL_ASSET_DIR='" + root.string() + "' timeout 60", "--check-data");
     EXPECT_EQ(check.code, 1) << check.out;
     EXPECT_NE(check.out.find(name + ": differs from the game's own file"), std::string::npos) << check.out;
     EXPECT_EQ(check.out.find("libpng"), std::string::npos) << "not decoded\n" << check.out;
 
     // A normal start of the actors' scene, where the diver wears that look, and a dive.
-    for (const std::string args : {"--headless --actors --ticks 20", "--headless --day 1 --seed 1 --ticks 20"}) {
+    for (const std::string args :
+         {"--headless --actors --ticks 20", "--headless --day 1 --seed 1 --ticks 20"}) {
         SCOPED_TRACE(args);
         const auto shot = dir / "shot.png";
         const Result r = drawtest::run_binary(env + " DEEPHAUL_ASSET_DIR='" + root.string() + "' timeout 60",
@@ -78,7 +81,8 @@ TEST(Binary, ADamagedAssetIsReportedOnceInWordsOnScreenAndNeverDecoded) {
         EXPECT_EQ(r.code, 0) << r.out;
         EXPECT_EQ(count(r.out, "1 of the game's files is damaged and is not used: " + name), 1u) << r.out;
         EXPECT_EQ(r.out.find("libpng"), std::string::npos) << r.out;
-        EXPECT_EQ(r.out.find("did not load"), std::string::npos) << "refused, never handed to the decoder\n" << r.out;
+        EXPECT_EQ(r.out.find("did not load"), std::string::npos) << "refused, never handed to the decoder\n"
+                                                                 << r.out;
         // The band at the top of the screen says so: its dark red fills the middle of the top edge.
         SDL_Surface* s = IMG_Load(shot.string().c_str());
         ASSERT_NE(s, nullptr) << SDL_GetError();

@@ -8,10 +8,10 @@
 #include <numbers>
 #include <vector>
 
+#include "case_names.h"
 #include "draw_fixture.h"
 #include "engine/camera.h"
 #include "engine/sprite.h"
-#include "case_names.h"
 
 using namespace engine;
 using namespace drawtest;
@@ -134,8 +134,7 @@ const std::vector<PlacementCase> kPlacements{
      {{100, 50, kRed}, {108, 50, kRed}, {100, 58, kBlack}, {125, 50, kBlack}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, SpritePlacement, ::testing::ValuesIn(kPlacements),
-                         case_names::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Cases, SpritePlacement, ::testing::ValuesIn(kPlacements), case_names::CaseName{});
 
 // ---------------------------------------------------------------- camera
 

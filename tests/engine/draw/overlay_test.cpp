@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 #include <memory>
+#include <utility>
 
 #include "engine/canvas.h"
 #include "engine/node.h"

@@ -36,10 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
         Choice{"windowsWithoutDriver", "", "opengl", "GDI Generic", true},
         // A GPU, or no OpenGL at all: kept.
         Choice{"intel", "", "opengl", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
-        Choice{"radeon", "", "opengl", "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        Choice{"radeon", "", "opengl", "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)",
+               false},
         Choice{"nvidia", "", "opengl", "NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
-        Choice{"direct3d", "", "direct3d11", "", false},
-        Choice{"alreadySoftware", "", "software", "", false},
+        Choice{"direct3d", "", "direct3d11", "", false}, Choice{"alreadySoftware", "", "software", "", false},
         Choice{"glStringUnknown", "", "opengl", "", false},
         // The user's word stands, even for llvmpipe.
         Choice{"forcedOpengl", "opengl", "opengl", "llvmpipe (LLVM 15.0.6, 256 bits)", false},

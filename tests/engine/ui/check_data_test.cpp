@@ -1,14 +1,13 @@
 // The data check: every broken content file of an asset root is counted and named once.
 #include "engine/check_data.h"
 
-#include "engine/asset_list.h"
-
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "engine/asset_list.h"
 #include "engine/sound.h"
 #include "ui_fixtures.h"
 
@@ -85,9 +84,10 @@ TEST_F(CheckDataTest, AChecksummedListHasDamagedMissingAndForeignFilesNamedAndNo
     write_png(dir_.path() / "object/ship/resourse/ship.png");
     // The list as the build writes it, of the files as they are now.
     std::string list;
-    for (const char* rel : {"object/grass/resourse/grass.png", "object/diver/resourse/diver.anim.json",
-                            "object/diver/resourse/bubbles.particles.json", "locale/en.json", "data/ladder.json",
-                            "sound/coin/coin2.wav", "object/ship/resourse/ship.png", "object/ship/resourse/gone.png"}) {
+    for (const char* rel :
+         {"object/grass/resourse/grass.png", "object/diver/resourse/diver.anim.json",
+          "object/diver/resourse/bubbles.particles.json", "locale/en.json", "data/ladder.json",
+          "sound/coin/coin2.wav", "object/ship/resourse/ship.png", "object/ship/resourse/gone.png"}) {
         const std::string sum = file_checksum(dir_.path() / rel);
         list += (sum.empty() ? std::string(64, '0') : sum) + "  " + rel + "\n";
     }
@@ -97,10 +97,11 @@ TEST_F(CheckDataTest, AChecksummedListHasDamagedMissingAndForeignFilesNamedAndNo
     dir_.write("locale/en.json", R"({"LC_GAME1": "The bo)");
     std::string report;
     EXPECT_EQ(run(report), 5) << report;
-    for (const char* line : {"object/ship/resourse/ship.png: differs from the game's own file",
-                             "locale/en.json: differs from the game's own file",
-                             "object/ship/resourse/gone.png: listed in assets.list but missing",
-                             "README.txt: not one of the game's files", "\"../outside.png\" is not a path inside"})
+    for (const char* line :
+         {"object/ship/resourse/ship.png: differs from the game's own file",
+          "locale/en.json: differs from the game's own file",
+          "object/ship/resourse/gone.png: listed in assets.list but missing",
+          "README.txt: not one of the game's files", "\"../outside.png\" is not a path inside"})
         EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
     EXPECT_EQ(report.find("does not load"), std::string::npos) << "a damaged file is not decoded\n" << report;
     EXPECT_EQ(report.find("not JSON"), std::string::npos) << report;

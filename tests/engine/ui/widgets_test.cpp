@@ -213,9 +213,10 @@ TEST_F(LabelTest, ANewCanvasAtTheOldOnesAddressGetsPicturesOfItsOwn) {
             canvas->draw_tree(tree.root());
             SDL_RenderFlush(renderer);
             const Rect r = label.text_rect();
-            const auto* row = static_cast<const Uint8*>(surface->pixels) +
-                              static_cast<int>(r.y + r.h / 2) * surface->pitch;
-            EXPECT_GT(row[static_cast<int>(r.x + r.w / 2) * 4], 200) << "round " << round << ": the letters show";
+            const auto* row =
+                static_cast<const Uint8*>(surface->pixels) + static_cast<int>(r.y + r.h / 2) * surface->pitch;
+            EXPECT_GT(row[static_cast<int>(r.x + r.w / 2) * 4], 200)
+                << "round " << round << ": the letters show";
             canvas.reset();
             SDL_DestroyRenderer(renderer);
             SDL_FreeSurface(surface);
@@ -257,7 +258,8 @@ void add_stripes(Node& layer, Vec2 size) {
 int worst_difference(const std::vector<SDL_Color>& a, const std::vector<SDL_Color>& b) {
     int worst = 0;
     for (std::size_t i = 0; i < a.size(); ++i)
-        worst = std::max({worst, std::abs(a[i].r - b[i].r), std::abs(a[i].g - b[i].g), std::abs(a[i].b - b[i].b)});
+        worst = std::max(
+            {worst, std::abs(a[i].r - b[i].r), std::abs(a[i].g - b[i].g), std::abs(a[i].b - b[i].b)});
     return worst;
 }
 
@@ -419,7 +421,7 @@ TEST_F(WidgetTest, APanelsFillPictureIsMadeAgainOnlyForANewSizeOrColour) {
     const auto base = frame();
     EXPECT_EQ(base, 1u);
     panel.position = {30, 20};
-    panel.color.a = 0.8f;           // its alpha fades the same picture
+    panel.color.a = 0.8f;  // its alpha fades the same picture
     panel.tint = Color{1, 1, 1, 0.5f};
     EXPECT_EQ(frame(), base);
     panel.size = {121, 40};

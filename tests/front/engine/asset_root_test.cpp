@@ -12,7 +12,8 @@ namespace {
 TEST(AssetRoot, TheInstalledAssetsWinOverTheBuildTreeAndTheEnvironmentOverBoth) {
     fronttest::TempDir t("assets");
     namespace fs = std::filesystem;
-    const fs::path prefix = t.path() / "prefix", built = t.path() / "build/assets", beside = t.path() / "copy";
+    const fs::path prefix = t.path() / "prefix", built = t.path() / "build/assets",
+                   beside = t.path() / "copy";
     fs::create_directories(prefix / "bin");
     fs::create_directories(prefix / "share/deephaul/assets");
     fs::create_directories(built);
@@ -29,7 +30,8 @@ TEST(AssetRoot, TheInstalledAssetsWinOverTheBuildTreeAndTheEnvironmentOverBoth) 
         {"build tree gone", beside, t.path() / "missing", {}, beside / "assets"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(engine::asset_root_for(c.exe_dir, c.built, c.env).lexically_normal(), c.want.lexically_normal())
+        EXPECT_EQ(engine::asset_root_for(c.exe_dir, c.built, c.env).lexically_normal(),
+                  c.want.lexically_normal())
             << c.name;
     }
     EXPECT_EQ(engine::installed_assets_from_executable(), fs::path("../share/deephaul/assets"));

@@ -30,7 +30,9 @@ TEST_F(LayoutTest, AFrameKeepsItsEdgesOnTheScreenFromAPhoneToA4KMonitor) {
         Vec2 room;  // the ui pixels the screen offers
     };
     // A wide phone gives a wider layout, a 4:3 tablet a taller one; the design size is always there.
-    const Case cases[] = {{{640, 360}, {1280, 720}}, {{3840, 2160}, {1280, 720}}, {{2400, 1080}, {1600, 720}},
+    const Case cases[] = {{{640, 360}, {1280, 720}},
+                          {{3840, 2160}, {1280, 720}},
+                          {{2400, 1080}, {1600, 720}},
                           {{1024, 768}, {1280, 960}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen);
@@ -68,7 +70,12 @@ TEST_F(LayoutTest, ABoxGivesEachItsPreferenceAndTheRestToThoseThatStretch) {
     const Case cases[] = {
         {"row", false, Align::start, Align::fill, {10, 10, 100, 80}, {120, 10, 50, 80}, {180, 10, 210, 80}},
         {"column", true, Align::start, Align::fill, {10, 10, 380, 30}, {10, 50, 380, 20}, {10, 80, 380, 10}},
-        {"row centred across", false, Align::start, Align::center, {10, 40, 100, 20}, {120, 35, 50, 30},
+        {"row centred across",
+         false,
+         Align::start,
+         Align::center,
+         {10, 40, 100, 20},
+         {120, 35, 50, 30},
          {180, 50, 210, 0}},
     };
     for (const auto& c : cases) {
@@ -114,7 +121,8 @@ TEST_F(LayoutTest, WrappedTextBesideAPictureTakesTheRoomLeftAndGrowsTaller) {
     auto& line = column.emplace_child<Box>("line", false);
     line.spacing = 10;
     block(line, "picture", {64, 64});
-    auto& text = line.emplace_child<Label>("text", "The arrow always points back to the boat, with the distance beside it.");
+    auto& text = line.emplace_child<Label>(
+        "text", "The arrow always points back to the boat, with the distance beside it.");
     text.wrap = true;
     text.stretch = 1;
     const double tall = column.content_size_for_width(300).y;
@@ -201,8 +209,8 @@ TEST_F(LayoutTest, HomeEndAndThePageKeysScrollTheListAndBringTheFocusAlong) {
     };
     // A page is the list's height less a wheel step at each edge: 80 of 200; rows are 50 high.
     const Case cases[] = {
-        {SDLK_PAGEDOWN, 80, 2},  {SDLK_PAGEDOWN, 160, 4}, {SDLK_END, 300, 6},
-        {SDLK_PAGEUP, 220, 6},   {SDLK_HOME, 0, 3},       {SDLK_HOME, 0, 3},
+        {SDLK_PAGEDOWN, 80, 2}, {SDLK_PAGEDOWN, 160, 4}, {SDLK_END, 300, 6},
+        {SDLK_PAGEUP, 220, 6},  {SDLK_HOME, 0, 3},       {SDLK_HOME, 0, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

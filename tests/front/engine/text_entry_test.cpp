@@ -78,13 +78,15 @@ TEST_F(Field, ControlCharactersBrokenTextAndOverflowStayOut) {
         std::string kept;
     };
     const Case cases[] = {
-        {"a\tb\nc", "abc"},           // control characters
-        {"x\xC3", "x"},               // a cut-off character
-        {"\xC0\xAFy", "y"},           // an overlong "/"
-        {"\xED\xA0\x80z", "z"},       // a lone surrogate
-        {"ab\xC2\x85" "cd", "abcd"},  // a C1 control
-        {"abcdefgh", "abcde"},        // past the limit
-        {"ééééééé", "ééééé"},         // the limit counts characters, not bytes
+        {"a\tb\nc", "abc"},      // control characters
+        {"x\xC3", "x"},          // a cut-off character
+        {"\xC0\xAFy", "y"},      // an overlong "/"
+        {"\xED\xA0\x80z", "z"},  // a lone surrogate
+        {"ab\xC2\x85"
+         "cd",
+         "abcd"},               // a C1 control
+        {"abcdefgh", "abcde"},  // past the limit
+        {"ééééééé", "ééééé"},   // the limit counts characters, not bytes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kept);

@@ -41,9 +41,10 @@ std::string sh_quoted(const std::filesystem::path& p) {
 
 // The game with the dummy drivers, a data folder and a device of its own.
 Outcome game(const std::filesystem::path& data, const std::string& args, const std::string& env = "",
-         const std::string& binary = DEEPHAUL_BINARY) {
-    return shell("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DEEPHAUL_DEVICE_ID=binary-test DEEPHAUL_DATA_DIR=" +
-                 sh_quoted(data) + " " + env + " " + sh_quoted(binary) + " " + args);
+             const std::string& binary = DEEPHAUL_BINARY) {
+    return shell(
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DEEPHAUL_DEVICE_ID=binary-test DEEPHAUL_DATA_DIR=" +
+        sh_quoted(data) + " " + env + " " + sh_quoted(binary) + " " + args);
 }
 
 engine::Vec2 png_size(const std::filesystem::path& file) {
@@ -68,14 +69,17 @@ TEST(FrontBinary, EveryScreenOpensAtAnySizeAndTheFirstStartTakesTheSystemsLangua
     fronttest::TempDir data("sizes");
     const auto shot = data.path() / "shot.png";
     const Outcome first =
-        game(data.path(), "--headless --ticks 3 --size 640x360 --screenshot " + sh_quoted(shot), "LANG=de_DE.UTF-8 LANGUAGE= LC_ALL=");
+        game(data.path(), "--headless --ticks 3 --size 640x360 --screenshot " + sh_quoted(shot),
+             "LANG=de_DE.UTF-8 LANGUAGE= LC_ALL=");
     ASSERT_EQ(first.code, 0) << first.out;
     EXPECT_EQ(png_size(shot), (engine::Vec2{640, 360}));
-    const auto settings = nlohmann::json::parse(engine::read_file(data.path() / "settings.dive", 1 << 16).value_or("{}"));
+    const auto settings =
+        nlohmann::json::parse(engine::read_file(data.path() / "settings.dive", 1 << 16).value_or("{}"));
     EXPECT_EQ(settings.value("set_locale", ""), "de");
-    for (const char* screen : {"menu", "days", "shop", "achievements", "settings", "keys", "rules", "pause"}) {
-        const Outcome r = game(data.path(), std::string("--headless --ticks 3 --size 1024x768 --screen ") + screen +
-                                             " --screenshot " + sh_quoted(shot));
+    for (const char* screen :
+         {"menu", "days", "shop", "achievements", "settings", "keys", "rules", "pause"}) {
+        const Outcome r = game(data.path(), std::string("--headless --ticks 3 --size 1024x768 --screen ") +
+                                                screen + " --screenshot " + sh_quoted(shot));
         EXPECT_EQ(r.code, 0) << screen << ": " << r.out;
         EXPECT_EQ(png_size(shot), (engine::Vec2{1024, 768})) << screen;
     }
@@ -101,25 +105,29 @@ TEST(FrontBinary, ARememberedPlayerIsSignedInAtTheNextStartAndNothingIsForgotten
     // A token that failed would have been forgotten, and a sign-in that changed the profile saved it.
     EXPECT_EQ(engine::read_file(data.path() / "password.dive", 1 << 16), token);
     EXPECT_EQ(engine::read_file(data.path() / "marina@sea.org.diver", 1 << 20), profile);
-    const auto settings = nlohmann::json::parse(engine::read_file(data.path() / "settings.dive", 1 << 16).value_or("{}"));
+    const auto settings =
+        nlohmann::json::parse(engine::read_file(data.path() / "settings.dive", 1 << 16).value_or("{}"));
     EXPECT_EQ(settings.value("set_mail", ""), "marina@sea.org");
-    const std::string plain = read_protected_file(data.path() / "marina@sea.org.diver", "binary-test").value_or("");
-    EXPECT_EQ(plain.find("sesam-42"), std::string::npos) << "the player file never holds the password in clear";
+    const std::string plain =
+        read_protected_file(data.path() / "marina@sea.org.diver", "binary-test").value_or("");
+    EXPECT_EQ(plain.find("sesam-42"), std::string::npos)
+        << "the player file never holds the password in clear";
 }
 
 TEST(FrontBinary, TheInstalledGameRunsFromAnywhereOnItsInstalledAssets) {
     fronttest::TempDir prefix("install");
     const std::filesystem::path build = std::filesystem::path(DEEPHAUL_BINARY).parent_path();
-    const Outcome install = shell("cmake --install " + sh_quoted(build) + " --prefix " + sh_quoted(prefix.path()));
+    const Outcome install =
+        shell("cmake --install " + sh_quoted(build) + " --prefix " + sh_quoted(prefix.path()));
     ASSERT_EQ(install.code, 0) << install.out;
     const auto root = prefix.path();
-    for (const char* f : {"bin/deephaul", "share/deephaul/assets/locale/en.json", "share/deephaul/assets/locale/de.json",
-                          "share/deephaul/assets/front/backdrop.png",
-                          "share/applications/io.github.deephaul.DeepHaul.desktop",
-                          "share/metainfo/io.github.deephaul.DeepHaul.metainfo.xml",
-                          "share/icons/hicolor/scalable/apps/io.github.deephaul.DeepHaul.svg",
-                          "share/icons/hicolor/256x256/apps/io.github.deephaul.DeepHaul.png",
-                          "share/doc/deephaul/LICENSE"}) {
+    for (const char* f :
+         {"bin/deephaul", "share/deephaul/assets/locale/en.json", "share/deephaul/assets/locale/de.json",
+          "share/deephaul/assets/front/backdrop.png",
+          "share/applications/io.github.deephaul.DeepHaul.desktop",
+          "share/metainfo/io.github.deephaul.DeepHaul.metainfo.xml",
+          "share/icons/hicolor/scalable/apps/io.github.deephaul.DeepHaul.svg",
+          "share/icons/hicolor/256x256/apps/io.github.deephaul.DeepHaul.png", "share/doc/deephaul/LICENSE"}) {
         EXPECT_TRUE(std::filesystem::exists(root / f)) << f;
     }
     const std::string binary = (root / "bin/deephaul").string();
@@ -128,13 +136,15 @@ TEST(FrontBinary, TheInstalledGameRunsFromAnywhereOnItsInstalledAssets) {
     const Outcome version = shell(from + sh_quoted(binary) + " --version");
     EXPECT_NE(version.out.find("assets: " + (root / "share/deephaul/assets").string()), std::string::npos)
         << version.out;
-    const Outcome check = shell(from + "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + sh_quoted(binary) + " --check-data");
+    const Outcome check =
+        shell(from + "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + sh_quoted(binary) + " --check-data");
     EXPECT_EQ(check.code, 0) << check.out;
     fronttest::TempDir data("installed_data");
     const auto shot = elsewhere.path() / "shot.png";
     for (const char* run : {"--headless --ticks 60", "--headless --ticks 120 --sandbox"}) {
-        const Outcome r = shell(from + "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DEEPHAUL_DATA_DIR=" + sh_quoted(data.path()) +
-                            " " + sh_quoted(binary) + " " + run + " --screenshot " + sh_quoted(shot));
+        const Outcome r = shell(
+            from + "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DEEPHAUL_DATA_DIR=" + sh_quoted(data.path()) +
+            " " + sh_quoted(binary) + " " + run + " --screenshot " + sh_quoted(shot));
         EXPECT_EQ(r.code, 0) << run << ": " << r.out;
         EXPECT_EQ(png_size(shot), (engine::Vec2{1280, 720})) << run;
     }
@@ -146,14 +156,18 @@ TEST(FrontBinary, TheInstalledGameRunsFromAnywhereOnItsInstalledAssets) {
     EXPECT_EQ(valid.code, 0) << valid.out;
     std::istringstream lines(valid.out);
     for (std::string line; std::getline(lines, line);) {
-        const bool finding = line.size() > 2 && line[1] == ':' && std::string("EWIP").find(line[0]) != std::string::npos;
+        const bool finding =
+            line.size() > 2 && line[1] == ':' && std::string("EWIP").find(line[0]) != std::string::npos;
         if (finding) {
             EXPECT_NE(line.find("cid-contains-uppercase-letter"), std::string::npos) << line;
         }
     }
-    const std::string metadata = engine::read_file(root / "share/metainfo/io.github.deephaul.DeepHaul.metainfo.xml", 1 << 20).value_or("");
+    const std::string metadata =
+        engine::read_file(root / "share/metainfo/io.github.deephaul.DeepHaul.metainfo.xml", 1 << 20)
+            .value_or("");
     EXPECT_NE(metadata.find("<project_license>MIT AND CC-BY-4.0</project_license>"), std::string::npos);
-    EXPECT_EQ(engine::read_file(root / "share/doc/deephaul/LICENSE", 1 << 20), engine::read_file(std::filesystem::path(DEEPHAUL_SOURCE_DIR) / "LICENSE", 1 << 20));
+    EXPECT_EQ(engine::read_file(root / "share/doc/deephaul/LICENSE", 1 << 20),
+              engine::read_file(std::filesystem::path(DEEPHAUL_SOURCE_DIR) / "LICENSE", 1 << 20));
 }
 
 }  // namespace

@@ -33,8 +33,10 @@ class Journey : public ::testing::Test {
     int play(const std::string& script, const std::string& extra = "") const {
         const std::string cmd = "cd '" + dir.path().string() +
                                 "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DEEPHAUL_DEVICE_ID=journey "
-                                "DEEPHAUL_DATA_DIR='" + data().string() + "' '" DEEPHAUL_BINARY
-                                "' --headless --screen start --script " + script + " " + extra + " 2>&1";
+                                "DEEPHAUL_DATA_DIR='" +
+                                data().string() +
+                                "' '" DEEPHAUL_BINARY "' --headless --screen start --script " + script + " " +
+                                extra + " 2>&1";
         FILE* p = popen(cmd.c_str(), "r");
         if (!p) return -1;
         std::array<char, 4096> buf{};
@@ -62,11 +64,14 @@ TEST_F(Journey, FromSigningUpToTheNextDayAndBackByRememberMe) {
     write("first.txt", std::string() +
                            "1 text Nemo\n2 press ui_accept\n3 text nemo@sea.org\n4 press ui_accept\n"
                            "5 text deep-sea\n6 press ui_accept\n8 dump menu.json\n"
-                           "10 click " + kPlay + "\n14 click " + kGrid + "day0/choose\n"
+                           "10 click " +
+                           kPlay + "\n14 click " + kGrid +
+                           "day0/choose\n"
                            "30 click GUI/skip\n300 click GUI/rules/ok\n"
                            "320 press ui_down\n440 release ui_down\n450 set profile.selfscore 50\n"
                            "460 press ui_up\n760 release ui_up\n870 click GUI/skip\n880 dump result.json\n"
-                           "882 click " + kResultMenu + "\n884 dump after.json\n890 quit\n");
+                           "882 click " +
+                           kResultMenu + "\n884 dump after.json\n890 quit\n");
     ASSERT_EQ(play("first.txt", "--seed 4 --record first_rec.txt"), 0);
     EXPECT_EQ(dump("menu.json")["scene"], "front/menu");
     const auto result = dump("result.json");
@@ -92,11 +97,14 @@ TEST_F(Journey, FromSigningUpToTheNextDayAndBackByRememberMe) {
     EXPECT_EQ(rec.find("deep-sea"), std::string::npos) << "a typed password is never written down";
 
     // The next start: "remember me" opens the menu; a look and meat are bought; day 1 opens.
-    write("second.txt", std::string() + "5 dump menu.json\n6 set profile.bankscore " + std::to_string(int(bank) + 300) +
-                            "\n8 click " + kShop + "\n12 click " + kGrid + "look2/buy\n"
-                            "14 click layer/ui/middle/scroll/body/tabs/stock\n18 click " + kGrid + "meat/buy\n"
-                            "20 dump shop.json\n22 press ui_back\n26 click " + kPlay + "\n30 click " + kGrid +
-                            "day1/choose\n40 dump dive.json\n41 quit\n");
+    write("second.txt", std::string() + "5 dump menu.json\n6 set profile.bankscore " +
+                            std::to_string(int(bank) + 300) + "\n8 click " + kShop + "\n12 click " + kGrid +
+                            "look2/buy\n"
+                            "14 click layer/ui/middle/scroll/body/tabs/stock\n18 click " +
+                            kGrid +
+                            "meat/buy\n"
+                            "20 dump shop.json\n22 press ui_back\n26 click " +
+                            kPlay + "\n30 click " + kGrid + "day1/choose\n40 dump dive.json\n41 quit\n");
     ASSERT_EQ(play("second.txt"), 0);
     EXPECT_EQ(dump("menu.json")["scene"], "front/menu") << "signed in by remember me";
     EXPECT_EQ(dump("menu.json")["profile"]["rec_data"], earned);
@@ -136,16 +144,18 @@ TEST_F(Journey, FromSigningUpToTheNextDayAndBackByRememberMe) {
     EXPECT_EQ(nlohmann::json::parse(profile_text()).value("remember", ""), "-") << "no token opens it now";
     const std::string profile = profile_text();
     ASSERT_FALSE(profile.empty());
-    EXPECT_EQ(profile.find("deep-sea"), std::string::npos) << "the player file never holds the password in clear";
+    EXPECT_EQ(profile.find("deep-sea"), std::string::npos)
+        << "the player file never holds the password in clear";
 }
 
 TEST_F(Journey, WithKeysOnlyANewPlayerReachesTheFirstDiveReadsTheRulesClosesThemAndDives) {
     // Enter through the sign-in and the menus, the intro sailed in whole, Enter on the rules panel.
-    write("keys.txt", "1 text Nemo\n2 press ui_accept\n3 text nemo@sea.org\n4 press ui_accept\n"
-                      "5 text deep-sea\n6 press ui_accept\n10 press ui_accept\n11 release ui_accept\n"
-                      "18 press ui_accept\n19 release ui_accept\n3800 dump rules.json\n"
-                      "3801 key_press 13\n3802 key_release 13\n3810 dump closed.json\n"
-                      "3811 press ui_down\n3900 release ui_down\n3901 dump swum.json\n3902 quit\n");
+    write("keys.txt",
+          "1 text Nemo\n2 press ui_accept\n3 text nemo@sea.org\n4 press ui_accept\n"
+          "5 text deep-sea\n6 press ui_accept\n10 press ui_accept\n11 release ui_accept\n"
+          "18 press ui_accept\n19 release ui_accept\n3800 dump rules.json\n"
+          "3801 key_press 13\n3802 key_release 13\n3810 dump closed.json\n"
+          "3811 press ui_down\n3900 release ui_down\n3901 dump swum.json\n3902 quit\n");
     ASSERT_EQ(play("keys.txt", "--seed 4"), 0);
     const auto rules = dump("rules.json");
     ASSERT_EQ(rules["scene"], "game/game");
@@ -160,7 +170,8 @@ TEST_F(Journey, WithKeysOnlyANewPlayerReachesTheFirstDiveReadsTheRulesClosesThem
     EXPECT_EQ(closed["profile"]["rules"], 1);
     EXPECT_EQ(closed["profile"]["under_water"], true);
     const auto swum = dump("swum.json");
-    EXPECT_GT(swum["profile"]["position"][1].get<double>(), closed["profile"]["position"][1].get<double>() + 50)
+    EXPECT_GT(swum["profile"]["position"][1].get<double>(),
+              closed["profile"]["position"][1].get<double>() + 50)
         << "the down key steered the diver";
 }
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "front/screens/screen_fixture.h"
-#include "global/dive_ledger.h"
-#include "game/game.h"
 #include "front/result_screen.h"
+#include "front/screens/screen_fixture.h"
+#include "game/game.h"
+#include "global/dive_ledger.h"
 #include "global/global.h"
 
 namespace resulttest {

@@ -6,8 +6,8 @@
 
 #include "case_names.h"
 #include "engine/font.h"
-#include "global/text.h"
 #include "front/result/result_fixture.h"
+#include "global/text.h"
 
 namespace {
 

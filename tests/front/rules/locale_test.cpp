@@ -11,10 +11,10 @@
 #include "engine/catalogue.h"
 #include "engine/json_file.h"
 #include "front/achievement_list.h"
-#include "global/action_bindings.h"
 #include "front/front_fixtures.h"
 #include "front/front_session.h"
 #include "front/sign_in.h"
+#include "global/action_bindings.h"
 #include "global/text.h"
 
 namespace {
@@ -28,8 +28,8 @@ TEST_F(Locale, TheSystemsFirstChoiceWithACatalogueWins) {
         std::string chosen;
     };
     const Case cases[] = {
-        {{"de_DE.UTF-8"}, "de"}, {{"fr_FR", "de"}, "de"}, {{"DE-at"}, "de"},
-        {{"fr", "it"}, ""},      {{}, ""},                {{"en_GB", "de"}, "en"},
+        {{"de_DE.UTF-8"}, "de"}, {{"fr_FR", "de"}, "de"}, {{"DE-at"}, "de"}, {{"fr", "it"}, ""}, {{}, ""},
+        {{"en_GB", "de"}, "en"},
     };
     for (const auto& c : cases) EXPECT_EQ(front::system_locale(here, c.preferred), c.chosen);
 }
@@ -39,7 +39,8 @@ TEST_F(Locale, BothCataloguesArePresentAndNamedInTheirOwnLanguage) {
     ASSERT_GE(all.size(), 2u);
     EXPECT_EQ(all[0].code, "en");
     EXPECT_EQ(all[0].name, "English");
-    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const auto& l) { return l.code == "de" && l.name == "Deutsch"; }));
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(),
+                            [](const auto& l) { return l.code == "de" && l.name == "Deutsch"; }));
 }
 
 TEST_F(Locale, TheFirstStartSpeaksTheSystemsLanguageAndLaterStartsKeepTheChoice) {
@@ -98,7 +99,8 @@ TEST(Catalogues, HoldTheSameKeysWithTheSamePlacesToFill) {
             continue;
         }
         const auto a = texts::places_of(text), b = texts::places_of(it->second);
-        EXPECT_EQ(std::set<std::string>(a.begin(), a.end()), std::set<std::string>(b.begin(), b.end())) << key;
+        EXPECT_EQ(std::set<std::string>(a.begin(), a.end()), std::set<std::string>(b.begin(), b.end()))
+            << key;
         EXPECT_FALSE(it->second.empty()) << key;
     }
     for (const auto& [key, text] : de) EXPECT_TRUE(en.count(key)) << key << " is German only";
@@ -113,8 +115,8 @@ TEST(Catalogues, HoldEveryTextTheScreensAskFor) {
         keys.push_back(front::achievement_category_key(a.category));
     }
     for (const auto& a : bindings::remappable_actions()) keys.push_back(a.label_key);
-    for (int e = static_cast<int>(front::SignInError::name_missing); e <= static_cast<int>(front::SignInError::hash_failed);
-         ++e)
+    for (int e = static_cast<int>(front::SignInError::name_missing);
+         e <= static_cast<int>(front::SignInError::hash_failed); ++e)
         keys.push_back(front::error_key(static_cast<front::SignInError>(e)));
     for (const auto& k : keys) EXPECT_TRUE(en.count(k)) << k;
 }
@@ -153,9 +155,12 @@ TEST_F(Locale, NumbersAreGroupedAsTheLanguageWritesThem) {
         const char* points;  // the result screen's points line
     };
     const Case cases[] = {
-        {"en", 1100, "1,100", "+1,100 points"},       {"de", 1100, "1.100", "+1.100 Punkte"},
-        {"en", 1234567, "1,234,567", "+1,234,567 points"}, {"de", 1234567, "1.234.567", "+1.234.567 Punkte"},
-        {"en", 999, "999", "+999 points"},             {"de", 12, "12", "+12 Punkte"},
+        {"en", 1100, "1,100", "+1,100 points"},
+        {"de", 1100, "1.100", "+1.100 Punkte"},
+        {"en", 1234567, "1,234,567", "+1,234,567 points"},
+        {"de", 1234567, "1.234.567", "+1.234.567 Punkte"},
+        {"en", 999, "999", "+999 points"},
+        {"de", 12, "12", "+12 Punkte"},
         {"en", 1e300 * 1e300, "0", "+0 points"},
     };
     for (const Case& c : cases) {

@@ -138,7 +138,7 @@ TEST_F(Shop, LevelsAreReadFromTheProfilesOwnValues) {
         {&Profile::angle_water, 0.08, shop::Upgrade::turning, 3},
         {&Profile::angle_water, 0.15, shop::Upgrade::turning, 10},  // an old profile's default
         {&Profile::heath_take, 0.4, shop::Upgrade::health, 10},
-        {&Profile::heath_take, 5.0, shop::Upgrade::health, 0},    // worse than new counts as none
+        {&Profile::heath_take, 5.0, shop::Upgrade::health, 0},  // worse than new counts as none
         {&Profile::ship_attack_radius, 2000, shop::Upgrade::ship_ray, 10},
     };
     for (const auto& c : cases) {

@@ -15,8 +15,8 @@ namespace {
 
 class SignIn : public fronttest::StoreTest {
   protected:
-    front::SignInResult make(const std::string& mail = "marina@sea.org", const std::string& password = "sesam-42",
-                             bool remember = false) {
+    front::SignInResult make(const std::string& mail = "marina@sea.org",
+                             const std::string& password = "sesam-42", bool remember = false) {
         return front::sign_in({"Marina", mail, password, remember});
     }
     std::filesystem::path player_file(const std::string& mail = "marina@sea.org") const {
@@ -165,7 +165,8 @@ TEST_F(SignIn, AFileThatOpensOnlyOnAnotherDeviceIsLeftAsItIs) {
     const auto before = bytes_of(player_file());
     restart();
     fronttest::ScopedEnv other("DEEPHAUL_DEVICE_ID", "another-device");
-    EXPECT_EQ(make().error, SignInError::other_device) << "not taken for a new player, whose save would replace it";
+    EXPECT_EQ(make().error, SignInError::other_device)
+        << "not taken for a new player, whose save would replace it";
     EXPECT_EQ(bytes_of(player_file()), before);
     EXPECT_FALSE(global.self_data);
 }
@@ -184,7 +185,8 @@ TEST_F(SignIn, RememberMeKeepsTheAddressAndATokenButNeverThePassword) {
     EXPECT_EQ(global.set_password.size(), 64u);
     EXPECT_EQ(global.self_data->password.find(global.set_password), std::string::npos);
     EXPECT_FALSE(global.self_data->remember_hash.empty());
-    EXPECT_EQ(plain_profile().find(global.set_password), std::string::npos) << "the profile keeps only a hash";
+    EXPECT_EQ(plain_profile().find(global.set_password), std::string::npos)
+        << "the profile keeps only a hash";
     const auto settings = bytes_of(file("settings.dive"));
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->find("sesam-42"), std::string::npos);

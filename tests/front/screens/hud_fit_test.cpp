@@ -2,11 +2,11 @@
 // languages, and the pause button stays clear of the button panel and the other panels.
 #include <gtest/gtest.h>
 
-#include "game/dive/dive_fixture.h"
 #include "engine/catalogue.h"
 #include "engine/font.h"
-#include "global/action_bindings.h"
 #include "front/pause.h"
+#include "game/dive/dive_fixture.h"
+#include "global/action_bindings.h"
 #include "global/text.h"
 
 namespace {
@@ -37,7 +37,8 @@ class HudFit : public divetest::DiveTest {
 // a day can ask for.
 std::vector<std::string> info_line_texts() {
     std::vector<std::string> out;
-    for (const char* key : {"LC_GAME1", "LC_GAME3", "LC_GUI11", "LC_GUI16", "LC_GUI44", "LC_GUI45"}) out.push_back(tr(key));
+    for (const char* key : {"LC_GAME1", "LC_GAME3", "LC_GUI11", "LC_GUI16", "LC_GUI44", "LC_GUI45"})
+        out.push_back(tr(key));
     out.push_back(tr("LC_GUI12") + "400 DIVE!");
     out.push_back(tr("LC_GUI13") + texts::count(9999) + " DIVE!");
     out.push_back(tr("LC_GUI14") + "400 DIVE!");
@@ -57,7 +58,8 @@ TEST_F(HudFit, EveryInfoLineMessageFitsItsBoxInBothLanguagesAtEveryUiScale) {
                 auto& line = at<engine::Label>("infotext/info");
                 const Rect frame = on_screen(box);
                 for (const std::string& message : info_line_texts()) {
-                    SCOPED_TRACE(testing::Message() << locale << " " << screen << " at " << factor << ": " << message);
+                    SCOPED_TRACE(testing::Message()
+                                 << locale << " " << screen << " at " << factor << ": " << message);
                     gui().infoviev(message);
                     ASSERT_EQ(line.text, message);
                     const double pixel = 1.0 / line.pixel_scale();

@@ -4,14 +4,15 @@
 
 #include "engine/font.h"
 #include "engine/layout.h"
-#include "front/screens/screen_fixture.h"
 #include "front/front_session.h"
+#include "front/screens/screen_fixture.h"
 #include "global/text.h"
 
 namespace {
 
 class ScreenSizes : public fronttest::ScreenTest,
-                    public ::testing::WithParamInterface<std::tuple<const char*, engine::Vec2, const char*>> {};
+                    public ::testing::WithParamInterface<std::tuple<const char*, engine::Vec2, const char*>> {
+};
 
 TEST_P(ScreenSizes, FitTheScreen) {
     if (!engine::font_available()) GTEST_SKIP() << "no font to measure text with";
@@ -26,18 +27,19 @@ TEST_P(ScreenSizes, FitTheScreen) {
     for (const auto& f : faults) ADD_FAILURE() << f;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryScreen, ScreenSizes,
-    ::testing::Combine(::testing::Values("sign_in", "menu", "days", "shop", "achievements", "settings", "keys",
-                                         "rules"),
-                       ::testing::Values(engine::Vec2{640, 360}, engine::Vec2{1280, 720}, engine::Vec2{3840, 2160},
-                                         engine::Vec2{2400, 1080}, engine::Vec2{1024, 768}),
-                       ::testing::Values("en", "de")),
-    [](const auto& c) {
-        const engine::Vec2 s = std::get<1>(c.param);
-        return std::string(std::get<0>(c.param)) + "_" + std::to_string(int(s.x)) + "x" +
-               std::to_string(int(s.y)) + "_" + std::get<2>(c.param);
-    });
+INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenSizes,
+                         ::testing::Combine(::testing::Values("sign_in", "menu", "days", "shop",
+                                                              "achievements", "settings", "keys", "rules"),
+                                            ::testing::Values(engine::Vec2{640, 360}, engine::Vec2{1280, 720},
+                                                              engine::Vec2{3840, 2160},
+                                                              engine::Vec2{2400, 1080},
+                                                              engine::Vec2{1024, 768}),
+                                            ::testing::Values("en", "de")),
+                         [](const auto& c) {
+                             const engine::Vec2 s = std::get<1>(c.param);
+                             return std::string(std::get<0>(c.param)) + "_" + std::to_string(int(s.x)) + "x" +
+                                    std::to_string(int(s.y)) + "_" + std::get<2>(c.param);
+                         });
 
 }  // namespace
 
@@ -51,19 +53,21 @@ class ScreenNotices : public fronttest::ScreenTest {};
 TEST_F(ScreenNotices, TheLongestNoticesFitTheBarAtTheFoot) {
     if (!engine::font_available()) GTEST_SKIP() << "no font to measure text with";
     const std::pair<const char*, const char*> reasons[] = {{"LC_SAVE_WHY_FULL", "LC_SAVE_FIX_FULL"},
-                                                          {"LC_SAVE_WHY_READ_ONLY", "LC_SAVE_FIX_READ_ONLY"},
-                                                          {"LC_SAVE_WHY_FOLDER", "LC_SAVE_FIX_FOLDER"},
-                                                          {"LC_SAVE_WHY_DEVICE", "LC_SAVE_FIX_AGAIN"},
-                                                          {"LC_SAVE_WHY_NAME", "LC_SAVE_FIX_NAME"}};
+                                                           {"LC_SAVE_WHY_READ_ONLY", "LC_SAVE_FIX_READ_ONLY"},
+                                                           {"LC_SAVE_WHY_FOLDER", "LC_SAVE_FIX_FOLDER"},
+                                                           {"LC_SAVE_WHY_DEVICE", "LC_SAVE_FIX_AGAIN"},
+                                                           {"LC_SAVE_WHY_NAME", "LC_SAVE_FIX_NAME"}};
     for (const char* lang : {"en", "de"}) {
-        for (const engine::Vec2 size : {engine::Vec2{640, 360}, engine::Vec2{1280, 720}, engine::Vec2{1024, 768}}) {
+        for (const engine::Vec2 size :
+             {engine::Vec2{640, 360}, engine::Vec2{1280, 720}, engine::Vec2{1024, 768}}) {
             for (const auto& [why, fix] : reasons) {
                 engine::catalogue().set_locale(lang);
                 engine::set_visible_screen_size(size);
                 front::sign_in_preview();
                 const std::string notice =
                     texts::tr_fill("LC_SAVE_NOTHING_KEPT", {{"why", tr(why)}, {"fix", tr(fix)}});
-                while (front::take_notice()) {}
+                while (front::take_notice()) {
+                }
                 front::post_notice(notice);
                 engine::Node& scene = open("front/shop");
                 tree.tick();

@@ -1,8 +1,8 @@
 // A gamepad steers the diver: the stick and the cross act as the arrow keys do.
 #include <gtest/gtest.h>
 
-#include "object/actors/actors_fixture.h"
 #include "global/action_bindings.h"
+#include "object/actors/actors_fixture.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST_F(PadDive, TheStickAndTheCrossSteerTheDiver) {
     };
     const Step steps[] = {
         {engine::kPadStickLeft, true, {-1, 0}, true},
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, true, {-1, -1}, true},  // both held: the diagonal
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, true, {-1, -1}, true},    // both held: the diagonal
         {SDL_CONTROLLER_BUTTON_DPAD_UP, false, {-1, -1}, false},  // a release ends steering, as a key's does
         {engine::kPadStickDown, true, {-1, 1}, true},
     };

@@ -2,9 +2,9 @@
 // Start pauses the dive with everything standing still.
 #include <gtest/gtest.h>
 
+#include "front/pause.h"
 #include "game/dive/dive_fixture.h"
 #include "global/action_bindings.h"
-#include "front/pause.h"
 #include "global/scene_request.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // The pause of a dive: Escape, a pad's Start, the pause button and a lost focus stop the dive and its
 // clock while the menu runs; back resumes; leaving ends the dive as an exit at the boat.
+#include "front/pause.h"
+
 #include <gtest/gtest.h>
 
-#include "front/pause.h"
 #include "front/screens/screen_fixture.h"
 #include "global/scene_request.h"
 
@@ -91,7 +92,8 @@ TEST_F(Pause, TheSettingsOpenInsideThePauseAndBackReturnsToIt) {
     ASSERT_TRUE(pause->open());
     pause->show_settings();
     tree.tick();
-    auto* sound = pause->get_node_as<engine::Toggle>("menu/layer/ui/frame/scroll/column/card/sound/set_sound");
+    auto* sound =
+        pause->get_node_as<engine::Toggle>("menu/layer/ui/frame/scroll/column/card/sound/set_sound");
     ASSERT_NE(sound, nullptr);
     sound->activate();
     EXPECT_FALSE(global.set_sound);
@@ -118,8 +120,9 @@ TEST_F(Pause, TheSettingsOpenAtTheirTopWithTheirTitleInViewAtEverySize) {
             const engine::Vec2 top = title->to_global({0, 0}), bottom = title->to_global(title->size);
             EXPECT_GE(top.y, 0) << "the title is in view";
             EXPECT_LE(bottom.y, screen.y);
-            EXPECT_TRUE(pause->get_node_as<engine::Widget>("menu/layer/ui/frame/scroll/column/card/sound/set_sound")
-                            ->has_focus());
+            EXPECT_TRUE(
+                pause->get_node_as<engine::Widget>("menu/layer/ui/frame/scroll/column/card/sound/set_sound")
+                    ->has_focus());
             pause->resume();
             tree.tick();
         }

@@ -12,11 +12,11 @@
 
 #include <sstream>
 
-#include "game/dive/dive_fixture.h"
 #include "engine/controls.h"
 #include "engine/font.h"
-#include "front/screens/screen_fixture.h"
 #include "front/front_session.h"
+#include "front/screens/screen_fixture.h"
+#include "game/dive/dive_fixture.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ constexpr double kLeastTarget = 44;
 
 // The font size of what a widget writes, if it writes anything.
 std::optional<int> text_size_of(const engine::Widget& w) {
-    if (const auto* l = dynamic_cast<const engine::Label*>(&w)) return l->text.empty() ? std::nullopt : std::optional(l->font_size);
+    if (const auto* l = dynamic_cast<const engine::Label*>(&w))
+        return l->text.empty() ? std::nullopt : std::optional(l->font_size);
     if (const auto* b = dynamic_cast<const engine::TextButton*>(&w)) return b->font_size;
     if (const auto* t = dynamic_cast<const engine::TextEntry*>(&w)) return t->font_size;
     if (const auto* t = dynamic_cast<const engine::Toggle*>(&w)) return t->font_size;
@@ -77,8 +78,8 @@ TEST_P(PhoneScreens, DISABLED_ReadableAndTouchable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, PhoneScreens,
-                         ::testing::Values("sign_in", "menu", "days", "shop", "achievements", "settings", "keys",
-                                           "rules"));
+                         ::testing::Values("sign_in", "menu", "days", "shop", "achievements", "settings",
+                                           "keys", "rules"));
 
 class PhoneHud : public divetest::DiveTest {};
 

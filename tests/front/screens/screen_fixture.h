@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_setup.h"
 #include "engine/prefab.h"
 #include "engine/scene_tree.h"
 #include "engine/text_entry.h"
@@ -13,7 +14,6 @@
 #include "front/screens.h"
 #include "front/sign_in.h"
 #include "game/game.h"
-#include "app/game_setup.h"
 
 namespace fronttest {
 
@@ -27,7 +27,8 @@ inline void check_layout(const engine::Node& node, engine::Vec2 screen, std::vec
             const engine::Vec2 a = w->to_global({0, 0}), b = w->to_global(w->size);
             if (a.x < -1 || b.x > screen.x + 1) faults.push_back(w->name() + " sticks out at the side");
             if (const auto* l = dynamic_cast<const engine::Label*>(w); l && !l->wrap && !l->text.empty()) {
-                if (l->text_size().x > l->size.x + 1) faults.push_back(l->name() + " \"" + l->text + "\" is too wide");
+                if (l->text_size().x > l->size.x + 1)
+                    faults.push_back(l->name() + " \"" + l->text + "\" is too wide");
             }
         }
         check_layout(*c, screen, faults);

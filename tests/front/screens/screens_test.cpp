@@ -6,8 +6,8 @@
 
 #include "engine/scroll_list.h"
 #include "front/preferences.h"
-#include "front/shop.h"
 #include "front/screens/screen_fixture.h"
+#include "front/shop.h"
 #include "front/sign_in.h"
 #include "global/text.h"
 

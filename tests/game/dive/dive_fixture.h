@@ -1,7 +1,6 @@
 #pragma once
 // The dive scene run headless without a renderer, with a small stand-in for the boat (a "ship" whose
 // hull KB2D sails the intro and outro courses) and the real diver or none.
-#include "test_dirs.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "GUI/gui.h"
+#include "app/key_bindings.h"
 #include "engine/canvas.h"
 #include "engine/input.h"
 #include "engine/prefab.h"
@@ -20,11 +20,11 @@
 #include "engine/screen.h"
 #include "engine/sound.h"
 #include "engine/widgets.h"
-#include "app/key_bindings.h"
 #include "game/game.h"
 #include "global/global.h"
 #include "global/scene_request.h"
 #include "object/actors.h"
+#include "test_dirs.h"
 
 namespace divetest {
 

@@ -57,7 +57,8 @@ TEST_F(CommandTest, APressDoesWhatTheButtonsFaceShowsAtEveryDistance) {
         double d;
         bool health_box;
     };
-    for (const Case& c : {Case{399, true}, Case{420, true}, Case{449, true}, Case{450, false}, Case{900, false}}) {
+    for (const Case& c :
+         {Case{399, true}, Case{420, true}, Case{449, true}, Case{450, false}, Case{900, false}}) {
         SCOPED_TRACE(c.d);
         Profile& p = profile();
         p.heath = 60;
@@ -256,7 +257,9 @@ TEST_F(CommandTest, ATouchOnAShownButtonPressesItAndReachesNothingBeneath) {
     // Something of the world that would be steered by the touch.
     struct Steer : engine::Node2D {
         int touches = 0;
-        void input(const engine::InputEvent& e) override { touches += e.type == engine::InputType::TouchPress; }
+        void input(const engine::InputEvent& e) override {
+            touches += e.type == engine::InputType::TouchPress;
+        }
     };
     auto& steer = game_->get_node_as<engine::Node>("divers")->emplace_child<Steer>();
     tick();

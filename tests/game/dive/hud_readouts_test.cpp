@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "GUI/hud_assets.h"
-#include "engine/catalogue.h"
 #include "dive_fixture.h"
+#include "engine/catalogue.h"
 
 namespace divetest {
 namespace {
@@ -25,7 +25,8 @@ TEST_F(HudTest, LaysItselfOutFromTheScreenSizeAtEveryScale) {
         Vec2 screen;
         double scale;
     };
-    for (const Case& c : {Case{{1280, 720}, 1}, Case{{640, 360}, 0.5}, Case{{3840, 2160}, 3}, Case{{2400, 1080}, 1.5}}) {
+    for (const Case& c :
+         {Case{{1280, 720}, 1}, Case{{640, 360}, 0.5}, Case{{3840, 2160}, 3}, Case{{2400, 1080}, 1.5}}) {
         SCOPED_TRACE(testing::Message() << c.screen);
         engine::set_visible_screen_size(c.screen);
         open();
@@ -91,8 +92,9 @@ TEST_F(HudTest, HealthCaptionsGoByTheRoundedHealth) {
         double bar;
     };
     const Case cases[] = {
-        {99.6, 0, "LC_GUI4", 100}, {99.4, 0, "LC_GUI43", 99}, {50, 0, "LC_GUI43", 50}, {49.5, 0, "LC_GUI43", 50},
-        {49.4, 0, "LC_GUI3", 49},  {80, 1, "LC_GUI2", 80},    {99.6, 1, "LC_GUI4", 100}, {5000, 0, "LC_GUI4", 5000},
+        {99.6, 0, "LC_GUI4", 100}, {99.4, 0, "LC_GUI43", 99},  {50, 0, "LC_GUI43", 50},
+        {49.5, 0, "LC_GUI43", 50}, {49.4, 0, "LC_GUI3", 49},   {80, 1, "LC_GUI2", 80},
+        {99.6, 1, "LC_GUI4", 100}, {5000, 0, "LC_GUI4", 5000},
     };
     for (const Case& c : cases) {
         profile().heath = c.heath;
@@ -218,13 +220,16 @@ TEST_F(HudTest, TheSharkAlarmAndTheExitFaces) {
         const char* count;
     };
     const Case cases[] = {
-        {399, 2, hud::kFaceSharkAlarm, "2"}, {399, 0, hud::kFaceExit, ""},
-        {400, 1, hud::kFaceSharkAlarm, "1"}, {400, 0, hud::kFaceSharkInfo, ""},
+        {399, 2, hud::kFaceSharkAlarm, "2"},
+        {399, 0, hud::kFaceExit, ""},
+        {400, 1, hud::kFaceSharkAlarm, "1"},
+        {400, 0, hud::kFaceSharkInfo, ""},
     };
     for (const Case& c : cases) {
         global.shark_indication = c.sharks;
         diver_at_distance(c.d);
-        EXPECT_EQ(at<engine::ImageButton>("lifeando2/o2life").texture_normal, c.face) << c.d << " " << c.sharks;
+        EXPECT_EQ(at<engine::ImageButton>("lifeando2/o2life").texture_normal, c.face)
+            << c.d << " " << c.sharks;
         EXPECT_EQ(text("lifeando2/shark_kol"), c.count);
     }
 }
@@ -257,9 +262,12 @@ TEST_F(HudTest, TheBandageButtonShowsBandageOrHealthBoxByDistanceAndStock) {
         const char* count;  // nullptr: left as it was
     };
     const Case cases[] = {
-        {90, 100, 0, 5, 7, true, hud::kFaceHeath, "5"},      {90, 449, 1, 0, 7, true, hud::kFaceLockHeath, "0"},
-        {90, 450, 1, 5, 7, true, hud::kFaceBandage, "7"},    {90, 900, 1, 5, 0, true, hud::kFaceLockBandage, "0"},
-        {90, 900, 0, 5, 7, false, hud::kFaceButton, nullptr}, {99.9, 420, 1, 5, 7, true, hud::kFaceHeath, "5"},
+        {90, 100, 0, 5, 7, true, hud::kFaceHeath, "5"},
+        {90, 449, 1, 0, 7, true, hud::kFaceLockHeath, "0"},
+        {90, 450, 1, 5, 7, true, hud::kFaceBandage, "7"},
+        {90, 900, 1, 5, 0, true, hud::kFaceLockBandage, "0"},
+        {90, 900, 0, 5, 7, false, hud::kFaceButton, nullptr},
+        {99.9, 420, 1, 5, 7, true, hud::kFaceHeath, "5"},
         {100, 100, 1, 5, 7, false, hud::kFaceButton, nullptr},
     };
     for (const Case& c : cases) {
@@ -294,7 +302,7 @@ TEST_F(HudTest, ItemButtonsNeedTheirDayTheirStockAndTheirMoment) {
         {4, 1, 900, {0, 0}, 5, 5, 0, true, false, false},   // day 4: meat and nets, no anchor yet
         {6, 1, 800, {0, 0}, 0, 5, 5, false, false, true},   // exactly 800 px: no anchor
         {6, 1, 801, {0, 0}, 1, 1, 1, true, true, true},
-        {6, 1, 801, {10, 0}, 1, 1, 1, true, false, true},   // the boat is anchored
+        {6, 1, 801, {10, 0}, 1, 1, 1, true, false, true},  // the boat is anchored
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "day " << c.day << " sharks " << c.sharks << " d " << c.d);

@@ -20,7 +20,8 @@ class RulesPanel : public DiveTest {
   protected:
     void SetUp() override {
         DiveTest::SetUp();
-        bindings::add_front_bindings(engine::Input::shared());  // the menus' accept keys, as the game has them
+        bindings::add_front_bindings(
+            engine::Input::shared());  // the menus' accept keys, as the game has them
         engine::set_touch_first(0);
         profile().rules = 0;
         global.game_first_start = false;
@@ -53,11 +54,13 @@ TEST_F(RulesPanel, EveryAcceptKeyAndAPadsAClosePanelAndStartPlay) {
         {"Enter", [this] { key(SDLK_RETURN); }},
         {"keypad Enter", [this] { key(SDLK_KP_ENTER); }},
         {"Space", [this] { key(SDLK_SPACE); }},
-        {"Tab, then Enter", [this] {
+        {"Tab, then Enter",
+         [this] {
              key(SDLK_TAB);
              key(SDLK_RETURN);
          }},
-        {"a pad's A", [this] {
+        {"a pad's A",
+         [this] {
              tree_.push_input(engine::InputEvent::pad_press(SDL_CONTROLLER_BUTTON_A));
              tree_.push_input(engine::InputEvent::pad_release(SDL_CONTROLLER_BUTTON_A));
              tick();
@@ -101,7 +104,9 @@ TEST_F(RulesPanel, ItNamesTheKeysAsBoundNowOrTheGesturesOnATouchScreen) {
     };
     const Case cases[] = {
         {"en", false, {"Up/Left/Down/Right or W/A/S/D", "Right mouse button", "Space", "X", "Esc"}},
-        {"de", false, {"Pfeil hoch/Pfeil links/Pfeil runter/Pfeil rechts oder W/A/S/D", "Rechte Maustaste", "Leertaste"}},
+        {"de",
+         false,
+         {"Pfeil hoch/Pfeil links/Pfeil runter/Pfeil rechts oder W/A/S/D", "Rechte Maustaste", "Leertaste"}},
         {"en", true, {}},
         {"de", true, {}},
     };
@@ -115,9 +120,11 @@ TEST_F(RulesPanel, ItNamesTheKeysAsBoundNowOrTheGesturesOnATouchScreen) {
         if (c.touch) {
             EXPECT_EQ(shown, tr("LC_RULES_TOUCH"));
         }
-        for (const std::string& s : c.said) EXPECT_NE(shown.find(s), std::string::npos) << shown << " lacks " << s;
+        for (const std::string& s : c.said)
+            EXPECT_NE(shown.find(s), std::string::npos) << shown << " lacks " << s;
         EXPECT_EQ(at<engine::TextButton>("rules/ok").has_focus(), true);
-        EXPECT_EQ(at<engine::TextButton>("rules/ok").shows_focus(), !c.touch) << "a ring for keys, none for a finger";
+        EXPECT_EQ(at<engine::TextButton>("rules/ok").shows_focus(), !c.touch)
+            << "a ring for keys, none for a finger";
     }
     // A remapped key reads as it is bound now.
     engine::catalogue().set_locale("en");
@@ -125,37 +132,39 @@ TEST_F(RulesPanel, ItNamesTheKeysAsBoundNowOrTheGesturesOnATouchScreen) {
     engine::Input::shared().set_keys("ui_space", {SDLK_b});
     profile().rules = 0;
     open_with_rules();
-    EXPECT_NE(text("rules/controls").find("Bandage or health box: B."), std::string::npos) << text("rules/controls");
+    EXPECT_NE(text("rules/controls").find("Bandage or health box: B."), std::string::npos)
+        << text("rules/controls");
     engine::Input::shared().reset_bindings();
 }
 
 TEST_F(RulesPanel, ItFitsTheScreenAtEveryUiScaleAndSize) {
     if (!engine::font_available()) GTEST_SKIP() << "no font to measure text with";
     for (const char* locale : {"en", "de"}) {
-      engine::catalogue().set_locale(locale);
-      for (const Vec2 screen : {Vec2{1280, 720}, Vec2{640, 360}, Vec2{1920, 1080}, Vec2{720, 1280}}) {
-        for (double factor : {0.75, 1.0, 1.25, 1.5}) {
-            SCOPED_TRACE(std::string(locale) + " " + std::to_string(screen.x) + "x" + std::to_string(screen.y) +
-                         " at " + std::to_string(factor));
-            engine::set_visible_screen_size(screen);
-            engine::set_ui_scale_factor(factor);
-            profile().rules = 0;
-            open_with_rules();
-            const auto& panel = at<engine::Widget>("rules");
-            const Vec2 a = panel.to_global({0, 0}), b = panel.to_global(panel.size);
-            EXPECT_GE(a.x, 0);
-            EXPECT_GE(a.y, 0);
-            EXPECT_LE(b.x, screen.x);
-            EXPECT_LE(b.y, screen.y);
-            // Every text stays inside its own box: the rules, the keys and the button.
-            for (const char* name : {"title", "rule1", "rule4", "rule5", "rule6", "rule7", "rule8", "controls"}) {
-                const auto& l = at<engine::Label>(std::string("rules/") + name);
-                const double pixel = 1.0 / l.pixel_scale();  // the wrap width is whole pixels
-                EXPECT_LE(l.text_size().y, l.size.y + pixel) << name << ": " << l.text;
-                EXPECT_LE(l.text_size().x, l.size.x + pixel) << name;
+        engine::catalogue().set_locale(locale);
+        for (const Vec2 screen : {Vec2{1280, 720}, Vec2{640, 360}, Vec2{1920, 1080}, Vec2{720, 1280}}) {
+            for (double factor : {0.75, 1.0, 1.25, 1.5}) {
+                SCOPED_TRACE(std::string(locale) + " " + std::to_string(screen.x) + "x" +
+                             std::to_string(screen.y) + " at " + std::to_string(factor));
+                engine::set_visible_screen_size(screen);
+                engine::set_ui_scale_factor(factor);
+                profile().rules = 0;
+                open_with_rules();
+                const auto& panel = at<engine::Widget>("rules");
+                const Vec2 a = panel.to_global({0, 0}), b = panel.to_global(panel.size);
+                EXPECT_GE(a.x, 0);
+                EXPECT_GE(a.y, 0);
+                EXPECT_LE(b.x, screen.x);
+                EXPECT_LE(b.y, screen.y);
+                // Every text stays inside its own box: the rules, the keys and the button.
+                for (const char* name :
+                     {"title", "rule1", "rule4", "rule5", "rule6", "rule7", "rule8", "controls"}) {
+                    const auto& l = at<engine::Label>(std::string("rules/") + name);
+                    const double pixel = 1.0 / l.pixel_scale();  // the wrap width is whole pixels
+                    EXPECT_LE(l.text_size().y, l.size.y + pixel) << name << ": " << l.text;
+                    EXPECT_LE(l.text_size().x, l.size.x + pixel) << name;
+                }
             }
         }
-      }
     }
 }
 

@@ -1,13 +1,13 @@
 // Scripts and the store's names: lines read into commands, recordings read back into the same events,
 // and store values set from JSON by their types.
-#include <gtest/gtest.h>
+#include "tools/script.h"
 
 #include <SDL2/SDL_keycode.h>
+#include <gtest/gtest.h>
 
 #include "app/key_bindings.h"
-#include "tools/script.h"
-#include "tools/store_fields.h"
 #include "global/global.h"
+#include "tools/store_fields.h"
 
 namespace {
 

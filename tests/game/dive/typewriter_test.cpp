@@ -1,7 +1,7 @@
 // The dialog typewriter: a character a step, the memory of the last line, newer lines, play.
+#include "GUI/hud_assets.h"
 #include "dive_fixture.h"
 #include "engine/utf8.h"
-#include "GUI/hud_assets.h"
 
 namespace divetest {
 namespace {
@@ -20,7 +20,9 @@ class TypewriterTest : public DiveTest {
 };
 
 TEST_F(TypewriterTest, TypesOneWholeCharacterAStepBeneathTheSpeaker) {
-    const std::string tx = "a\xC3\xB1\xE2\x82\xAC\xF0\x9F\x98\x80" "b";  // a, n tilde, euro, a face, b
+    const std::string tx =
+        "a\xC3\xB1\xE2\x82\xAC\xF0\x9F\x98\x80"
+        "b";  // a, n tilde, euro, a face, b
     const std::string chars[] = {"a", "\xC3\xB1", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "b"};
     line("Bram:", tx);
     std::string expected = "Bram:\n\n";
@@ -64,8 +66,8 @@ TEST_F(TypewriterTest, ThePortraitFollowsTheSpeaker) {
         const char* portrait;
     };
     const Case cases[] = {
-        {tr("LC_SP_DIALOG1"), hud::kPortraitSkipper},   {tr("LC_SP_DIALOG21"), hud::kPortraitSkipper},
-        {tr("LC_SP_DIALOG58"), hud::kPortraitStranger}, {tr("LC_SP_DIALOG65"), hud::kPortraitStranger},
+        {tr("LC_SP_DIALOG1"), hud::kPortraitSkipper},     {tr("LC_SP_DIALOG21"), hud::kPortraitSkipper},
+        {tr("LC_SP_DIALOG58"), hud::kPortraitStranger},   {tr("LC_SP_DIALOG65"), hud::kPortraitStranger},
         {global.player_name + ":", hud::kPortraitPlayer}, {"anyone", hud::kPortraitPlayer},
     };
     int n = 0;

@@ -15,11 +15,13 @@ TEST_F(FairSeaRun, SharksNotHuntingDoNotDrainASurfacedDiver) {
     // Crowded on purpose: every shark the store allows, seeing far. The diver swims east under water
     // for a while, then comes up and swims on at the surface for half a minute.
     std::string script =
-        "0 set profile.rules 1\n0 set game_first_start false\n0 set shark_max 45\n0 set debag_dont_kill true\n"
+        "0 set profile.rules 1\n0 set game_first_start false\n0 set shark_max 45\n0 set debag_dont_kill "
+        "true\n"
         "1 set shark_find_radius 700\n1 set shark_find_radius_max 700\n5 press ui_right\n"
         "400 click GUI/but_panel/diving\n";
     constexpr int kFirst = 420, kLast = 2400, kStep = 20;
-    for (int t = kFirst; t <= kLast; t += kStep) script += std::to_string(t) + " dump d" + std::to_string(t) + ".json\n";
+    for (int t = kFirst; t <= kLast; t += kStep)
+        script += std::to_string(t) + " dump d" + std::to_string(t) + ".json\n";
     write("s.txt", script);
     const Result r = run("--day 4 --seed 1 --script s.txt");
     ASSERT_EQ(r.code, 0) << r.out;
@@ -38,7 +40,8 @@ TEST_F(FairSeaRun, SharksNotHuntingDoNotDrainASurfacedDiver) {
             const double drop = previous_health - health - bleed;
             if (drop > 0.01) {
                 lost += drop;
-                EXPECT_TRUE(previous_badge > 0 || badge > 0) << "health lost at tick " << t << " with the badge calm";
+                EXPECT_TRUE(previous_badge > 0 || badge > 0)
+                    << "health lost at tick " << t << " with the badge calm";
             }
         }
         previous_health = health;

@@ -18,7 +18,8 @@ TEST_F(OptionsRunTest, OptionsThatWouldBeIgnoredAreRefusedAtOnceWithCode2) {
     // The tick counts are far beyond any test's patience: a run that is not refused at once hangs
     // (the timeout ends it with 124).
     const std::vector<Case> cases = {
-        {"--sandbox --dump-state out.json --ticks 100000000", "--sandbox opens a showcase of its own: it takes no --dump-state"},
+        {"--sandbox --dump-state out.json --ticks 100000000",
+         "--sandbox opens a showcase of its own: it takes no --dump-state"},
         {"--sandbox --record out.txt --ticks 100000000", "it takes no --record"},
         {"--actors --dump-state out.json --ticks 100000000", "--actors opens a showcase of its own"},
         {"--actors --script s.txt", "it takes no --script"},
@@ -27,7 +28,8 @@ TEST_F(OptionsRunTest, OptionsThatWouldBeIgnoredAreRefusedAtOnceWithCode2) {
         {"--sandbox --player a@b.org --ticks 100000000", "it takes no --player"},
         {"--actors --screen menu --ticks 100000000", "it takes no --screen"},
         {"--sandbox --actors --ticks 100000000", "choose one"},
-        {"--skin 3 --ticks 100000000", "--skin is the diver's look in the actors' scene: it goes with --actors"},
+        {"--skin 3 --ticks 100000000",
+         "--skin is the diver's look in the actors' scene: it goes with --actors"},
         {"--sandbox --skin 3 --ticks 100000000", "it goes with --actors"},
         {"--lineup --skin 3 --ticks 100000000", "--lineup shows every look under water: it takes no --skin"},
         {"--zoom 2 --day 1 --ticks 100000000", "--zoom is the view scale of the actors' scene"},

@@ -1,6 +1,5 @@
 #pragma once
 // Runs the built game headless with a data folder of its own, a script and a state dump.
-#include "test_dirs.h"
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+
+#include "test_dirs.h"
 
 namespace runtest {
 
@@ -50,8 +51,8 @@ class RunTest : public ::testing::Test {
     Result run(const std::string& args, const std::string& data = "data", int timeout = 0) const {
         const std::string limit = timeout > 0 ? "timeout " + std::to_string(timeout) + " " : "";
         const std::string cmd = "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                                "DEEPHAUL_DEVICE_ID=dive-run DEEPHAUL_DATA_DIR='" + path(data) + "' " + limit + "'" +
-                                DEEPHAUL_BINARY "' --headless " + args + " 2>&1";
+                                "DEEPHAUL_DEVICE_ID=dive-run DEEPHAUL_DATA_DIR='" + path(data) + "' " +
+                                limit + "'" + DEEPHAUL_BINARY "' --headless " + args + " 2>&1";
         Result r;
         FILE* p = popen(cmd.c_str(), "r");
         if (p == nullptr) return r;

@@ -23,7 +23,8 @@ TEST_F(ScriptRunTest, TheDumpHoldsTheStoreTheProfileAndTheSceneByPath) {
     EXPECT_EQ(d["global"]["player_mail"], "diver@sea.org");
     EXPECT_EQ(d["global"]["ship_position"], (nlohmann::json{0, 0})) << "a boat lying still tells nothing";
     EXPECT_NEAR(d["nodes"]["Game/ship/KB2D"]["position"][0].get<double>(), -5, 1e-4) << "Box2D keeps floats";
-    EXPECT_TRUE(d["global"]["player_add_good_mode"].is_null() || d["global"]["player_add_good_mode"].is_number());
+    EXPECT_TRUE(d["global"]["player_add_good_mode"].is_null() ||
+                d["global"]["player_add_good_mode"].is_number());
     EXPECT_FALSE(d["global"].contains("players"));
     EXPECT_FALSE(d["global"].contains("self_data"));
     EXPECT_EQ(d["profile"].size(), 112u);
@@ -114,7 +115,8 @@ TEST_F(ScriptRunTest, BadInputEndsTheRunWithCode2AndAMessageNamingTheCause) {
         {"a touch with a word for a place", "5 touch_down 0 left 3\n", "", "is not a number of pixels"},
         {"a dump into no folder", "5 dump no/such/folder/d.json\n", "", "no folder"},
         {"a state dump into no folder", "5 quit\n", "--dump-state no/such/never.json", "no folder"},
-        {"a node the scene lacks", "5 click GUI/but_panel/parachute\n", "", "line 1 (5 click GUI/but_panel/parachute)"},
+        {"a node the scene lacks", "5 click GUI/but_panel/parachute\n", "",
+         "line 1 (5 click GUI/but_panel/parachute)"},
         {"a node that is not a widget", "5 click GUI/audio_back\n", "", "is not a widget"},
         {"a day out of range", "5 quit\n", "--day 12", "--day wants a day from 0 to 9"},
     };
@@ -186,7 +188,8 @@ TEST_F(ScriptRunTest, EffectsOnOrOffLeaveEveryRuleOfTheDiveAsItIs) {
     const char* keys[] = {"ui_up", "ui_left", "ui_down", "ui_right"};
     for (int t = 30; t < 36000;)
         for (const char* key : keys) {
-            script += std::to_string(t) + " press " + key + "\n" + std::to_string(t + 500) + " release " + key + "\n";
+            script += std::to_string(t) + " press " + key + "\n" + std::to_string(t + 500) + " release " +
+                      key + "\n";
             t += 600;
         }
     script += "36000 quit\n";
@@ -205,24 +208,27 @@ TEST_F(ScriptRunTest, EffectsOnOrOffLeaveEveryRuleOfTheDiveAsItIs) {
     EXPECT_EQ(on["profile"], off["profile"]);
     EXPECT_GT(on["profile"]["rec_dead"].get<double>(), 0) << "sharks chased the diver";
     // The nodes the rules move; pictures, animations, particles, waves and clouds are looks.
-    const std::vector<std::string> rule_types{"Game", "Sea", "Sharks", "Shark", "Finds", "Chest", "Coin",
-                                              "CoinFieldView", "ship", "Divers", "diver", "Body",
-                                              "StaticBody", "Area", "RayCast"};
+    const std::vector<std::string> rule_types{"Game",  "Sea",  "Sharks",        "Shark", "Finds",
+                                              "Chest", "Coin", "CoinFieldView", "ship",  "Divers",
+                                              "diver", "Body", "StaticBody",    "Area",  "RayCast"};
     auto rules_of = [&](const nlohmann::json& d) {
         nlohmann::json out = nlohmann::json::object();
         for (const auto& [path, node] : d["nodes"].items())
-            if (std::find(rule_types.begin(), rule_types.end(), node["type"]) != rule_types.end()) out[path] = node;
+            if (std::find(rule_types.begin(), rule_types.end(), node["type"]) != rule_types.end())
+                out[path] = node;
         return out;
     };
     const auto rules_on = rules_of(on), rules_off = rules_of(off);
     EXPECT_GT(rules_on.size(), 20u);
-    for (const auto& [path, node] : rules_on.items()) EXPECT_EQ(node, rules_off.value(path, nlohmann::json{})) << path;
+    for (const auto& [path, node] : rules_on.items())
+        EXPECT_EQ(node, rules_off.value(path, nlohmann::json{})) << path;
     EXPECT_EQ(rules_on.size(), rules_off.size());
 }
 
 TEST_F(ScriptRunTest, ARecordedSessionReplaysToTheSameDump) {
     write("s.txt",
-          "0 set profile.rules 1\n0 set profile.heath 80\n30 press ui_up\n31 key_press 122\n40 key_release 122\n"
+          "0 set profile.rules 1\n0 set profile.heath 80\n30 press ui_up\n31 key_press 122\n40 key_release "
+          "122\n"
           "45 release ui_up\n60 touch_down 0 300 500\n75 drag 0 340 520 40 20\n80 touch_up 0 340 520\n"
           "90 set shark_indication 1\n200 dump mid.json\n300 quit\n");
     Result r = run("--day 5 --seed 9 --script s.txt --record rec.txt --dump-state a.json", "data_a");
@@ -250,8 +256,8 @@ TEST_F(ScriptRunTest, ARecordedSessionReplaysToTheSameDump) {
 TEST_F(ScriptRunTest, HelpDescribesTheNewOptionsAndTheScriptVerbs) {
     const Result r = run("--help");
     ASSERT_EQ(r.code, 0);
-    for (const char* word : {"--player", "--day", "--seed", "--script", "--dump-state", "--record", "touch_down",
-                             "click NODE", "set NAME VALUE", "screenshot PATH"}) {
+    for (const char* word : {"--player", "--day", "--seed", "--script", "--dump-state", "--record",
+                             "touch_down", "click NODE", "set NAME VALUE", "screenshot PATH"}) {
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
 }

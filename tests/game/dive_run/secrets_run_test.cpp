@@ -3,8 +3,8 @@
 #include <sstream>
 #include <vector>
 
-#include "tools/state_dump.h"
 #include "run_fixture.h"
+#include "tools/state_dump.h"
 
 namespace runtest {
 namespace {
@@ -24,7 +24,8 @@ std::string typed(std::uint64_t tick, const std::string& word) {
 TEST_F(SecretsRunTest, ARecordedSignInHoldsNoKeyTextOrPadEventOfThePasswordField) {
     // "2" is the anchor's key and "q" its other one: bound keys are written by their actions' names.
     const std::string password = "d2q-sea";
-    write("s.txt", "1 text Nemo\n2 press ui_accept\n3 text nemo@sea.org\n4 press ui_accept\n" + typed(10, password) +
+    write("s.txt", "1 text Nemo\n2 press ui_accept\n3 text nemo@sea.org\n4 press ui_accept\n" +
+                       typed(10, password) +
                        "30 press ui_accept\n31 release ui_accept\n40 dump signed.json\n41 quit\n");
     const Result r = run("--screen start --seed 5 --script s.txt --record rec.txt");
     ASSERT_EQ(r.code, 0) << r.out;
@@ -62,11 +63,13 @@ TEST_F(SecretsRunTest, TheDumpMasksEveryPasswordAndTokenWhereverItIs) {
     for (const char* part : {"global", "profile"}) {
         for (const auto& [name, value] : d[part].items()) {
             if (!state_dump::is_secret(name)) continue;
-            EXPECT_TRUE(value == "***" || value == "" || value.is_null()) << part << "." << name << " = " << value;
+            EXPECT_TRUE(value == "***" || value == "" || value.is_null())
+                << part << "." << name << " = " << value;
         }
     }
     const std::string rec = read("rec.txt");
-    EXPECT_EQ(rec.find("hunter2"), std::string::npos) << "a secret set by the script is not recorded\n" << rec;
+    EXPECT_EQ(rec.find("hunter2"), std::string::npos) << "a secret set by the script is not recorded\n"
+                                                      << rec;
 }
 
 TEST(SecretNames, AnyNameWithPasswordOrTokenInAnyCaseIsASecret) {
@@ -75,16 +78,18 @@ TEST(SecretNames, AnyNameWithPasswordOrTokenInAnyCaseIsASecret) {
         bool secret;
     };
     for (const Case& c : {Case{"set_password", true}, Case{"player_password", true}, Case{"password", true},
-                          Case{"remember_token", true}, Case{"set_remember_token", true}, Case{"AuthToken", true},
-                          Case{"PASSWORD_hash", true}, Case{"set_mail", false}, Case{"auth", false},
-                          Case{"auth_step", false}, Case{"pass", false}}) {
+                          Case{"remember_token", true}, Case{"set_remember_token", true},
+                          Case{"AuthToken", true}, Case{"PASSWORD_hash", true}, Case{"set_mail", false},
+                          Case{"auth", false}, Case{"auth_step", false}, Case{"pass", false}}) {
         EXPECT_EQ(state_dump::is_secret(c.name), c.secret) << c.name;
     }
     nlohmann::ordered_json nested = {{"a", {{"login_token", "t0k3n"}, {"keep", "x"}}},
                                      {"list", {{{"password", 5}}, {{"password", ""}}}},
                                      {"token", nullptr}};
     state_dump::hide_secrets(nested);
-    EXPECT_EQ(nested.dump(), R"({"a":{"login_token":"***","keep":"x"},"list":[{"password":"***"},{"password":""}],"token":null})");
+    EXPECT_EQ(
+        nested.dump(),
+        R"({"a":{"login_token":"***","keep":"x"},"list":[{"password":"***"},{"password":""}],"token":null})");
 }
 
 }  // namespace

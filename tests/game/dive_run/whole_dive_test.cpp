@@ -33,7 +33,8 @@ TEST_F(WholeDiveTest, ADay0DiveFromTheIntroToTheResultScreenAdvancesTheSavedDay)
     EXPECT_EQ(intro["nodes"]["Game/GUI/infotext/foto"]["shown"], true);
     EXPECT_EQ(intro["nodes"]["Game/GUI/skip"]["shown"], true);
     EXPECT_EQ(intro["nodes"]["Game/GUI/lifeando2"]["shown"], false);
-    EXPECT_NE(intro["nodes"]["Game/GUI/infotext/info"]["text"].get<std::string>().find("Skipper"), std::string::npos);
+    EXPECT_NE(intro["nodes"]["Game/GUI/infotext/info"]["text"].get<std::string>().find("Skipper"),
+              std::string::npos);
 
     const auto play = dump("play.json");
     EXPECT_EQ(play["global"]["singleplayer"], 1);
@@ -80,7 +81,8 @@ TEST_F(WholeDiveTest, ADay9DiveEndsInDeathWhenTheOxygenRunsOut) {
     EXPECT_EQ(end["scene"], "game/game_over");
     EXPECT_EQ(end["global"]["game_over_status"], "dead");
     const std::string info = end["global"]["game_over_info"];
-    EXPECT_EQ(info.rfind("You ran out of air and strength.\nThe sea has taken you this time.", 0), 0u) << info;
+    EXPECT_EQ(info.rfind("You ran out of air and strength.\nThe sea has taken you this time.", 0), 0u)
+        << info;
     EXPECT_GT(end["profile"]["rec_day9_time"].get<double>(), 0) << "every day-9 ending books its time";
     EXPECT_EQ(end["nodes"]["game_over/layer/ui/top/bar/title"]["text"], "Lost at sea");
 }
@@ -104,23 +106,27 @@ TEST_F(WholeDiveTest, ADeathDuringAChaseEndsTheDiveWithoutCountingTheChaseAsSurv
     }
     ASSERT_LT(best, 1e18) << "sharks in the sea";
     std::string swim = start + "0 set shark_find_radius 700\n";
-    if (std::abs(dx) > 0.4 * std::abs(dy)) swim += std::string("61 press ") + (dx > 0 ? "ui_right" : "ui_left") + "\n";
-    if (std::abs(dy) > 0.4 * std::abs(dx)) swim += std::string("61 press ") + (dy > 0 ? "ui_down" : "ui_up") + "\n";
+    if (std::abs(dx) > 0.4 * std::abs(dy))
+        swim += std::string("61 press ") + (dx > 0 ? "ui_right" : "ui_left") + "\n";
+    if (std::abs(dy) > 0.4 * std::abs(dx))
+        swim += std::string("61 press ") + (dy > 0 ? "ui_down" : "ui_up") + "\n";
 
     std::string watch = swim;
-    for (int t = 100; t <= 1500; t += 10) watch += std::to_string(t) + " dump w" + std::to_string(t) + ".json\n";
+    for (int t = 100; t <= 1500; t += 10)
+        watch += std::to_string(t) + " dump w" + std::to_string(t) + ".json\n";
     write("watch.txt", watch + "1501 quit\n");
     ASSERT_EQ(run("--day 9 --seed 7 --script watch.txt", "data_watch").code, 0);
     int chase_tick = -1;
     for (int t = 100; t <= 1500 && chase_tick < 0; t += 10) {
         const auto w = dump("w" + std::to_string(t) + ".json");
-        if (w["global"]["shark_indication"].get<int>() >= 1 && w["profile"]["under_water"] == true) chase_tick = t;
+        if (w["global"]["shark_indication"].get<int>() >= 1 && w["profile"]["under_water"] == true)
+            chase_tick = t;
     }
     ASSERT_GE(chase_tick, 0) << "a shark gave chase";
 
     const std::string t = std::to_string(chase_tick);
-    write("s.txt", swim + t + " dump chase.json\n" + t + " set profile.heath -1\n" + std::to_string(chase_tick + 10) +
-                       " quit\n");
+    write("s.txt", swim + t + " dump chase.json\n" + t + " set profile.heath -1\n" +
+                       std::to_string(chase_tick + 10) + " quit\n");
     const Result r = run("--day 9 --seed 7 --script s.txt --dump-state end.json");
     ASSERT_EQ(r.code, 0) << r.out;
     const auto chase = dump("chase.json");

@@ -211,7 +211,8 @@ TEST(KillTrials, EverySaveIsOldOrNewWholeAndLeftoversAreSwept) {
             const int before = global.self_data ? profile_number(*global.self_data) : -1;
             if (before < 0 || before > p || last_game_load().found != LoadFound::previous) {
                 ++torn_previous;
-                ADD_FAILURE() << "trial " << t << ": the previous player file holds " << before << " beside " << p;
+                ADD_FAILURE() << "trial " << t << ": the previous player file holds " << before << " beside "
+                              << p;
             }
             write_raw(player, latest);
             ++previous_checked;
@@ -227,7 +228,8 @@ TEST(KillTrials, EverySaveIsOldOrNewWholeAndLeftoversAreSwept) {
         }
         if (fs::exists(dir / "password.dive.previous")) {
             global = Global{};
-            global.set_password = read_protected_file(dir / "password.dive.previous", "kill-trial-device").value_or("");
+            global.set_password =
+                read_protected_file(dir / "password.dive.previous", "kill-trial-device").value_or("");
             const int before = password_number(global);
             EXPECT_TRUE(before >= 0 && before <= w) << "trial " << t << ": previous password " << before;
         }
@@ -237,9 +239,10 @@ TEST(KillTrials, EverySaveIsOldOrNewWholeAndLeftoversAreSwept) {
         settings = Allowed{s};
         password = Allowed{w};
     }
-    std::printf("kill trials: %d, player file old %d new %d torn %d, previous generation checked %d torn %d, "
-                "temporaries left %d, swept %d\n",
-                trials, old_profiles, new_profiles, torn, previous_checked, torn_previous, leftovers, swept);
+    std::printf(
+        "kill trials: %d, player file old %d new %d torn %d, previous generation checked %d torn %d, "
+        "temporaries left %d, swept %d\n",
+        trials, old_profiles, new_profiles, torn, previous_checked, torn_previous, leftovers, swept);
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(torn_previous, 0);
     EXPECT_GT(previous_checked, 0) << "the trials reached the second generation";

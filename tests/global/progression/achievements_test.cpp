@@ -1,5 +1,4 @@
 // Achievements: direct awards, and every ladder's thresholds, identifiers and points.
-#include "case_names.h"
 #include "global/achievements.h"
 
 #include <gmock/gmock.h>
@@ -9,6 +8,7 @@
 #include <set>
 #include <variant>
 
+#include "case_names.h"
 #include "progression_fixture.h"
 
 using ::testing::ElementsAre;
@@ -174,8 +174,7 @@ TEST_P(Ladder, SecondCheckPaysNothing) {
     EXPECT_TRUE(profile() == after_first);
 }
 
-INSTANTIATE_TEST_SUITE_P(Categories, Ladder, ::testing::ValuesIn(ladder_cases()),
-                         case_names::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Categories, Ladder, ::testing::ValuesIn(ladder_cases()), case_names::CaseName{});
 
 struct RoundingCase {
     const char* name;
@@ -372,8 +371,7 @@ const TimeCase kTimeCases[] = {
     {"Day9HasNoLadder", &Profile::rec_day9_time, 1, {}, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Days, TimeLadder, ::testing::ValuesIn(kTimeCases),
-                         case_names::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Days, TimeLadder, ::testing::ValuesIn(kTimeCases), case_names::CaseName{});
 
 TEST_F(ProgressionTest, TimeLadderChecksDaysInOrderAndSkipsEmptyOnes) {
     profile().rec_day0_time = 0;

@@ -298,8 +298,7 @@ const EndCase kEndCases[] = {
      .want_endless_time = 30},
 };
 
-INSTANTIATE_TEST_SUITE_P(Endings, Ending, ::testing::ValuesIn(kEndCases),
-                         case_names::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Endings, Ending, ::testing::ValuesIn(kEndCases), case_names::CaseName{});
 
 struct TextCase {
     const char* name;

@@ -1,7 +1,6 @@
 #pragma once
 // A signed-in player with a fresh first-game profile, a data directory and device of its own, and no
 // scene tree listening for screen switches.
-#include "test_dirs.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 
 #include "global/global.h"
 #include "global/scene_request.h"
+#include "test_dirs.h"
 
 class ProgressionTest : public ::testing::Test {
   protected:

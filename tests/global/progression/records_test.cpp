@@ -95,8 +95,7 @@ const RecordCase kRecordCases[] = {
     {"NegativeDayBooksNothing", -1, 0, 0, 50, 500, 10, 0, 0, 0, kStaleBonus},
 };
 
-INSTANTIATE_TEST_SUITE_P(Days, SaveRecordData, ::testing::ValuesIn(kRecordCases),
-                         case_names::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Days, SaveRecordData, ::testing::ValuesIn(kRecordCases), case_names::CaseName{});
 
 TEST_F(ProgressionTest, RecordTimeOnlyImprovesAfterFirstBooking) {
     global.sp_coin_target = 100;

@@ -659,7 +659,11 @@ TEST_F(GenerationTest, ADamagedLatestFileOpensFromThePreviousAndIsNotCopiedOverI
         std::function<std::string(std::string)> apply;
     };
     const Damage damages[] = {
-        {"bit_flip", [](std::string b) { b[b.size() - 5] ^= 1; return b; }},
+        {"bit_flip",
+         [](std::string b) {
+             b[b.size() - 5] ^= 1;
+             return b;
+         }},
         {"truncated", [](std::string b) { return b.substr(0, b.size() / 2); }},
         {"empty", [](std::string) { return std::string(); }},
         {"header_only", [](std::string b) { return b.substr(0, 6); }},
@@ -719,8 +723,9 @@ std::string first_format(const std::string& device, const std::string& text) {
     std::string sealed(text.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES, '\0');
     unsigned long long size = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(
-        reinterpret_cast<unsigned char*>(sealed.data()), &size, reinterpret_cast<const unsigned char*>(text.data()),
-        text.size(), reinterpret_cast<const unsigned char*>(file.data()), file.size(), nullptr,
+        reinterpret_cast<unsigned char*>(sealed.data()), &size,
+        reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+        reinterpret_cast<const unsigned char*>(file.data()), file.size(), nullptr,
         reinterpret_cast<const unsigned char*>(nonce.data()), key);
     return file + sealed.substr(0, size);
 }

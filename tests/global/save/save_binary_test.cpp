@@ -31,7 +31,8 @@ constexpr const char* kForm = "SignIn/layer/ui/middle/scroll/body/line/form/";
 const std::string kGrid = "layer/ui/middle/scroll/body/grid/";
 // Signing in by typing, as on a fresh sign-in screen: name, address, password.
 constexpr const char* kTypeSignIn =
-    "1 text Nemo\n2 press ui_accept\n3 text nemo@sea.org\n4 press ui_accept\n5 text deep-sea-1\n6 press ui_accept\n";
+    "1 text Nemo\n2 press ui_accept\n3 text nemo@sea.org\n4 press ui_accept\n5 text deep-sea-1\n6 press "
+    "ui_accept\n";
 
 class SaveBinary : public SaveFixture {
   protected:
@@ -49,10 +50,10 @@ class SaveBinary : public SaveFixture {
     }
     // The game, headless, on this test's data folder and device; `env` adds to its environment.
     GameRun game(const std::string& args, const std::string& env = "", const fs::path& data = {}) const {
-        const std::string cmd = "cd '" + work().string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                                "DEEPHAUL_DEVICE_ID=device-A DEEPHAUL_DATA_DIR='" +
-                                (data.empty() ? dir() : data).string() + "' " + env + " '" DEEPHAUL_BINARY
-                                "' --headless " + args + " 2>&1";
+        const std::string cmd =
+            "cd '" + work().string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+            "DEEPHAUL_DEVICE_ID=device-A DEEPHAUL_DATA_DIR='" + (data.empty() ? dir() : data).string() +
+            "' " + env + " '" DEEPHAUL_BINARY "' --headless " + args + " 2>&1";
         GameRun r;
         FILE* p = popen(cmd.c_str(), "r");
         if (p == nullptr) return r;
@@ -71,7 +72,8 @@ class SaveBinary : public SaveFixture {
         std::string all;
         if (!dump.is_object() || !dump.contains("nodes")) return all;
         for (const auto& [path, node] : dump["nodes"].items())
-            if (node.contains("text") && node["text"].is_string()) all += node["text"].get<std::string>() + "\n";
+            if (node.contains("text") && node["text"].is_string())
+                all += node["text"].get<std::string>() + "\n";
         return all;
     }
     // A player signed in (with "remember me" or not), some coins in the bank, as the game leaves them.
@@ -82,24 +84,26 @@ class SaveBinary : public SaveFixture {
         global = Global{};
     }
     nlohmann::json profile_on_disk(const std::string& file = "nemo@sea.org.diver") const {
-        return nlohmann::json::parse(read_protected_file(dir() / file, "device-A").value_or("null"), nullptr, false);
+        return nlohmann::json::parse(read_protected_file(dir() / file, "device-A").value_or("null"), nullptr,
+                                     false);
     }
 };
 
 TEST_F(SaveBinary, ABuyOnAFullDiskSaysItWasNotSavedAndKeepsThePurchaseInMemory) {
     remembered_player();
     const std::string before = read_raw(dir() / "nemo@sea.org.diver");
-    script(std::string("5 click ") + kShop + "\n9 click layer/ui/middle/scroll/body/tabs/stock\n12 click " + kGrid +
-           "meat/buy\n14 dump shop.json\n16 quit\n");
+    script(std::string("5 click ") + kShop + "\n9 click layer/ui/middle/scroll/body/tabs/stock\n12 click " +
+           kGrid + "meat/buy\n14 dump shop.json\n16 quit\n");
     const GameRun r = game("--screen start --script script.txt", "DEEPHAUL_TEST_WRITE_FAILURE=disk_full");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("Nothing of this game can be saved: the disk is full."), std::string::npos) << r.out;
     const auto shop = dump("shop.json");
     EXPECT_EQ(shop["scene"], "front/shop");
     EXPECT_EQ(shop["profile"]["meat"], 20) << "the purchase is kept in memory";
-    EXPECT_NE(texts(shop).find("Could not save: the disk is full. Your purchase is kept until you quit; free some "
-                               "space and it will be saved."),
-              std::string::npos)
+    EXPECT_NE(
+        texts(shop).find("Could not save: the disk is full. Your purchase is kept until you quit; free some "
+                         "space and it will be saved."),
+        std::string::npos)
         << texts(shop);
     EXPECT_EQ(texts(shop).find("Bought and saved."), std::string::npos) << "no success is claimed";
     EXPECT_EQ(read_raw(dir() / "nemo@sea.org.diver"), before);
@@ -111,15 +115,18 @@ TEST_F(SaveBinary, ASettingChangedOnAFullDiskSaysItIsKeptOnlyUntilTheGameEnds) {
     ASSERT_EQ(r.code, 0) << r.out;
     const auto settings = dump("settings.json");
     EXPECT_EQ(settings["global"]["set_music"], false) << "changed in memory";
-    EXPECT_NE(texts(settings).find("Could not save: the disk is full. The setting is kept until you quit; free some "
-                                   "space and it will be saved."),
+    EXPECT_NE(texts(settings).find(
+                  "Could not save: the disk is full. The setting is kept until you quit; free some "
+                  "space and it will be saved."),
               std::string::npos)
         << texts(settings);
 }
 
 TEST_F(SaveBinary, ADiveOnAReadOnlyDiskShowsTheResultAsUnsaved) {
-    script("0 set profile.rules 1\n0 set game_first_start false\n10 click GUI/lifeando2/o2life\n20 dump end.json\n"
-           "21 quit\n");
+    script(
+        "0 set profile.rules 1\n0 set game_first_start false\n10 click GUI/lifeando2/o2life\n20 dump "
+        "end.json\n"
+        "21 quit\n");
     const GameRun r = game("--seed 1 --script script.txt", "DEEPHAUL_TEST_WRITE_FAILURE=not_writable");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("Nothing of this game can be saved: the data folder cannot be written to."),
@@ -127,9 +134,10 @@ TEST_F(SaveBinary, ADiveOnAReadOnlyDiskShowsTheResultAsUnsaved) {
         << r.out;
     const auto end = dump("end.json");
     EXPECT_EQ(end["scene"], "game/game_over");
-    EXPECT_EQ(end["nodes"]["game_over/layer/ui/middle/scroll/body/sides/summary/unsaved"]["text"],
-              "Could not save: the data folder cannot be written to. This dive's result is kept until you quit; "
-              "make the data folder writable and it will be saved.");
+    EXPECT_EQ(
+        end["nodes"]["game_over/layer/ui/middle/scroll/body/sides/summary/unsaved"]["text"],
+        "Could not save: the data folder cannot be written to. This dive's result is kept until you quit; "
+        "make the data folder writable and it will be saved.");
     EXPECT_FALSE(fs::exists(dir() / "player@localhost.diver"));
 }
 
@@ -140,7 +148,8 @@ TEST_F(SaveBinary, ARunWhoseDataFolderIsAFileSaysAtStartThatNothingIsKept) {
     const GameRun r = game("--player nemo@sea.org --day 0 --script script.txt", "", not_a_folder);
     ASSERT_EQ(r.code, 0) << r.out;
     const std::string words =
-        "Nothing of this game can be saved: the data folder is missing or is not a folder. You may play, but all is "
+        "Nothing of this game can be saved: the data folder is missing or is not a folder. You may play, but "
+        "all is "
         "lost when you quit; make the data folder a folder again and it will be saved.";
     EXPECT_NE(r.out.find(words), std::string::npos) << r.out;
     EXPECT_EQ(dump("start.json")["nodes"]["Game/GUI/save_warning/text"]["text"], words);
@@ -153,9 +162,10 @@ TEST_F(SaveBinary, SignOutThatCannotForgetThePlayerSaysSo) {
     ASSERT_EQ(r.code, 0) << r.out;
     const auto out = dump("out.json");
     EXPECT_EQ(out["scene"], "front/sign_in");
-    EXPECT_NE(texts(out).find("Could not save: the data folder cannot be written to. You are signed out now, but "
-                              "this device could not forget you and would sign you in again at the next start"),
-              std::string::npos)
+    EXPECT_NE(
+        texts(out).find("Could not save: the data folder cannot be written to. You are signed out now, but "
+                        "this device could not forget you and would sign you in again at the next start"),
+        std::string::npos)
         << texts(out);
     // On a full disk the token's file can still go, and then nobody is signed in by it.
     const GameRun full = game("--screen start --script script.txt", "DEEPHAUL_TEST_WRITE_FAILURE=disk_full");
@@ -183,7 +193,8 @@ TEST_F(SaveBinary, ADamagedLatestSaveOpensFromThePreviousOneAndSaysWhich) {
     const auto menu = dump("menu.json");
     EXPECT_EQ(menu["scene"], "front/menu") << "remember me still works";
     EXPECT_EQ(menu["profile"]["bankscore"], 500) << "the save before the damaged one";
-    EXPECT_NE(texts(menu).find("The latest save of nemo@sea.org was damaged; the save of " + when + " was restored."),
+    EXPECT_NE(texts(menu).find("The latest save of nemo@sea.org was damaged; the save of " + when +
+                               " was restored."),
               std::string::npos)
         << texts(menu);
 }
@@ -199,17 +210,21 @@ TEST_F(SaveBinary, ASaveThatOpensFromNeitherCopyMayBeMovedAsideAndStartAfresh) {
     }
     // The move gives the name field the focus again, with the name and the address still filled in.
     // The offered way out has the focus.
-    script(std::string(kTypeSignIn) + "8 dump refused.json\n10 press ui_accept\n16 dump moved.json\n18 press ui_accept\n20 press ui_accept\n22 text fresh-pw\n"
+    script(std::string(kTypeSignIn) +
+           "8 dump refused.json\n10 press ui_accept\n16 dump moved.json\n18 press ui_accept\n20 press "
+           "ui_accept\n22 text fresh-pw\n"
            "24 press ui_accept\n30 dump fresh.json\n31 quit\n");
     const GameRun r = game("--screen start --script script.txt");
     ASSERT_EQ(r.code, 0) << r.out;
     const auto refused = dump("refused.json");
     EXPECT_EQ(refused["nodes"][std::string(kForm) + "error"]["text"],
-              "This diver's latest save is damaged and no earlier save opens. You may move the damaged file aside (it "
+              "This diver's latest save is damaged and no earlier save opens. You may move the damaged file "
+              "aside (it "
               "is kept, renamed with today's date) and start afresh with this address.");
     EXPECT_TRUE(refused["nodes"][std::string(kForm) + "move_aside"]["visible"].get<bool>());
     const std::string moved_text = dump("moved.json")["nodes"][std::string(kForm) + "error"]["text"];
-    EXPECT_NE(moved_text.find("The old file is kept as \"nemo@sea.org.diver.damaged-"), std::string::npos) << moved_text;
+    EXPECT_NE(moved_text.find("The old file is kept as \"nemo@sea.org.diver.damaged-"), std::string::npos)
+        << moved_text;
     const auto fresh = dump("fresh.json");
     EXPECT_EQ(fresh["scene"], "front/menu") << texts(fresh);
     EXPECT_EQ(fresh["profile"]["bankscore"], 0) << "a fresh diver";
@@ -224,12 +239,14 @@ TEST_F(SaveBinary, AnotherDevicesFileIsNotCalledDamaged) {
     const GameRun r = game("--screen start --script script.txt", "DEEPHAUL_DEVICE_ID=device-B");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(dump("refused.json")["nodes"][std::string(kForm) + "error"]["text"],
-              "This diver's save was made on another device and opens only there. You may move it aside (it is kept, "
+              "This diver's save was made on another device and opens only there. You may move it aside (it "
+              "is kept, "
               "renamed with today's date) and start afresh here with this address.");
 }
 
 TEST_F(SaveBinary, PlayerIsCheckedAsTheSignInChecksAndAPasswordOpensTheSignIn) {
-    const std::vector<std::string> refused = {"'two@at@sea.org'", "'no-at-sign'", "\"$(printf 'tab\\t@sea.org')\"",
+    const std::vector<std::string> refused = {"'two@at@sea.org'", "'no-at-sign'",
+                                              "\"$(printf 'tab\\t@sea.org')\"",
                                               std::string(250, 'm') + "@x.org"};
     for (const std::string& bad : refused) {
         const GameRun r = game("--player " + bad + " --ticks 3");
@@ -241,8 +258,9 @@ TEST_F(SaveBinary, PlayerIsCheckedAsTheSignInChecksAndAPasswordOpensTheSignIn) {
     // Not remembered: the address on the sign-in screen comes from --player. Enter on the empty name
     // goes on to the address, which is filled in, then to the password.
     remembered_player(500, false);
-    script("3 dump start.json\n4 press ui_accept\n5 press ui_accept\n6 text deep-sea-1\n7 press ui_accept\n"
-           "10 dump in.json\n11 quit\n");
+    script(
+        "3 dump start.json\n4 press ui_accept\n5 press ui_accept\n6 text deep-sea-1\n7 press ui_accept\n"
+        "10 dump in.json\n11 quit\n");
     const GameRun r = game("--player NEMO@sea.org --script script.txt");
     ASSERT_EQ(r.code, 0) << r.out;
     const auto start = dump("start.json");
@@ -258,7 +276,8 @@ TEST_F(SaveBinary, WrongPasswordsInARowMakeTheNextTryWaitAndTheScreenCountsDown)
     std::string s = "1 text Nemo\n2 press ui_accept\n3 text nemo@sea.org\n4 press ui_accept\n";
     int t = 5;
     for (int i = 0; i < 6; ++i) {
-        s += std::to_string(t) + " text wrong-" + std::to_string(i) + "\n" + std::to_string(t + 1) + " press ui_accept\n";
+        s += std::to_string(t) + " text wrong-" + std::to_string(i) + "\n" + std::to_string(t + 1) +
+             " press ui_accept\n";
         t += 2;
     }
     s += std::to_string(t) + " dump wait.json\n";
@@ -270,7 +289,8 @@ TEST_F(SaveBinary, WrongPasswordsInARowMakeTheNextTryWaitAndTheScreenCountsDown)
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(dump("wait.json")["nodes"][std::string(kForm) + "error"]["text"],
               "Too many wrong passwords. Try again in 1 s.");
-    EXPECT_EQ(dump("later.json")["nodes"][std::string(kForm) + "error"]["text"], "You may try your password again now.");
+    EXPECT_EQ(dump("later.json")["nodes"][std::string(kForm) + "error"]["text"],
+              "You may try your password again now.");
     EXPECT_EQ(dump("in.json")["scene"], "front/menu");
 }
 

@@ -244,8 +244,9 @@ TEST_F(SettingsFileTest, LegacyPlainPasswordMovesIntoProtectedForm) {
     EXPECT_EQ(read_protected_file(password_file(), "device-A"), "old-secret");
     // The clear-text copy is gone from the disk at once; the other settings stay in the file as they
     // were, in their order.
-    EXPECT_EQ(read_raw(settings()), "{\"set_mail\":\"a@b.c\",\"set_nickname\":\"Nemo\",\"set_shader\":true,"
-                                    "\"set_sound\":false,\"set_locale\":\"de\"}\n");
+    EXPECT_EQ(read_raw(settings()),
+              "{\"set_mail\":\"a@b.c\",\"set_nickname\":\"Nemo\",\"set_shader\":true,"
+              "\"set_sound\":false,\"set_locale\":\"de\"}\n");
 
     global.save_settings();
     EXPECT_EQ(read_raw(settings()).find("set_password"), std::string::npos);

@@ -3,8 +3,8 @@
 #include <numbers>
 #include <ostream>
 
-#include "store_fixture.h"
 #include "case_names.h"
+#include "store_fixture.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CycleCase{-1.5 * kPi, -kPi, kPi, 0.5 * kPi},
                       // A hair below the bottom must not come out as the excluded top.
                       CycleCase{-1e-20, 0, 1, 0}),
-                         case_names::CaseName{});
+    case_names::CaseName{});
 
 TEST_F(StoreTest, CycleOfAnEmptyRangeGivesItsBottomInsteadOfNaN) {
     EXPECT_EQ(global.cycle(5, 2, 2), 2);
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         TurnCase{"rate zero holds the heading", 0.3, 1, 0, 0.3},
         TurnCase{"within the rate", 0, 0.05, 0.1, 0.05}, TurnCase{"exactly the rate", 0, 0.1, 0.1, 0.1},
         TurnCase{"the arrow's full radian", 0, -2, 1, -1}),
-                         case_names::CaseName{});
+    case_names::CaseName{});
 
 TEST_F(StoreTest, TheLastStepLandsOnTheTargetsOwnValue) {
     // The target's own value, not the heading plus the folded difference: an unwrapped heading snaps.

@@ -3,10 +3,10 @@
 #include <limits>
 #include <set>
 
+#include "case_names.h"
 #include "engine/random.h"
 #include "engine/screen.h"
 #include "store_fixture.h"
-#include "case_names.h"
 
 namespace {
 
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClockCase{-0.5, nullptr, nullptr, "0"}, ClockCase{-3725, nullptr, nullptr, "0"},
                       ClockCase{std::numeric_limits<double>::quiet_NaN(), nullptr, nullptr, "0"},
                       ClockCase{-std::numeric_limits<double>::infinity(), nullptr, nullptr, "0"}),
-                         case_names::CaseName{});
+    case_names::CaseName{});
 
 TEST_F(StoreTest, ClockOfAnAbsurdTimeStillGivesAText) {
     for (double t : {1e300, std::numeric_limits<double>::infinity()}) {

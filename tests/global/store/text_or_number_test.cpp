@@ -29,8 +29,9 @@ TEST(TextOrNumber, TextSpellingANumberGivesIt) {
         const char* text;
         std::optional<double> number;
     };
-    for (const Case& c : {Case{"2", 2.0}, Case{"1.05", 1.05}, Case{"", std::nullopt}, Case{"1.05x", std::nullopt},
-                          Case{"inf", std::nullopt}, Case{"nan", std::nullopt}}) {
+    for (const Case& c :
+         {Case{"2", 2.0}, Case{"1.05", 1.05}, Case{"", std::nullopt}, Case{"1.05x", std::nullopt},
+          Case{"inf", std::nullopt}, Case{"nan", std::nullopt}}) {
         EXPECT_EQ(TextOrNumber(c.text).number(), c.number) << c.text;
     }
 }

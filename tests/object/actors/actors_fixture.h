@@ -2,7 +2,6 @@
 // A dive scene of the actors run headless without a renderer: the store of a signed-in player, a scene
 // root holding the HUD `GUI` and the diver spawner `divers` (and the boat when asked), the game's key
 // bindings, the actors' prefabs and small stand-ins for the sea's drop prefabs.
-#include "test_dirs.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,12 +12,12 @@
 #include <vector>
 
 #include "GUI/gui.h"
+#include "app/key_bindings.h"
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/prefab.h"
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
-#include "app/key_bindings.h"
 #include "global/body_helpers.h"
 #include "global/collision_layers.h"
 #include "global/global.h"
@@ -29,6 +28,7 @@
 #include "object/ship/ship.h"
 #include "sea/coin.h"
 #include "sea/divers.h"
+#include "test_dirs.h"
 
 using engine::Vec2;
 
@@ -90,9 +90,7 @@ class ActorsTest : public ::testing::Test {
     Profile& profile() { return *global.players.at(global.player_name); }
 
     /// The boat, made before the diver spawner as in the dive scene.
-    ship& add_ship() {
-        return join(engine::PrefabRegistry::shared().instance_as<ship>(ship::kPrefab));
-    }
+    ship& add_ship() { return join(engine::PrefabRegistry::shared().instance_as<ship>(ship::kPrefab)); }
 
     Divers& spawner() {
         if (!spawner_) spawner_ = &join(std::make_unique<Divers>());
@@ -140,7 +138,9 @@ class ActorsTest : public ::testing::Test {
     void tick(int n = 1) {
         for (int i = 0; i < n; ++i) tree_.tick();
     }
-    void press(int32_t key, bool repeat = false) { tree_.push_input(engine::InputEvent::key_press(key, repeat)); }
+    void press(int32_t key, bool repeat = false) {
+        tree_.push_input(engine::InputEvent::key_press(key, repeat));
+    }
     void release(int32_t key) { tree_.push_input(engine::InputEvent::key_release(key)); }
     /// Delivers the queued input (it arrives at the start of a tick) and runs that tick.
     void deliver() { tree_.tick(); }

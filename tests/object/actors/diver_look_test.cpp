@@ -1,13 +1,14 @@
 // The diver's look: skins and their modifiers, the camera zoom, the jointed figure and its strokes, the
 // body and water animations and the diving sounds switching once per change, shadows, the health-box
 // burst and the name label.
+#include "object/diver/diver_look.h"
+
 #include <SDL_keycode.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "actors_fixture.h"
-#include "object/diver/diver_look.h"
 #include "engine/sound.h"
 
 namespace {
@@ -36,8 +37,11 @@ TEST_F(DiverLook, ALookSetsItsThreeTextureFamiliesAndItsModifiers) {
         for (const char* part : diver::kParts) {
             auto* sprite = dynamic_cast<engine::Sprite*>(d.part(part));
             ASSERT_NE(sprite, nullptr) << part;
-            EXPECT_EQ(sprite->texture, "object/diver/resourse/diver_texture_" + n + ".png") << c.what << " " << part;
-            EXPECT_EQ(d.shadow_part(part)->texture, "object/diver/resourse/diver_texture_shadow_" + n + ".png") << c.what;
+            EXPECT_EQ(sprite->texture, "object/diver/resourse/diver_texture_" + n + ".png")
+                << c.what << " " << part;
+            EXPECT_EQ(d.shadow_part(part)->texture,
+                      "object/diver/resourse/diver_texture_shadow_" + n + ".png")
+                << c.what;
         }
         for (const char* overlay : diver::kWaterOverlays)
             EXPECT_EQ(dynamic_cast<engine::Sprite*>(d.part(overlay))->texture,
@@ -68,7 +72,8 @@ TEST_F(DiverLook, LooksOutsideOneToEightLoadTheirImagesAndKeepTheModifiers) {
 
     first.loadskin(6);
     first.loadskin(0);
-    EXPECT_EQ(dynamic_cast<engine::Sprite*>(first.part("l_last"))->texture, "object/diver/resourse/diver_texture_0.png");
+    EXPECT_EQ(dynamic_cast<engine::Sprite*>(first.part("l_last"))->texture,
+              "object/diver/resourse/diver_texture_0.png");
     EXPECT_EQ(global.player_add_hide, 1) << "look 6's modifiers stay";
     EXPECT_EQ(global.player_add_zoom, 0.5);
     first.loadskin(9);

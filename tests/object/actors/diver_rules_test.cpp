@@ -105,7 +105,7 @@ TEST_F(DiverRules, DeathTellsWhetherTheAirOrTheWoundsWereTheEnd) {
         const char* what;
         bool under;
         double heath, oxy;
-        const char* first, *second;
+        const char *first, *second;
     };
     const Case cases[] = {
         {"wounds with air left", false, -1, 50, "LC_GAME_OVER12", "LC_GAME_OVER13"},
@@ -137,7 +137,8 @@ TEST_F(DiverRules, LeavingTheSeaAtExactly5000EndsTheDiveWithAnAward) {
     tick();
     EXPECT_EQ(global.game_over_status, "dead");
     EXPECT_EQ(global.game_over_info.rfind(tr("LC_GAME_OVER14"), 0), 0u);
-    EXPECT_NE(std::find(profile().rec_data.begin(), profile().rec_data.end(), "achiv1"), profile().rec_data.end());
+    EXPECT_NE(std::find(profile().rec_data.begin(), profile().rec_data.end(), "achiv1"),
+              profile().rec_data.end());
     EXPECT_EQ(scene_request_count(), 1);
 }
 
@@ -216,7 +217,8 @@ TEST_F(DiverRules, AHarpoonHitHurtsAndBleedsUnlessKillingIsOff) {
         if (c.bursts > 0) {
             auto* burst = dynamic_cast<engine::Node2D*>(spawner().find_child("blood_exp"));
             ASSERT_NE(burst, nullptr) << "beside the diver";
-            EXPECT_LT(burst->global_position().distance_to(d.skelet_diver()->global_position()), 2.0) << c.what;
+            EXPECT_LT(burst->global_position().distance_to(d.skelet_diver()->global_position()), 2.0)
+                << c.what;
         }
         harpoon.queue_free();
         d.queue_free();

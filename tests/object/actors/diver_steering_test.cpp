@@ -31,18 +31,19 @@ TEST_P(DiverKeys, PairsFirstThenSingleDirectionsTheLaterWinning) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DiverKeys,
-    ::testing::Values(KeyCase{"left", {SDLK_LEFT}, {-1, 0}, true}, KeyCase{"up", {SDLK_w}, {0, -1}, true},
-                      KeyCase{"right", {SDLK_RIGHT}, {1, 0}, true}, KeyCase{"down", {SDLK_s}, {0, 1}, true},
-                      KeyCase{"left_up", {SDLK_LEFT, SDLK_UP}, {-1, -1}, true},
-                      KeyCase{"up_right", {SDLK_UP, SDLK_RIGHT}, {1, -1}, true},
-                      KeyCase{"right_down", {SDLK_RIGHT, SDLK_DOWN}, {1, 1}, true},
-                      KeyCase{"down_left", {SDLK_DOWN, SDLK_LEFT}, {-1, 1}, true},
-                      KeyCase{"left_right_gives_right", {SDLK_LEFT, SDLK_RIGHT}, {1, 0}, true},
-                      KeyCase{"up_down_gives_down", {SDLK_UP, SDLK_DOWN}, {0, 1}, true},
-                      KeyCase{"left_up_right_gives_left_up", {SDLK_LEFT, SDLK_UP, SDLK_RIGHT}, {-1, -1}, true},
-                      KeyCase{"left_right_down_gives_right_down", {SDLK_LEFT, SDLK_RIGHT, SDLK_DOWN}, {1, 1}, true},
-                      KeyCase{"all_four_give_left_up", {SDLK_LEFT, SDLK_UP, SDLK_RIGHT, SDLK_DOWN}, {-1, -1}, true},
-                      KeyCase{"no_direction_changes_nothing", {SDLK_x}, {1, 0}, false}),
+    ::testing::Values(
+        KeyCase{"left", {SDLK_LEFT}, {-1, 0}, true}, KeyCase{"up", {SDLK_w}, {0, -1}, true},
+        KeyCase{"right", {SDLK_RIGHT}, {1, 0}, true}, KeyCase{"down", {SDLK_s}, {0, 1}, true},
+        KeyCase{"left_up", {SDLK_LEFT, SDLK_UP}, {-1, -1}, true},
+        KeyCase{"up_right", {SDLK_UP, SDLK_RIGHT}, {1, -1}, true},
+        KeyCase{"right_down", {SDLK_RIGHT, SDLK_DOWN}, {1, 1}, true},
+        KeyCase{"down_left", {SDLK_DOWN, SDLK_LEFT}, {-1, 1}, true},
+        KeyCase{"left_right_gives_right", {SDLK_LEFT, SDLK_RIGHT}, {1, 0}, true},
+        KeyCase{"up_down_gives_down", {SDLK_UP, SDLK_DOWN}, {0, 1}, true},
+        KeyCase{"left_up_right_gives_left_up", {SDLK_LEFT, SDLK_UP, SDLK_RIGHT}, {-1, -1}, true},
+        KeyCase{"left_right_down_gives_right_down", {SDLK_LEFT, SDLK_RIGHT, SDLK_DOWN}, {1, 1}, true},
+        KeyCase{"all_four_give_left_up", {SDLK_LEFT, SDLK_UP, SDLK_RIGHT, SDLK_DOWN}, {-1, -1}, true},
+        KeyCase{"no_direction_changes_nothing", {SDLK_x}, {1, 0}, false}),
     case_names::CaseName{});
 
 TEST_F(DiverKeys, AnyReleaseEndsSteeringAndARepeatStartsItAgain) {
@@ -165,7 +166,8 @@ TEST_F(DiverKeys, ABodyFarFromItsBaseHeadsForTheFarPointBeyondIt) {
     tick(900);
     const Vec2 at = body.global_position();
     const double toward_far_point = std::atan2(10000 - at.y, 0 - at.x);
-    EXPECT_NEAR(global.cycle(body.rotation - toward_far_point, -std::numbers::pi, std::numbers::pi), 0.0, 0.06);
+    EXPECT_NEAR(global.cycle(body.rotation - toward_far_point, -std::numbers::pi, std::numbers::pi), 0.0,
+                0.06);
     EXPECT_GT(body.rotation, std::numbers::pi / 2) << "down and somewhat to the left";
     EXPECT_LT(at.x, 4000 - 200);
 }

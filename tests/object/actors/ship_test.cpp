@@ -28,7 +28,8 @@ class Boat : public ActorsTest {
     }
     /// Sharks all round the hull, so the turning ray always meets one.
     void ring_of_sharks(Vec2 centre, double radius = 220) {
-        for (int i = 0; i < 24; ++i) add_shark(centre + Vec2::from_angle(i * 2 * std::numbers::pi / 24) * radius, 40);
+        for (int i = 0; i < 24; ++i)
+            add_shark(centre + Vec2::from_angle(i * 2 * std::numbers::pi / 24) * radius, 40);
     }
     int harpoons() { return count_named("bullet"); }
 };
@@ -204,7 +205,8 @@ TEST_F(Boat, TheAttackTimerGrowsWithTheLooksFactor) {
         EXPECT_EQ(s.obj_new ? s.obj_new->kind : "", "shark") << c.what;
         s.queue_free();
         for (const auto& child : root_->children())
-            if (child->name() == "shark" || child->name() == "bullet" || child->name() == "shadow_exp") child->queue_free();
+            if (child->name() == "shark" || child->name() == "bullet" || child->name() == "shadow_exp")
+                child->queue_free();
         tick();
     }
 }
@@ -275,7 +277,8 @@ TEST_F(Boat, WithinOneHundredPixelsTheBoatCountsAsStill) {
         play(1);
         EXPECT_EQ(s.move, c.moving) << c.what;
         EXPECT_EQ(s.mem, c.moving ? "start" : "stop") << c.what;
-        EXPECT_EQ(s.wake("PC")->emitting, c.moving) << c.what << ": the wake runs while under way, near the player";
+        EXPECT_EQ(s.wake("PC")->emitting, c.moving)
+            << c.what << ": the wake runs while under way, near the player";
         EXPECT_EQ(s.wake("PL")->emitting, c.moving) << c.what;
         s.queue_free();
         tick();

@@ -1,5 +1,4 @@
 // The seaweed: its shape and size draws, its one-time shadow and its sway switch.
-#include "case_names.h"
 #include "object/grass/grass.h"
 
 #include <SDL2/SDL.h>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "engine/asset_root.h"
 #include "engine/prefab.h"
 #include "engine/random.h"

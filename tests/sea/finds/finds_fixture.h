@@ -1,7 +1,6 @@
 #pragma once
 // The dive scene with the real sea, boat and diver, run headless without a renderer, opened straight
 // into play (no intro) with no sharks about, so that the finds can be watched on their own.
-#include "test_dirs.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,18 +9,19 @@
 #include <string>
 
 #include "GUI/gui.h"
+#include "app/game_setup.h"
+#include "app/key_bindings.h"
 #include "engine/input.h"
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
-#include "app/key_bindings.h"
 #include "game/game.h"
-#include "app/game_setup.h"
 #include "global/global.h"
 #include "global/scene_request.h"
 #include "object/diver/diver.h"
 #include "sea/divers.h"
-#include "sea/finds.h"
 #include "sea/find_tuning.h"
+#include "sea/finds.h"
+#include "test_dirs.h"
 
 namespace findstest {
 

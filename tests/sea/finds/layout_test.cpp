@@ -97,7 +97,9 @@ TEST_P(DayLayout, PlacesTheDaysCoinsAndChests) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, DayLayout, ::testing::Range(0, 10),
-                         [](const ::testing::TestParamInfo<int>& i) { return "Day" + std::to_string(i.param); });
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return "Day" + std::to_string(i.param);
+                         });
 
 }  // namespace
 }  // namespace findstest

@@ -73,7 +73,8 @@ TEST_F(FindsTest, CoinsDriftToADiverUnderWaterWithinItsFindRadius) {
         std::vector<double> gaps{(at - diver).length()};
         for (int i = 0; i < 8 && finds().coin(coin); ++i) {
             tick();
-            if (auto s = finds().coin(coin)) gaps.push_back((s->position - body().global_position()).length());
+            if (auto s = finds().coin(coin))
+                gaps.push_back((s->position - body().global_position()).length());
         }
         const std::optional<sea::Finds::CoinState> s = finds().coin(coin);
         ASSERT_TRUE(s) << "still there after 8 ticks";
@@ -132,7 +133,8 @@ TEST_F(FindsTest, OnlyCoinsNearADiverUnderWaterAreAreas) {
     tick();
     const Vec2 diver = body().global_position();
     // The cells around the diver and, beyond, coins drifting to it from within its find radius.
-    const double reach = std::max(sea::Finds::kLiveReach + sea::CoinGrid::kCell, profile().coin_find_radius * 1.5);
+    const double reach =
+        std::max(sea::Finds::kLiveReach + sea::CoinGrid::kCell, profile().coin_find_radius * 1.5);
     int areas = 0;
     for (const auto& child : finds().children()) {
         const auto* c = dynamic_cast<const Coin*>(child.get());

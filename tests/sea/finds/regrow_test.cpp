@@ -37,7 +37,9 @@ TEST_P(ComingBack, PickedCoinsComeBackOnlyOnTheEndlessDay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, ComingBack, ::testing::Values(0, 9),
-                         [](const ::testing::TestParamInfo<int>& i) { return "Day" + std::to_string(i.param); });
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return "Day" + std::to_string(i.param);
+                         });
 
 }  // namespace
 }  // namespace findstest

@@ -1,6 +1,7 @@
 // The sea's scenery in a built dive scene, headless: each day's population, where things lie, the
 // water layer's two looks, the shadows setting, clouds kept about the view, and solid stones and wrecks.
-#include "test_dirs.h"
+#include "sea/scenery.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,24 +12,24 @@
 #include <string>
 #include <vector>
 
+#include "app/game_setup.h"
 #include "engine/physics.h"
 #include "engine/prefab.h"
-#include "sea/floor.h"
 #include "engine/random.h"
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
 #include "engine/sprite.h"
 #include "game/game.h"
-#include "app/game_setup.h"
 #include "global/collision_layers.h"
 #include "global/global.h"
 #include "object/grass/grass.h"
 #include "sea/cloud.h"
-#include "sea/scenery.h"
+#include "sea/floor.h"
 #include "sea/sea.h"
 #include "sea/shark.h"
 #include "sea/water.h"
 #include "sea/wave.h"
+#include "test_dirs.h"
 
 namespace {
 
@@ -339,11 +340,11 @@ TEST(WrapIntoBox, BringsAnyPointInsideTheBox) {
         engine::Vec2 p, expected;
     };
     const std::vector<Case> cases = {
-        {{0, 100}, {0, 100}},            // inside: as it is
-        {{-100, 50}, {-100, 50}},        // on the near edges: inside
-        {{300, 250}, {-100, 50}},        // on the far edges: the near ones
-        {{310, 260}, {-90, 60}},         // just past the far edges
-        {{-110, 40}, {290, 240}},        // just before the near edges
+        {{0, 100}, {0, 100}},                     // inside: as it is
+        {{-100, 50}, {-100, 50}},                 // on the near edges: inside
+        {{300, 250}, {-100, 50}},                 // on the far edges: the near ones
+        {{310, 260}, {-90, 60}},                  // just past the far edges
+        {{-110, 40}, {290, 240}},                 // just before the near edges
         {{1500, -750}, {-100 + 1600 % 400, 50}},  // many boxes away
         {{-100 - 1e-13, 50 - 1e-13}, {-100 - 1e-13 + 400, 50 - 1e-13 + 200}},
     };

@@ -35,7 +35,8 @@ TEST_P(ContactRemoval, ASharkGoneWhileTouchingTheDiverEndsItsContactOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ContactRemoval,
                          ::testing::Values(RemovalCase{"harpooned", [](Shark& s) { s.harpoon_hit(); }},
-                                           RemovalCase{"removed_by_the_sea", [](Shark& s) { s.kill(Shark::Killer::none); }},
+                                           RemovalCase{"removed_by_the_sea",
+                                                       [](Shark& s) { s.kill(Shark::Killer::none); }},
                                            RemovalCase{"freed", [](Shark& s) { s.queue_free(); }}),
                          case_names::CaseName{});
 

@@ -1,12 +1,12 @@
 // What the diver's drops and the boat's harpoons do to sharks, and the anchor's hold on the boat.
 #include <algorithm>
 
+#include "case_names.h"
 #include "object/ship/bullet/bullet.h"
 #include "sea/anchor.h"
 #include "sea/meat.h"
 #include "sea/net.h"
 #include "sea/shark_tuning.h"
-#include "case_names.h"
 #include "sharks_fixture.h"
 
 namespace sharktest {
@@ -53,16 +53,19 @@ TEST_F(SharksTest, APieceOfMeatFeedsOnlyAFewSharks) {
     drop<sea::Meat>(sea::Meat::kPrefab, {2000, 0});
     tick();
     const auto baited = [&] {
-        return int(std::count_if(pack.begin(), pack.end(), [](Shark* s) { return s->state() == Shark::State::bait; }));
+        return int(std::count_if(pack.begin(), pack.end(),
+                                 [](Shark* s) { return s->state() == Shark::State::bait; }));
     };
     EXPECT_EQ(baited(), tune::kMeatFeeds);
-    auto left = std::find_if(pack.begin(), pack.end(), [](Shark* s) { return s->state() != Shark::State::bait; });
+    auto left =
+        std::find_if(pack.begin(), pack.end(), [](Shark* s) { return s->state() != Shark::State::bait; });
     ASSERT_NE(left, pack.end());
     EXPECT_TRUE((*left)->is_chasing()) << "the one left over goes on with its chase";
     EXPECT_EQ(global.shark_indication, 1);
 
     // A feeder killed on its way frees its place at the meat for the one left over.
-    Shark* feeder = *std::find_if(pack.begin(), pack.end(), [](Shark* s) { return s->state() == Shark::State::bait; });
+    Shark* feeder =
+        *std::find_if(pack.begin(), pack.end(), [](Shark* s) { return s->state() == Shark::State::bait; });
     Shark* last = *left;
     feeder->kill();
     tick();
@@ -193,7 +196,8 @@ TEST_F(SharksTest, KillsRunTheLadder) {
     drop<sea::Net>(sea::Net::kPrefab, {500, 500});
     tick(60);
     EXPECT_EQ(profile().rec_shark_kill, 10);
-    EXPECT_NE(std::find(profile().rec_data.begin(), profile().rec_data.end(), "achiv10"), profile().rec_data.end());
+    EXPECT_NE(std::find(profile().rec_data.begin(), profile().rec_data.end(), "achiv10"),
+              profile().rec_data.end());
 }
 
 // ---------------------------------------------------------------- harpoons

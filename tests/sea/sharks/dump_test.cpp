@@ -33,7 +33,8 @@ TEST_F(SharkDump, TheDumpShowsTheSharksAndRepeatsForTheSameSeed) {
     for (const auto& [path, node] : nodes.items()) {
         // The sharks themselves, not their pictures.
         const std::string prefix = "Game/sea/sharks/";
-        if (path.rfind(prefix + "shark", 0) != 0 || path.find('/', prefix.size()) != std::string::npos) continue;
+        if (path.rfind(prefix + "shark", 0) != 0 || path.find('/', prefix.size()) != std::string::npos)
+            continue;
         ++sharks;
         EXPECT_EQ(node["kind"], "shark");
         EXPECT_TRUE(states.count(node["fields"]["state"].get<std::string>())) << path;

@@ -1,8 +1,8 @@
 // How a shark notices the diver, how long it chases, and what the HUD's shark count shows.
 #include <algorithm>
 
-#include "sea/shark_tuning.h"
 #include "case_names.h"
+#include "sea/shark_tuning.h"
 #include "sharks_fixture.h"
 
 namespace sharktest {
@@ -12,10 +12,10 @@ namespace {
 
 struct NoticeCase {
     const char* name;
-    double distance;       // from the shark, px
+    double distance;  // from the shark, px
     bool under_water = true;
     bool hidden = false;
-    bool started = true;   // play-time life has begun
+    bool started = true;    // play-time life has begun
     int find_radius = 400;  // the day's seeing radius (day 3's)
     bool chases;
 };
@@ -80,11 +80,20 @@ TEST_P(ChaseEnd, EveryEndIsAChaseSurvived) {
     tick();
     ASSERT_TRUE(shark.is_chasing());
     switch (c.then) {
-        case ChaseEndCase::surfaces: place_diver({2300, 0}, false); break;
-        case ChaseEndCase::swims_off: place_diver({2000 + 2.0 * 400 + 350, 0}); break;
-        case ChaseEndCase::vanishes: remove_diver(); break;
-        case ChaseEndCase::stays: break;
-        case ChaseEndCase::leaves_the_wreck: place_diver({2650, 0}); break;
+        case ChaseEndCase::surfaces:
+            place_diver({2300, 0}, false);
+            break;
+        case ChaseEndCase::swims_off:
+            place_diver({2000 + 2.0 * 400 + 350, 0});
+            break;
+        case ChaseEndCase::vanishes:
+            remove_diver();
+            break;
+        case ChaseEndCase::stays:
+            break;
+        case ChaseEndCase::leaves_the_wreck:
+            place_diver({2650, 0});
+            break;
     }
     const int took = tick_until([&] { return !shark.is_chasing(); }, c.limit + 1);
     EXPECT_LE(took, c.limit);
@@ -115,10 +124,12 @@ TEST_F(SharksTest, AfterAChaseTheSharkCalmsDownThenHuntsAgain) {
     tick_until([&] { return !shark.is_chasing(); }, 61);
     ASSERT_FALSE(shark.is_chasing());
     // Calm for a while, though the diver is right there.
-    const int calm = tick_until([&] {
-        place_diver(shark.global_position() + Vec2{150, 0});
-        return shark.is_chasing();
-    }, 60 * 10);
+    const int calm = tick_until(
+        [&] {
+            place_diver(shark.global_position() + Vec2{150, 0});
+            return shark.is_chasing();
+        },
+        60 * 10);
     EXPECT_GE(calm,
               int(shark_tuning::kDayCalmSeconds[shark_tuning::day_slot(global.sp_day_change)] * 60) - 1);
     EXPECT_TRUE(shark.is_chasing()) << "it hunts again after its calm";
@@ -134,7 +145,8 @@ TEST_F(SharksTest, SurvivedChasesRunTheLadder) {
     ASSERT_TRUE(shark.is_chasing());
     tick_until([&] { return !shark.is_chasing(); }, 31);
     EXPECT_EQ(profile().rec_dead, 10);
-    EXPECT_NE(std::find(profile().rec_data.begin(), profile().rec_data.end(), "achiv11"), profile().rec_data.end());
+    EXPECT_NE(std::find(profile().rec_data.begin(), profile().rec_data.end(), "achiv11"),
+              profile().rec_data.end());
 }
 
 TEST_F(SharksTest, TheCountShowsTheSharksChasingNow) {

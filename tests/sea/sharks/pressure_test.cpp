@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "sea/shark_tuning.h"
 #include "case_names.h"
+#include "sea/shark_tuning.h"
 #include "sharks_fixture.h"
 
 namespace sharktest {
@@ -198,14 +198,14 @@ TEST_P(SurfaceNotice, AnIdleSharkComesToCircleASurfacedDiverOnlyOnTheLatestDays)
     EXPECT_FALSE(shark.is_chasing());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SurfaceNotice,
-    ::testing::Values(SurfaceNoticeCase{"day6_near", 6, 100, false}, SurfaceNoticeCase{"day7_near", 7, 150, true},
-                      // Within 0.35 of the seeing radius on day 7, 0.6 on day 8.
-                      SurfaceNoticeCase{"day7_beyond_its_share", 7, 200, false},
-                      SurfaceNoticeCase{"day8_farther", 8, 280, true},
-                      SurfaceNoticeCase{"day8_beyond_its_share", 8, 320, false}),
-    case_names::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Cases, SurfaceNotice,
+                         ::testing::Values(SurfaceNoticeCase{"day6_near", 6, 100, false},
+                                           SurfaceNoticeCase{"day7_near", 7, 150, true},
+                                           // Within 0.35 of the seeing radius on day 7, 0.6 on day 8.
+                                           SurfaceNoticeCase{"day7_beyond_its_share", 7, 200, false},
+                                           SurfaceNoticeCase{"day8_farther", 8, 280, true},
+                                           SurfaceNoticeCase{"day8_beyond_its_share", 8, 320, false}),
+                         case_names::CaseName{});
 
 // ---------------------------------------------------------------- drifting toward the diver
 
@@ -246,12 +246,13 @@ TEST_P(Drift, OnBusyDaysOpenSeaSharksSwimOverToTheDiver) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Drift,
-                         ::testing::Values(DriftCase{"few_sharks_keep_home", int(tune::kDriftSharksNone), true, false, false},
-                                           DriftCase{"many_sharks_drift", 30, true, false, true},
-                                           DriftCase{"not_to_a_diver_at_the_surface", 30, false, false, false},
-                                           DriftCase{"guards_keep_their_ground", 30, true, true, false}),
-                         case_names::CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Drift,
+    ::testing::Values(DriftCase{"few_sharks_keep_home", int(tune::kDriftSharksNone), true, false, false},
+                      DriftCase{"many_sharks_drift", 30, true, false, true},
+                      DriftCase{"not_to_a_diver_at_the_surface", 30, false, false, false},
+                      DriftCase{"guards_keep_their_ground", 30, true, true, false}),
+    case_names::CaseName{});
 
 TEST(DriftShare, GrowsWithTheDaysSharks) {
     global = Global{};

@@ -36,7 +36,8 @@ class SharksTest : public ::testing::Test {
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        data_dir_ = std::filesystem::path(DEEPHAUL_TEST_TMP) / "sea_sharks" / (name + "_" + std::to_string(::getpid()));
+        data_dir_ = std::filesystem::path(DEEPHAUL_TEST_TMP) / "sea_sharks" /
+                    (name + "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(data_dir_);
         ::setenv("DEEPHAUL_DATA_DIR", data_dir_.c_str(), 1);
         ::setenv("DEEPHAUL_DEVICE_ID", "sharks-test-device", 1);

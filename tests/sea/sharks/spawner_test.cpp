@@ -1,8 +1,8 @@
 // The day's sharks: how many, where, who guards the wrecks, replacements; and the sharks in the real
 // dive scene, hunting only once the sea's play-time life has begun.
+#include "app/game_setup.h"
 #include "engine/random.h"
 #include "game/game.h"
-#include "app/game_setup.h"
 #include "global/collision_layers.h"
 #include "sea/shark_tuning.h"
 #include "sharks_fixture.h"

@@ -8,16 +8,16 @@
 #include <numbers>
 #include <string>
 
+#include "app/key_bindings.h"
 #include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/random.h"
 #include "engine/scene_tree.h"
 #include "engine/screen.h"
-#include "app/key_bindings.h"
-#include "showcase/sandbox.h"
 #include "global/global.h"
 #include "object/grass/grass.h"
+#include "showcase/sandbox.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "app/game_setup.h"
+#include "app/key_bindings.h"
 #include "engine/input.h"
 #include "engine/prefab.h"
 #include "engine/random.h"
@@ -16,13 +18,11 @@
 #include "engine/screen.h"
 #include "engine/sound.h"
 #include "engine/widgets.h"
-#include "tools/autoplay.h"
-#include "app/key_bindings.h"
 #include "game/game.h"
-#include "app/game_setup.h"
 #include "global/global.h"
 #include "global/scene_request.h"
 #include "test_dirs.h"
+#include "tools/autoplay.h"
 
 namespace bottest {
 
@@ -89,7 +89,8 @@ class BotTest : public ::testing::Test {
     }
     /// Runs until play has begun (the intro skipped, the rules closed).
     void run_to_play() {
-        for (int i = 0; i < 2000 && autoplay::look(tree_, false).screen != autoplay::Sight::Screen::play; ++i) run(1);
+        for (int i = 0; i < 2000 && autoplay::look(tree_, false).screen != autoplay::Sight::Screen::play; ++i)
+            run(1);
         ASSERT_EQ(autoplay::look(tree_, false).screen, autoplay::Sight::Screen::play);
     }
 

@@ -34,12 +34,8 @@ TEST(BotReading, TheNumberOfAHudTextIsItsLastRunOfDigits) {
         std::optional<int> number;
     };
     const Case cases[] = {
-        {": 37", 37},
-        {"Coins to go: 150 DIVE!", 150},
-        {"To the boat 2 m: 61 m", 61},
-        {"", std::nullopt},
-        {"no digits", std::nullopt},
-        {"99999999999999", 2147483647},
+        {": 37", 37},       {"Coins to go: 150 DIVE!", 150}, {"To the boat 2 m: 61 m", 61},
+        {"", std::nullopt}, {"no digits", std::nullopt},     {"99999999999999", 2147483647},
     };
     for (const Case& c : cases) EXPECT_EQ(autoplay::number_in(c.text), c.number) << c.text;
 }
@@ -109,7 +105,8 @@ TEST_F(BotTest, ADay0DiveWithCoinsAboutIsWonThroughTheIntroAndTheRules) {
     }
     double lowest_oxygen = 100;
     run(autoplay::kDefaultMaxTicks, [&] {
-        if (global.self_data && global.singleplayer == 1) lowest_oxygen = std::min(lowest_oxygen, global.self_data->oxy);
+        if (global.self_data && global.singleplayer == 1)
+            lowest_oxygen = std::min(lowest_oxygen, global.self_data->oxy);
     });
     ASSERT_TRUE(bot_->done());
     const autoplay::Report r = bot_->report();
@@ -169,7 +166,9 @@ TEST_P(BotSharkTest, WithTheWayUpOpenTheSurfacerGoesUpAndTheDiverThrowsMeat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, BotSharkTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "surfacer" : "diver"; });
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? "surfacer" : "diver";
+                         });
 
 TEST_F(BotTest, WhilePausedItKeepsItsHandsOffTheControls) {
     open(1);

@@ -27,7 +27,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 TEST_F(BotRunTest, ADiveEndsWithOneLineOfJsonOnStandardOutput) {
     std::string err;
-    const Result r = run_apart("--autoplay --day 0 --seed 1 --autoplay-ticks 2400 --dump-state end.json", err);
+    const Result r =
+        run_apart("--autoplay --day 0 --seed 1 --autoplay-ticks 2400 --dump-state end.json", err);
     ASSERT_EQ(r.code, 0) << r.out << err;
     const std::vector<std::string> lines = lines_of(r.out);
     ASSERT_EQ(lines.size(), 1u) << r.out;
@@ -69,7 +70,8 @@ TEST_F(BotRunTest, BadOptionsExitWith2AndAMessage) {
 
 TEST_F(BotRunTest, ARecordingOfTheBotsDiveReplaysToTheSameEnd) {
     std::string err;
-    const Result a = run_apart("--autoplay --day 1 --seed 5 --autoplay-ticks 1500 --record rec.txt --dump-state a.json", err);
+    const Result a = run_apart(
+        "--autoplay --day 1 --seed 5 --autoplay-ticks 1500 --record rec.txt --dump-state a.json", err);
     ASSERT_EQ(a.code, 0) << a.out << err;
     const std::string recording = read("rec.txt");
     EXPECT_NE(recording.find("touch_down 0"), std::string::npos) << "it steers by a finger";

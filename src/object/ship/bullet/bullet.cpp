@@ -20,7 +20,7 @@ constexpr Vec2 kPictureSize{64, 16};
 
 /// The splash a harpoon leaves where it ends: a ring of white water and a spray of drops.
 constexpr Burst::Look kSplash{"object/ship/bullet/resourse/splash_ring.png", {96, 96}, 0.3, 1.3, 0.9, 0.7,
-                              "object/ship/bullet/splash.particles.json", 18, 5};
+                              "object/ship/bullet/splash.particles.json",    18,       5};
 
 // The point the view follows; the origin while nobody is signed in.
 Vec2 player_position() {
@@ -42,8 +42,8 @@ bullet::bullet() : engine::Node2D("bullet") {
     auto& picture = body.emplace_child<engine::Sprite>("picture", kPicture);
     picture.set_texture_size(kPictureSize);
     picture.z_index = kPictureZ;
-    picture.offset = {-14, 0};  // the tip leads: the body sits near the head of the shaft
-    picture.scale = {1.3, 1.3};   // a harpoon must read at a glance in a wide sea
+    picture.offset = {-14, 0};   // the tip leads: the body sits near the head of the shaft
+    picture.scale = {1.3, 1.3};  // a harpoon must read at a glance in a wide sea
     picture_ = picture.handle<engine::Sprite>();
 
     auto& wake = body.emplace_child<engine::Emitter>("water_move");
@@ -102,7 +102,8 @@ void bullet::process(double delta) {
     }
     global.move_and_rotation(*body, target_pos, global.bullet_speed, global.bullet_angle);
     if (global.set_shadow)
-        if (engine::Sprite* s = shadow()) global.shadow_process(*s, *body, global.space_sun_pos, {5, 5}, false);
+        if (engine::Sprite* s = shadow())
+            global.shadow_process(*s, *body, global.space_sun_pos, {5, 5}, false);
 }
 
 void bullet::kill() {
