@@ -12,14 +12,12 @@
 #include <sstream>
 #include <string>
 
+#include "shell_run.h"
 #include "test_dirs.h"
 
 namespace runtest {
 
-struct Result {
-    int code = -1;
-    std::string out;  // standard output and error
-};
+using Result = ShellRun;  // standard output and error together
 
 class RunTest : public ::testing::Test {
   protected:
@@ -53,14 +51,7 @@ class RunTest : public ::testing::Test {
         const std::string cmd = "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
                                 "DEEPHAUL_DEVICE_ID=dive-run DEEPHAUL_DATA_DIR='" + path(data) + "' " +
                                 limit + "'" + DEEPHAUL_BINARY "' --headless " + args + " 2>&1";
-        Result r;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (p == nullptr) return r;
-        std::array<char, 4096> buf{};
-        while (std::fgets(buf.data(), buf.size(), p) != nullptr) r.out += buf.data();
-        const int status = pclose(p);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+        return shell_run(cmd);
     }
 
     std::filesystem::path dir_;

@@ -14,15 +14,13 @@
 #include "front/sign_in.h"
 #include "global/player_files.h"
 #include "save_fixture.h"
+#include "shell_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct GameRun {
-    int code = -1;
-    std::string out;  // standard output and error together
-};
+using GameRun = ShellRun;  // standard output and error together
 
 // Paths of the front screens' widgets, from each screen's root.
 constexpr const char* kShop = "layer/ui/middle/scroll/body/sides/buttons/shop";
@@ -54,14 +52,7 @@ class SaveBinary : public SaveFixture {
             "cd '" + work().string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
             "DEEPHAUL_DEVICE_ID=device-A DEEPHAUL_DATA_DIR='" + (data.empty() ? dir() : data).string() +
             "' " + env + " '" DEEPHAUL_BINARY "' --headless " + args + " 2>&1";
-        GameRun r;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (p == nullptr) return r;
-        std::array<char, 4096> buf{};
-        while (std::fgets(buf.data(), buf.size(), p) != nullptr) r.out += buf.data();
-        const int status = pclose(p);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+        return shell_run(cmd);
     }
     void script(const std::string& text) const { std::ofstream(work() / "script.txt") << text; }
     nlohmann::json dump(const std::string& name) const {
