@@ -315,16 +315,18 @@ TEST_F(SceneryTest, SwimmersAndSharksSlideAlongStonesAndWrecks) {
             }
             body->add_circle(20);
             body->position = obstacle + Vec2{-400, 0};
+            // A shark may leave the sea by itself (it is its own to remove): held by a handle that tells.
+            const engine::Handle<engine::Body> held = body->handle<engine::Body>();
             tick();
             // Straight at the obstacle's middle for two seconds: it never gets there.
             double closest = 1e9;
-            for (int i = 0; i < 120; ++i) {
-                global.move_and_rotation(*body, obstacle, 3, 1);
+            for (int i = 0; i < 120 && held; ++i) {
+                global.move_and_rotation(*held.get(), obstacle, 3, 1);
                 tick();
-                closest = std::min(closest, body->global_position().distance_to(obstacle));
+                if (held) closest = std::min(closest, held->global_position().distance_to(obstacle));
             }
             EXPECT_GT(closest, 30);
-            body->queue_free();
+            if (held) held->queue_free();
             tick();
         }
     }
