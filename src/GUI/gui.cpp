@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -155,6 +156,27 @@ engine::Timer& add_timer(engine::Node& parent, std::string name, double seconds)
     t.one_shot = true;
     return t;
 }
+
+// Tells of every change of a setting as it happens, the dive paused or not: the music is switched in
+// the pause menu, while the HUD itself stands still.
+class SettingFollower : public engine::Node {
+  public:
+    SettingFollower(bool Global::*setting, std::function<void(bool)> changed)
+        : engine::Node("follow"), setting_(setting), last_(global.*setting), changed_(std::move(changed)) {
+        pause_mode = engine::PauseMode::process;
+    }
+    void process(double) override {
+        const bool now = global.*setting_;
+        if (now == last_) return;
+        last_ = now;
+        if (changed_) changed_(now);
+    }
+
+  private:
+    bool Global::*setting_;
+    bool last_;
+    std::function<void(bool)> changed_;
+};
 
 }  // namespace
 
@@ -333,6 +355,7 @@ void GUI::build() {
     auto& delay = add_timer(music, "tim", 0.5);
     delay.timeout.connect(*this, [this] { _on_tim_timeout(); });
     music_timer_ = delay.handle<engine::Timer>();
+    add<SettingFollower>(music, &Global::set_music, [this](bool on) { music_switched(on); });
     auto& water = add<engine::SoundPlayer>(*this);
     water.set_name("audio_water");
     water_player_ = water.handle<engine::SoundPlayer>();
@@ -360,7 +383,10 @@ void GUI::ready() {
 
 void GUI::start_up() {
     if (!global.set_debag_info) {
-        if (auto* d = debag_info_.get()) d->queue_free();
+        if (auto* d = debag_info_.get()) {
+            d->hide();  // not drawn in the frame before it goes (a pause before the first tick)
+            d->queue_free();
+        }
     }
     looks_rng().seed_from_clock();  // the coin cue's choice draws from it
     global.screen_detect();
@@ -393,6 +419,12 @@ void GUI::start_up() {
     place_panel(false);
     but_panel_selector("left");
     direction_old.clear();
+
+    // The view the first tick would apply, applied now: a pause before that tick (a focus loss as the
+    // dive opens) draws the HUD laid out, not as it was built.
+    const int phase = global.singleplayer;
+    sp(phase != 0 ? phase : intro_runs() ? 0 : 1);
+    if (memsp == 1) show_readouts();
 }
 
 void GUI::place(engine::Node2D& top, Vec2 ui_position) const {

@@ -89,6 +89,9 @@ class GUI : public engine::ScreenLayer, public engine::Inspectable, public HudPo
     void audio_water(int stat);
     /// The music's start delay is over.
     void _on_tim_timeout();
+    /// The music setting was switched: off stops the music at once; on again starts the theme of the
+    /// moment in play, from its start after the 0.5 s delay.
+    void music_switched(bool on);
 
     // --- own state, fresh with every dive scene ---
     /// The diver's distance to the boat, rounded; unset until the first play tick.
@@ -130,6 +133,11 @@ class GUI : public engine::ScreenLayer, public engine::Inspectable, public HudPo
     void readouts();
     void read_health();
     void read_oxygen();
+    /// The oxygen bar and its caption, without the warning; the rounded oxygen.
+    double show_oxygen();
+    /// What play shows before its first tick: the bars, the coins, the clock, the distance and the status
+    /// line, all without a sound.
+    void show_readouts();
     void read_coins();
     void read_time();
     void read_distance();

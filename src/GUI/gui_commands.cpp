@@ -157,6 +157,9 @@ void GUI::_on_skip_pressed() {
 }
 
 void GUI::off_rules() {
+    // The panel may show before the dive's first tick (its view is applied as the HUD starts), but play
+    // begins only with that tick.
+    if (global.singleplayer != 1) return;
     play_view();
     if (auto* r = rules_.get()) r->hide();
     if (auto* box = infotext_.get()) box->show();
@@ -272,6 +275,20 @@ void GUI::audio_back(int stat) {
 
 void GUI::_on_tim_timeout() {
     if (auto* player = music_player_.get()) player->play();
+}
+
+void GUI::music_switched(bool on) {
+    if (!on) {
+        // Off stops what plays now; the remembered state stays as it was, since the music switch
+        // remembers nothing while its setting is off.
+        if (auto* player = music_player_.get()) player->stop();
+        if (auto* delay = music_timer_.get()) delay->stop();
+        return;
+    }
+    // On again: nothing plays, whatever the switch remembers, so the theme the readouts ask for starts
+    // anew; in play that is now, not at the next change of theme.
+    b_aud = 0;
+    if (global.singleplayer == 1 && global.self_data) audio_back(global.self_data->bleeding == 1 ? 2 : 1);
 }
 
 void GUI::audio_water(int stat) {

@@ -97,27 +97,31 @@ void GUI::read_health() {
 }
 
 void GUI::read_oxygen() {
+    const double o = show_oxygen();
+    if (o <= 15)
+        audio_oxy_war(1);
+    else if (o != 100)
+        audio_oxy_war(0);
+}
+
+double GUI::show_oxygen() {
     const double o = rounded(global.self_data->oxy);
     if (auto* bar = po2_.get()) bar->value = o;
-    auto* caption = po2_caption_.get();
-    if (o <= 15) {
-        if (caption) {
-            caption->text = text("LC_GUI5");
-            caption->tint = kRed;
-        }
-        audio_oxy_war(1);
-    } else if (o == 100) {
-        if (caption) {
-            caption->text = text("LC_GUI6");
-            caption->tint = kWhite;
-        }
-    } else {
-        if (caption) {
-            caption->text = text("LC_GUI7");
-            caption->tint = kWhite;
-        }
-        audio_oxy_war(0);
+    if (auto* caption = po2_caption_.get()) {
+        caption->text = text(o <= 15 ? "LC_GUI5" : o == 100 ? "LC_GUI6" : "LC_GUI7");
+        caption->tint = o <= 15 ? kRed : kWhite;
     }
+    return o;
+}
+
+void GUI::show_readouts() {
+    if (!global.self_data) return;
+    read_health();
+    show_oxygen();
+    if (auto* l = infocoin_.get()) l->text = ": " + whole(global.self_data->selfscore);
+    read_time();
+    read_distance();
+    show_status_line();
 }
 
 void GUI::read_coins() {

@@ -14,6 +14,7 @@
 #include "global/dive_end_hold.h"
 #include "global/dive_ledger.h"
 #include "global/global.h"
+#include "object/ship/ship.h"
 #include "sea/divers.h"
 #include "sea/water.h"
 
@@ -49,12 +50,7 @@ constexpr Vec2 kOutroEnd{5000, 0};
 constexpr double kLitRadius = 4000;
 
 // Where the boat stands when a dive begins without its intro.
-constexpr double kNoIntroHullX = -5;
-
-// This dive's intro is played: the first dive after start-up or a win, and never on the endless day.
-bool intro_runs() {
-    return global.game_first_start && global.sp_day_change < global.sp_day_max;
-}
+constexpr double kNoIntroHullX = ship::kStartWithoutIntro.x;
 
 const char* portrait_for(const std::string& speaker) {
     if (speaker == tr("LC_SP_DIALOG21") || speaker == tr("LC_SP_DIALOG1")) return hud::kPortraitSkipper;
@@ -83,6 +79,9 @@ void Game::ready() {
         t->tick_started = [] { hold_dive_end(); };
         t->step_done = [] { apply_held_dive_end(); };
     }
+    // The light the first tick would set, set now: a pause before that tick draws the sea as the
+    // dive's first picture shows it.
+    modrules();
 }
 
 void Game::exit_tree() {

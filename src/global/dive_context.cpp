@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "global/global.h"
+
 void DiveContext::raise_start_game() {
     game_started = true;
     start_game.emit();
@@ -9,6 +11,10 @@ void DiveContext::raise_start_game() {
 
 HudPort* DiveContext::hud_port() const {
     return dynamic_cast<HudPort*>(hud.get());
+}
+
+bool intro_runs() {
+    return global.game_first_start && global.sp_day_change < global.sp_day_max;
 }
 
 void hand_dive(engine::Node& node, const std::shared_ptr<DiveContext>& dive) {

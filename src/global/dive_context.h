@@ -90,6 +90,9 @@ class DivePart {
     std::shared_ptr<DiveContext> dive_;
 };
 
+/// This dive opens with its intro: the first dive after start-up or a win, never on the endless day.
+bool intro_runs();
+
 /// Hands `dive` to `node` and to every part beneath it (what a factory just made); a null `dive`
 /// hands nothing.
 void hand_dive(engine::Node& node, const std::shared_ptr<DiveContext>& dive);

@@ -188,7 +188,11 @@ void ship::ready() {
             take_child(*s);
         }
     }
-    hull->position = kStart;
+    // Without an intro the boat is beside the centre from the start, so the dive's first position, the
+    // distance the HUD reads from it and a pause before the first tick all see it there.
+    hull->position = global.singleplayer == 0 && !intro_runs() ? kStartWithoutIntro : kStart;
+    // The view is the boat's from the start, so a pause before the first tick shows it.
+    if (engine::Camera* c = Cam()) c->make_current();
     // Where it lies from the first tick on, before it has moved at all.
     publish_position();
     if (engine::RayCast* ray = RCShark()) ray->length = p->ship_attack_radius;

@@ -34,6 +34,8 @@ class ship : public engine::Node2D, public DivePart {
     static constexpr engine::Vec2 height_shadow{40, 40};
     /// Where the hull lies when the boat is made: the edge of the sea, west of the centre.
     static constexpr engine::Vec2 kStart{-5000, 0};
+    /// Where it starts a dive without the intro: beside the centre, as the dive driver puts it.
+    static constexpr engine::Vec2 kStartWithoutIntro{-5, 0};
     /// Seconds the start or stop sound plays before the running sound follows (or silence).
     static constexpr double kMotorSeconds = 9.7;
     /// Draw orders: the shadow on the floor, the wake on the water, the hull above a surfaced diver.
