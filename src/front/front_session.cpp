@@ -43,6 +43,8 @@ std::pair<const char*, const char*> problem_keys(SaveProblem why) {
             return {"LC_SAVE_WHY_DEVICE", "LC_SAVE_FIX_AGAIN"};
         case SaveProblem::name_refused:
             return {"LC_SAVE_WHY_NAME", "LC_SAVE_FIX_NAME"};
+        case SaveProblem::taken:
+            return {"LC_SAVE_WHY_TAKEN", "LC_SAVE_FIX_TAKEN"};
         case SaveProblem::none:
         case SaveProblem::other:
             break;

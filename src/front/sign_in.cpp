@@ -231,8 +231,6 @@ const char* error_key(SignInError error) {
             return "LC_SIGN_ERR_OTHER_DEVICE";
         case SignInError::must_wait:
             return "LC_SIGN_ERR_WAIT";
-        case SignInError::not_saved:
-            return "LC_SIGN_ERR_NOT_SAVED";
         case SignInError::hash_failed:
             return "LC_SIGN_ERR_HASH";
     }
@@ -345,20 +343,19 @@ SignInResult sign_in(const SignInForm& form) {
         return {SignInError::password_short, true, {}};
     std::string hash = hash_password(form.password);
     if (hash.empty()) return {SignInError::hash_failed, true, {}};
-    const Snapshot before = Snapshot::take();
     global.player_name = name;
     global.player_mail = mail;
     global.player_password = std::move(hash);
     global.load_first_game();
     global.player_password.clear();  // the profile holds it now, and only the profile
-    if (!global.save_game()) {
-        // A player whose progress would never be kept is not signed in.
-        before.restore();
-        return {SignInError::not_saved, true, {}};
-    }
+    // A first save that fails (a full disk) still lets the new player in: the profile is kept in memory,
+    // each save after this one tries again, and the screens say that nothing is kept yet. No file of
+    // another player is at stake: the store never writes a first game over a file that appears later.
     global.auth = true;
+    std::string notice;
+    if (!save_profile()) notice = save_failure_text(last_game_save_problem(), "LC_SAVE_KEPT_PROGRESS");
     remember(form);
-    return {SignInError::none, true, {}};
+    return {SignInError::none, true, std::move(notice)};
 }
 
 bool sign_in_remembered(std::string* notice) {

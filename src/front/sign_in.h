@@ -31,7 +31,6 @@ enum class SignInError {
     damaged,         // the same, and the latest file was written here and changed since
     other_device,    // the same, and the latest file was written on another device
     must_wait,       // too many wrong passwords: wait_seconds() before the next try
-    not_saved,       // a new player's first save failed: nothing is signed in
     hash_failed,     // the password could not be hashed (out of memory)
 };
 
@@ -81,9 +80,10 @@ struct SignInResult {
 };
 
 /// Signs a player in: loads the profile of the mail address after checking the password, or creates
-/// and saves a new one. On success the store holds the profile under `player_name`, `player_password` is
-/// the hash and `auth` is true; with `remember` the settings keep the mail and the token, without it
-/// they keep none. On failure the store and every file are as they were.
+/// and saves a new one (whose first save may fail: the player plays on unsaved, and `notice` says so). On
+/// success the store holds the profile under `player_name`, `player_password` is the hash and `auth` is true;
+/// with `remember` the settings keep the mail and the token, without it they keep none. On failure the store
+/// and every file are as they were.
 SignInResult sign_in(const SignInForm& form);
 
 /// Signs in with what "remember me" kept; false (and nothing changed but the forgotten token) when

@@ -101,6 +101,11 @@ fs::path source_file(const std::string& mail, const fs::path& current) {
 }
 
 thread_local SaveProblem t_game_problem = SaveProblem::none;
+// The first game made last, until it is saved, and whether its saves so far failed. One whose first
+// save failed never replaces a file that has appeared under its address meanwhile (a data folder that
+// could not be read at the sign-in, another run of the game): that file is a saved profile.
+thread_local std::weak_ptr<Profile> t_first_game;
+thread_local bool t_first_failed = false;
 thread_local LoadReport t_game_load;
 
 LoadFound found_of(ProtectedStatus status) {
@@ -368,12 +373,10 @@ bool player_file_exists(const std::string& mail) {
     return path && (fs::exists(source_file(mail, *path), ec) || fs::exists(previous_of(*path), ec));
 }
 
-bool Global::save_game() {
-    auto it = players.find(player_name);
-    if (it == players.end() || !it->second) return true;  // nobody to save
-    Profile& p = *it->second;
-    p.last_day = engine::day_of_month();
-    p.save_version = game_version;
+namespace {
+
+// Writes the profile to the file of `player_mail`, keeping the save before as the previous generation.
+bool write_profile(const std::string& player_mail, const Profile& p) {
     t_game_problem = SaveProblem::other;
     try {
         const std::string text = profile_line(p);
@@ -415,6 +418,27 @@ bool Global::save_game() {
     }
 }
 
+}  // namespace
+
+bool Global::save_game() {
+    auto it = players.find(player_name);
+    if (it == players.end() || !it->second) return true;  // nobody to save
+    Profile& p = *it->second;
+    p.last_day = engine::day_of_month();
+    p.save_version = game_version;
+    const bool first = !t_first_game.expired() && t_first_game.lock() == it->second;
+    if (first && t_first_failed && player_file_exists(player_mail)) {
+        t_game_problem = SaveProblem::taken;
+        return false;
+    }
+    const bool saved = write_profile(player_mail, p);
+    if (first) {
+        t_first_failed = !saved;
+        if (saved) t_first_game.reset();
+    }
+    return saved;
+}
+
 void Global::load_game() {
     screen_detect();
     t_game_load = {};
@@ -444,5 +468,7 @@ void Global::load_first_game() {
     profile->nickname = player_name;
     profile->password = player_password;
     profile->mail = player_mail;
+    t_first_game = profile;
+    t_first_failed = false;
     install(*this, std::move(profile));
 }

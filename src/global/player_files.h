@@ -35,6 +35,7 @@ enum class SaveProblem {
     no_folder,     // the data folder is missing or is not a folder
     no_device,     // the device's identifier, which locks the files, cannot be had
     name_refused,  // the address cannot name a file
+    taken,         // a first game, never saved, whose address has a saved file now: it is not replaced
     other,
 };
 

@@ -8,6 +8,8 @@
 
 #include "engine/protected_file.h"
 #include "front/front_fixtures.h"
+#include "front/front_session.h"
+#include "global/player_files.h"
 
 using front::SignInError;
 
@@ -171,11 +173,35 @@ TEST_F(SignIn, AFileThatOpensOnlyOnAnotherDeviceIsLeftAsItIs) {
     EXPECT_FALSE(global.self_data);
 }
 
-TEST_F(SignIn, ANewPlayerWhoseFirstSaveFailsIsNotSignedIn) {
+TEST_F(SignIn, ANewPlayerWhoseFirstSaveFailsPlaysOnUnsavedAndNeverReplacesAFileThatAppears) {
     engine::set_write_fault(engine::WriteFault::create_temp);
-    EXPECT_EQ(make().error, SignInError::not_saved);
-    EXPECT_FALSE(global.self_data);
-    EXPECT_FALSE(global.auth);
+    const front::SignInResult r = make();
+    ASSERT_TRUE(r.ok()) << "let in, as the screen's foot promises";
+    EXPECT_TRUE(r.new_player);
+    EXPECT_NE(r.notice.find("Your progress is kept until you quit"), std::string::npos) << r.notice;
+    ASSERT_TRUE(global.self_data);
+    EXPECT_TRUE(global.auth);
+    EXPECT_TRUE(front::profile_unsaved());
+    EXPECT_FALSE(std::filesystem::exists(player_file()));
+    engine::set_write_fault(engine::WriteFault::none);
+
+    // A saved diver of the same address turns up meanwhile (a data folder that could not be read at
+    // the sign-in, another run of the game): the first game is never written over it.
+    ASSERT_TRUE(write_protected_file(player_file(), "front-test-device", "{\"bankscore\":900}\n"));
+    const auto saved = bytes_of(player_file());
+    global.self_data->bankscore = 5;
+    EXPECT_FALSE(global.save_game());
+    EXPECT_EQ(last_game_save_problem(), SaveProblem::taken);
+    EXPECT_EQ(bytes_of(player_file()), saved);
+    EXPECT_FALSE(std::filesystem::exists(file("marina@sea.org.diver.previous")));
+
+    // With no such file the next save makes the player's file, and every save after it replaces it.
+    std::filesystem::remove(player_file());
+    ASSERT_TRUE(global.save_game());
+    EXPECT_NE(plain_profile().find("\"bankscore\":5,"), std::string::npos);
+    global.self_data->bankscore = 6;
+    ASSERT_TRUE(global.save_game());
+    EXPECT_NE(plain_profile().find("\"bankscore\":6,"), std::string::npos);
 }
 
 TEST_F(SignIn, RememberMeKeepsTheAddressAndATokenButNeverThePassword) {

@@ -24,6 +24,7 @@ using GameRun = ShellRun;  // standard output and error together
 
 // Paths of the front screens' widgets, from each screen's root.
 constexpr const char* kShop = "layer/ui/middle/scroll/body/sides/buttons/shop";
+constexpr const char* kPlay = "layer/ui/middle/scroll/body/sides/buttons/play";
 constexpr const char* kSignOut = "layer/ui/middle/scroll/body/sides/buttons/sign_out";
 constexpr const char* kForm = "SignIn/layer/ui/middle/scroll/body/line/form/";
 const std::string kGrid = "layer/ui/middle/scroll/body/grid/";
@@ -98,6 +99,38 @@ TEST_F(SaveBinary, ABuyOnAFullDiskSaysItWasNotSavedAndKeepsThePurchaseInMemory) 
         << texts(shop);
     EXPECT_EQ(texts(shop).find("Bought and saved."), std::string::npos) << "no success is claimed";
     EXPECT_EQ(read_raw(dir() / "nemo@sea.org.diver"), before);
+}
+
+TEST_F(SaveBinary, ANewPlayerOnAFullDiskPlaysOnUnsavedAsTheSignInScreenPromises) {
+    script(std::string("3 dump sign_in.json\n") + kTypeSignIn + "12 dump menu.json\n14 click " + kPlay +
+           "\n18 click " + kGrid +
+           "day0/choose\n30 click GUI/skip\n300 click GUI/rules/ok\n"
+           "320 click GUI/lifeando2/o2life\n330 dump result.json\n331 quit\n");
+    const GameRun r = game("--screen start --script script.txt", "DEEPHAUL_TEST_WRITE_FAILURE=disk_full");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(texts(dump("sign_in.json")).find("You may play, but all is lost when you quit"),
+              std::string::npos)
+        << texts(dump("sign_in.json"));
+    const auto menu = dump("menu.json");
+    EXPECT_EQ(menu["scene"], "front/menu") << "signed in, not refused";
+    EXPECT_EQ(menu["profile"]["nickname"], "Nemo");
+    EXPECT_NE(texts(menu).find("Could not save: the disk is full. Your progress is kept until you quit; free "
+                               "some space and it will be saved."),
+              std::string::npos)
+        << texts(menu);
+    // A whole dive on, each save failing with its words.
+    const auto result = dump("result.json");
+    EXPECT_EQ(result["scene"], "game/game_over");
+    EXPECT_EQ(result["profile"]["nickname"], "Nemo");
+    EXPECT_NE(texts(result).find("This dive's result is kept until you quit"), std::string::npos)
+        << texts(result);
+    EXPECT_FALSE(fs::exists(dir() / "nemo@sea.org.diver")) << "nothing was written";
+
+    // Space again: the same diver signs up anew, and this time is kept.
+    script(std::string(kTypeSignIn) + "12 dump menu.json\n13 quit\n");
+    ASSERT_EQ(game("--screen start --script script.txt").code, 0);
+    EXPECT_EQ(dump("menu.json")["scene"], "front/menu");
+    EXPECT_TRUE(fs::exists(dir() / "nemo@sea.org.diver"));
 }
 
 TEST_F(SaveBinary, ASettingChangedOnAFullDiskSaysItIsKeptOnlyUntilTheGameEnds) {
