@@ -61,4 +61,5 @@ add_custom_command(OUTPUT ${DEEPHAUL_ASSET_ROOT}/assets.list
           -P ${PROJECT_SOURCE_DIR}/cmake/asset_list.cmake
   DEPENDS ${_asset_outputs} ${PROJECT_BINARY_DIR}/asset_names.txt ${PROJECT_SOURCE_DIR}/cmake/asset_list.cmake
   COMMENT "asset list with checksums" VERBATIM)
-add_custom_target(deephaul_assets ALL DEPENDS ${_asset_outputs} ${DEEPHAUL_ASSET_ROOT}/assets.list)
+deephaul_score_prune_rule(_score_prune_stamp)
+add_custom_target(deephaul_assets ALL DEPENDS ${_asset_outputs} ${DEEPHAUL_ASSET_ROOT}/assets.list ${_score_prune_stamp})

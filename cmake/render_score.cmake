@@ -12,10 +12,9 @@
 # "%render quality Q" line asks (3 unless told).
 set(_target_lufs -16)
 
+include(${CMAKE_CURRENT_LIST_DIR}/score_key.cmake)
 file(READ ${SCORE} _score)
-file(READ ${CMAKE_CURRENT_LIST_FILE} _self)
-file(SIZE ${SOUNDFONT} _sf_size)
-string(SHA256 _key "${_score}|${_self}|${SOUNDFONT}|${_sf_size}")
+deephaul_score_key(${SCORE} ${SOUNDFONT} _key)
 set(_cached ${CACHE}/${_key}.ogg)
 if(EXISTS ${_cached})
   file(COPY_FILE ${_cached} ${OUT})
