@@ -3,17 +3,16 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/canvas.h"
+#include "shell_run.h"
 
 namespace drawtest {
 
@@ -32,23 +31,12 @@ inline constexpr Rgba kWhite{255, 255, 255, 255};
 
 /// What a run of the game binary printed (stdout and stderr) and its exit code (-1 when it did not
 /// exit by itself).
-struct RunResult {
-    int code;
-    std::string out;
-};
+using RunResult = ShellRun;
 
 /// Runs the game binary through the shell: `prefix` comes first on the command line (environment
 /// settings, wrappers such as `env -u DISPLAY`), then the binary and `args`.
 inline RunResult run_binary(const std::string& prefix, const std::string& args) {
-    const std::string cmd = prefix + " '" DEEPHAUL_BINARY "' " + args + " 2>&1";
-    RunResult r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) return r;
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, p) != nullptr) r.out += buf;
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return shell_run(prefix + " '" DEEPHAUL_BINARY "' " + args + " 2>&1");
 }
 
 /// A fresh folder for this test process.

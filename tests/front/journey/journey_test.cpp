@@ -2,16 +2,14 @@
 // up by typing, a won first day, the shop, the next day, and at the next start "remember me" with
 // everything kept; a wrong password refused with the file unchanged; no password in clear anywhere.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/protected_file.h"
 #include "engine/storage.h"
 #include "front/front_fixtures.h"
+#include "shell_run.h"
 #include "tools/script.h"
 
 namespace {
@@ -37,14 +35,9 @@ class Journey : public ::testing::Test {
                                 data().string() +
                                 "' '" DEEPHAUL_BINARY "' --headless --screen start --script " + script + " " +
                                 extra + " 2>&1";
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return -1;
-        std::array<char, 4096> buf{};
-        std::string out;
-        while (std::fgets(buf.data(), buf.size(), p)) out += buf.data();
-        const int status = pclose(p);
-        if (!out.empty()) ADD_FAILURE() << out;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const ShellRun r = shell_run(cmd);
+        if (!r.out.empty()) ADD_FAILURE() << r.out;
+        return r.code;
     }
     std::string profile_text() const {
         return read_protected_file(data() / "nemo@sea.org.diver", "journey").value_or("");
