@@ -45,8 +45,9 @@ bool remove_file(const std::filesystem::path& path);
 WriteError probe_writable(const std::filesystem::path& dir);
 
 /// Removes the temporaries that write_file_atomic left in `dir` when the game was killed mid-save
-/// (".<name>.tmp-<pid>-<n>"), once their writer is gone: a process that no longer runs, or a file older
-/// than an hour. Nothing else in the folder is touched. Returns how many were removed. Call it at
+/// (".<name>.tmp-<tag>-<n>", the tag being the writer's process id, in the browser a random number of its
+/// page), once their writer is gone: a process that no longer runs (in the browser any other page), or a
+/// file older than an hour. Nothing else in the folder is touched. Returns how many were removed. Call it at
 /// start-up, before the first save.
 int sweep_stale_temporaries(const std::filesystem::path& dir);
 
