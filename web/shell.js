@@ -245,8 +245,9 @@
     state.storage = 'unavailable';
     state.storeFault = String(why && (why.message || why.name) || why);
     console.error('deephaul-store-fault ' + state.storeFault);
+    // For a while: the game says it too, in its own place, and the notice would cover its buttons.
     notice('This browser keeps no storage for this page: the game runs, but nothing you do is kept ' +
-           'once the page is closed.');
+           'once the page is closed.', 12000);
   }
 
   // ---- a scripted run: the script is a file served beside the page

@@ -21,7 +21,9 @@ void set_data_dir_names(std::string organisation, std::string application);
 
 /// Replaces `target` whole with `bytes`: a temporary file beside it is written, synced and renamed
 /// over it, so a crash or a full disk leaves either the old or the new file, never a torn one.
-/// False on any failure; the old file is then untouched and no temporary is left behind.
+/// False on any failure; the old file is then untouched and no temporary is left behind. In the browser
+/// the file counts as written once the browser's storage has it (engine/browser.h): when that refuses
+/// it, the call fails, the storage keeping the old file and the page's memory the new one.
 bool write_file_atomic(const std::filesystem::path& target, std::string_view bytes);
 
 /// Why a write failed, in the words a player can act on.

@@ -208,6 +208,26 @@ def second_tab(check, server, profile):
         b.close()
 
 
+def open_dive(b, server, press=None, query="?day=0&seed=4"):
+    """A dive from the query string, past its opening and its rules, playing; its buttons pressed by
+    `press` (a click, or the phone's tap)."""
+    press = press or b.click
+    b.open(server.url + query)
+    b.wait_for("window.deephaul && deephaul.status === 'running'", 60, "the dive")
+    b.wait_for("(function(){ const d = deephaul.stateDump(); return d && d.nodes['Game/GUI/skip'] && d.nodes['Game/GUI/skip'].shown; })()",
+               20, "the skip button")
+    x, y = b.eval("deephaul.widgetCentre('Game/GUI/skip')")
+    press(x, y)
+    b.wait_for("(function(){ const d = deephaul.stateDump(); return d && d.global.singleplayer === 1; })()", 20,
+               "play after the skip")
+    # Rules of a first dive: close them by their button when shown.
+    if dump(b)["nodes"].get("Game/GUI/rules", {}).get("shown"):
+        x, y = b.eval("deephaul.widgetCentre('Game/GUI/rules/ok')")
+        press(x, y)
+        b.pump(0.5)
+    return dump(b)
+
+
 def phone(check, server, shots):
     print("844x390, touch, device pixel ratio 3", flush=True)
     b = devtools.Browser(844, 390)
@@ -236,21 +256,7 @@ def phone(check, server, shots):
         wait_stored(b)
 
         # A dive straight from the query string, steered by touch.
-        b.open(server.url + "?day=0&seed=4")
-        b.wait_for("window.deephaul && deephaul.status === 'running'", 60, "the dive")
-        b.wait_for("(function(){ const d = deephaul.stateDump(); return d && d.nodes['Game/GUI/skip'] && d.nodes['Game/GUI/skip'].shown; })()",
-                   20, "the skip button")
-        x, y = b.eval("deephaul.widgetCentre('Game/GUI/skip')")
-        b.tap(x, y)
-        b.wait_for("(function(){ const d = deephaul.stateDump(); return d && d.global.singleplayer === 1; })()", 20,
-                   "play after the skip")
-        d = dump(b)
-        # Rules of a first dive: close them by their button when shown.
-        if d["nodes"].get("Game/GUI/rules", {}).get("shown"):
-            x, y = b.eval("deephaul.widgetCentre('Game/GUI/rules/ok')")
-            b.tap(x, y)
-            b.pump(0.5)
-        d = dump(b)
+        d = open_dive(b, server, press=b.tap)
         under = d["profile"]["under_water"]
         before = d["profile"]["position"]
         # A finger pressed and dragged down and to the left steers the diver that way while it is held.
@@ -467,32 +473,11 @@ def no_storage(check, server):
             d = dump(b)
             check.that(d is not None and "SignIn" in d["nodes"] and d["profile"] is None,
                        "%s: a profile that cannot be kept is not signed in" % how)
-            b.open(server.url + "?day=0&seed=4")
-            b.wait_for("window.deephaul && deephaul.status === 'running'", 60, "the dive (%s)" % how)
-            b.wait_for("(function(){ const d = deephaul.stateDump(); return d && d.nodes['Game/GUI/skip'] && d.nodes['Game/GUI/skip'].shown; })()",
-                       20, "the dive (%s)" % how)
-            t0 = dump(b)["tick"]
+            t0 = open_dive(b, server)["tick"]
             b.pump(1.0)
             check.that(dump(b)["tick"] > t0 + 20, "%s: the dive plays" % how)
         finally:
             b.close()
-
-
-def open_dive(b, server, query="?day=0&seed=4"):
-    """A dive from the query string, past its opening and its rules, playing."""
-    b.open(server.url + query)
-    b.wait_for("window.deephaul && deephaul.status === 'running'", 60, "the dive")
-    b.wait_for("(function(){ const d = deephaul.stateDump(); return d && d.nodes['Game/GUI/skip'] && d.nodes['Game/GUI/skip'].shown; })()",
-               20, "the skip button")
-    x, y = b.eval("deephaul.widgetCentre('Game/GUI/skip')")
-    b.click(x, y)
-    b.wait_for("(function(){ const d = deephaul.stateDump(); return d && d.global.singleplayer === 1; })()", 20,
-               "play after the skip")
-    if dump(b)["nodes"].get("Game/GUI/rules", {}).get("shown"):
-        x, y = b.eval("deephaul.widgetCentre('Game/GUI/rules/ok')")
-        b.click(x, y)
-        b.pump(0.5)
-    return dump(b)
 
 
 def set_hidden(b, hidden):
