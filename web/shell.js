@@ -123,6 +123,8 @@
   // frames stop meanwhile), so a save is reported only once IndexedDB has it. The folder is written in
   // the form emscripten's IDBFS reads back when the page opens (one entry a path, in one transaction).
   const STORE_TIMEOUT_MS = 15000;    // IndexedDB that never answers: the save is reported as failed
+  // IndexedDB that does not open the data folder at the start: the page says so (a test may wait less).
+  const OPEN_TIMEOUT_MS = window.deephaulStorageWaitMs || 20000;
   const STORE_FULL = 1, STORE_FAILED = 2;
 
   function faultWords(err) {
@@ -233,7 +235,16 @@
       return;
     }
     Module.addRunDependency('deephaul-storage');
+    // A storage that never answers would leave the page loading for ever; the game does not start on
+    // it either, since a late answer would overwrite the files under a running game.
+    const silent = setTimeout(() => {
+      fail('The browser\'s storage does not answer',
+           'Deep Haul keeps your diver in this browser\'s storage (IndexedDB), which did not answer. ' +
+           'Reload the page; if that does not help, restart the browser.');
+    }, OPEN_TIMEOUT_MS);
     FS.syncfs(true, (err) => {
+      clearTimeout(silent);
+      if (state.status === 'failed') return;
       if (err) storageUnavailable(err);
       else state.storage = 'ok';
       Module.removeRunDependency('deephaul-storage');

@@ -452,6 +452,22 @@ NO_STORAGE = (
 )
 
 
+def silent_storage(check, server):
+    """An IndexedDB that never answers at the start: the page says so in words rather than load for ever."""
+    print("no answer from the storage", flush=True)
+    b = devtools.Browser(1280, 720)
+    try:
+        b.add_script("window.deephaulStorageWaitMs = 3000; "
+                     "IDBFactory.prototype.open = function () { return {}; };")  # a request that never ends
+        b.open(server.url)
+        b.wait_for("window.deephaul && deephaul.status !== 'loading'", 30, "the page")
+        title = b.eval("document.getElementById('fault').hidden ? '' : document.getElementById('fault-title').textContent")
+        check.that(b.eval("deephaul.status") == "failed" and "storage does not answer" in title,
+                   "a storage that never answers: the page says: %s" % title)
+    finally:
+        b.close()
+
+
 def no_storage(check, server):
     """Without IndexedDB the page says so in words, and the game plays on, saying that nothing is kept."""
     for how, script in NO_STORAGE:
@@ -618,8 +634,8 @@ def main():
     ap.add_argument("--build", default=os.path.join(ROOT, "build-web"))
     ap.add_argument("--shots", default=os.path.join(ROOT, "build-web", "shots"))
     ap.add_argument("--only", action="append", metavar="PART",
-                    help="run only this part (desktop, tabs, phone, saves, no-storage, hidden, sound, pad, "
-                         "broken); may be given more than once")
+                    help="run only this part (desktop, tabs, phone, saves, no-storage, silent-storage, hidden, "
+                         "sound, pad, broken); may be given more than once")
     args = ap.parse_args()
     if not os.path.isfile(os.path.join(args.build, "deephaul.wasm")):
         print("web test: no browser build in %s (scripts/web.sh makes it)" % args.build)
@@ -638,6 +654,7 @@ def main():
                  ("phone", lambda: phone(check, server, args.shots)),
                  ("saves", lambda: saves(check, server)),
                  ("no-storage", lambda: no_storage(check, server)),
+                 ("silent-storage", lambda: silent_storage(check, server)),
                  ("hidden", lambda: hidden_tab(check, server)),
                  ("sound", lambda: sound(check, server)),
                  ("pad", lambda: gamepad(check, server)),
