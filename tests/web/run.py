@@ -592,10 +592,7 @@ def gamepad(check, server):
         d = dump(b)
         check.that(d["profile"]["under_water"] != under, "the pad's A button dived (under water was %s)" % under)
         before = d["profile"]["position"]
-        # SDL takes the first value a stick reports after its pad came as the stick at rest, as a real
-        # stick's first small tremble is: so is this one's.
-        b.eval("__pad.stick(0.01, 0.01)")
-        b.pump(0.2)
+        # The stick's first push after the pad came (SDL takes a stick's first value as its rest).
         b.eval("__pad.stick(-0.8, 0.6)")
         b.pump(1.5)
         after = dump(b)["profile"]["position"]
