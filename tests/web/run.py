@@ -7,7 +7,10 @@ reload is still signed in, with the day and the settings kept. At 844x390 with t
 ratio 3) a player signs in by taps and a phone's keyboard, the diver is steered by a held finger and
 dives by a tap on the dive button. Screenshots of
 the sign-in screen, a dive and the result at both sizes go to --shots (a blank or one-coloured frame
-fails the test). A second tab of the same browser is told that the game is already open.
+fails the test). A second tab of the same browser is told that the game is already open. Through hooks
+put before the page's scripts: a save is reported only once IndexedDB confirmed it, and one IndexedDB
+refuses is reported as not saved; without IndexedDB, or with one that never answers, the page says so;
+a hidden tab pauses the dive; sound starts with the first key or tap; a pad dives and steers.
 
     /usr/bin/python3 tests/web/run.py [--build build-web] [--shots DIR] [--only PART ...]
 """
