@@ -121,6 +121,11 @@ App::App(AppOptions options) : options_(std::move(options)) {
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#ifdef __EMSCRIPTEN__
+    // The game sleeps only while a save is on its way to the browser's storage (engine/browser.h): SDL
+    // must not hand the browser its turn in the middle of a frame as well.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("SDL video: ") + SDL_GetError();
         // A canvas without a renderer draws nothing, so tree() and canvas() stay usable.
@@ -280,13 +285,26 @@ void App::handle_window_event(const SDL_WindowEvent& e) {
             break;
 #ifdef __EMSCRIPTEN__
         case SDL_WINDOWEVENT_HIDDEN:  // the page's tab went to the background (SDL says so at start too)
-            if (page_hidden()) pause_while_away();
+            if (page_hidden() && !paused_) {
+                pause_while_away();
+                paused_by_hiding_ = true;
+            }
             break;
 #endif
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             paused_ = false;
+            paused_by_hiding_ = false;
             break;
         case SDL_WINDOWEVENT_SHOWN:
+#ifdef __EMSCRIPTEN__
+            // A tab brought back need not get the focus back (it may never have lost it): the game runs on
+            // behind the pause menu that the hiding opened, for the player to close.
+            if (paused_by_hiding_ && !page_hidden()) {
+                paused_ = false;
+                paused_by_hiding_ = false;
+            }
+            [[fallthrough]];
+#endif
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             // Presents may wait for the display again, or for another one.
