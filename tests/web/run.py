@@ -490,8 +490,9 @@ def no_storage(check, server):
             sign_in_by_keys(b, "Lost", "lost@web.test", "lost-pass-42")
             b.pump(1.0)
             d = dump(b)
-            check.that(d is not None and "SignIn" in d["nodes"] and d["profile"] is None,
-                       "%s: a profile that cannot be kept is not signed in" % how)
+            # As on a full disk: the new player plays on unsaved, as the sign-in's foot promises.
+            check.that(d is not None and d["profile"] is not None and "SignIn" not in d["nodes"],
+                       "%s: the new player is signed in and plays on unsaved" % how)
             t0 = open_dive(b, server)["tick"]
             b.pump(1.0)
             check.that(dump(b)["tick"] > t0 + 20, "%s: the dive plays" % how)
