@@ -32,7 +32,7 @@ engine::TextEntry& field(engine::Box& column, const std::string& name, const std
     ui::label(column, name + "_caption", caption, ui::kSmallSize, ui::kMuted);
     auto& e = column.emplace_child<engine::TextEntry>(name);
     e.placeholder = hint;
-    e.min_size = {0, 50};
+    e.min_size = {0, ui::kRowHeight};
     return e;
 }
 

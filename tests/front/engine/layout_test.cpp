@@ -29,8 +29,9 @@ TEST_F(LayoutTest, AFrameKeepsItsEdgesOnTheScreenFromAPhoneToA4KMonitor) {
         Vec2 screen;
         Vec2 room;  // the ui pixels the screen offers
     };
-    // A wide phone gives a wider layout, a 4:3 tablet a taller one; the design size is always there.
-    const Case cases[] = {{{640, 360}, {1280, 720}},
+    // A wide screen gives a wider layout, a 4:3 tablet a taller one; the design size is there on every
+    // screen but a phone's, whose layout has less room so that its text stays a finger's size.
+    const Case cases[] = {{{1000, 400}, {1250, 500}},
                           {{3840, 2160}, {1280, 720}},
                           {{2400, 1080}, {1600, 720}},
                           {{1024, 768}, {1280, 960}}};

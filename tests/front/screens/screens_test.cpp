@@ -52,7 +52,11 @@ TEST_F(Screens, AWrongPasswordKeepsTheSignInScreenWithItsReasonInsideItsFrame) {
         EXPECT_EQ(screen.error(), tr("LC_SIGN_ERR_WRONG"));
         EXPECT_EQ(screen.password_field().text(), "") << "a refused password is not left in the field";
         EXPECT_LE(form.size.y, before + 1) << "the reason takes the hint's place";
-        EXPECT_LE(form.to_global(form.size).y, size.y) << "the form stays inside the screen";
+        // On a phone the form is taller than the screen and scrolls: the reason is in view all the same.
+        auto& error = find<engine::Widget>(screen.body(), "line/form/error");
+        EXPECT_GE(error.to_global({0, 0}).y, 0) << "the reason is in view";
+        EXPECT_LE(error.to_global(error.size).y, size.y) << "the reason is in view";
+        EXPECT_TRUE(engine::inside_parent_clips(error, error.to_global(error.size * 0.5)));
     }
     engine::set_visible_screen_size({1280, 720});
 }

@@ -26,7 +26,8 @@ TEST_F(HudTest, LaysItselfOutFromTheScreenSizeAtEveryScale) {
         double scale;
     };
     for (const Case& c :
-         {Case{{1280, 720}, 1}, Case{{640, 360}, 0.5}, Case{{3840, 2160}, 3}, Case{{2400, 1080}, 1.5}}) {
+         {Case{{1280, 720}, 1}, Case{{640, 360}, 0.8}, Case{{844, 390}, 0.8}, Case{{3840, 2160}, 3},
+          Case{{2400, 1080}, 1.5}}) {
         SCOPED_TRACE(testing::Message() << c.screen);
         engine::set_visible_screen_size(c.screen);
         open();
