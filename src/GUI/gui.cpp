@@ -34,6 +34,10 @@ constexpr Vec2 kTimeSize{150, 96};
 constexpr Vec2 kButtonSize{120, 120};
 constexpr Vec2 kPanelSize{2 * GUI::kCell + kButtonSize.x, GUI::kCell + kButtonSize.y};
 constexpr Vec2 kRulesSize{780, 650};
+// The HUD's screen layer, and the one above the pause button's (40) that the rules panel takes where it
+// covers that button.
+constexpr int kLayer = 1;
+constexpr int kAbovePauseButton = 45;
 // The widest the rules panel grows on a phone.
 constexpr double kRulesWideWidth = 1160;
 constexpr double kRuleRow = 52;
@@ -74,11 +78,12 @@ constexpr LayoutRow kLayout[] = {
     {"lifeando2/plife/caption",    Anchor::Parent,   {0, 0},                                  kBarSize},
     {"lifeando2/po2",              Anchor::Parent,   {12, 52},                                kBarSize},
     {"lifeando2/po2/caption",      Anchor::Parent,   {0, 0},                                  kBarSize},
-    {"lifeando2/dis_back",         Anchor::Parent,   {108, 96},                               {150, 82}},
-    {"lifeando2/distokat",         Anchor::Parent,   {108, 96},                               {150, 34}},
-    {"lifeando2/distokat/arrow",   Anchor::Parent,   {75, 60},                                {112, 56}},
+    {"lifeando2/dis_back",         Anchor::Parent,   {130, 96},                               {134, 82}},
+    {"lifeando2/distokat",         Anchor::Parent,   {130, 96},                               {134, 34}},
+    {"lifeando2/distokat/arrow",   Anchor::Parent,   {67, 60},                                {112, 56}},
     {"lifeando2/o2life",           Anchor::Parent,   {12, 92},                                {86, 86}},
-    {"lifeando2/shark_kol",        Anchor::Parent,   {12, 92},                                {80, 82}},
+    // The count of the sharks hunting stands beside the badge, clear of its rim.
+    {"lifeando2/shark_kol",        Anchor::Parent,   {95, 92},                                {35, 86}},
     {"coin",                       Anchor::TopRight, {kOffset, kOffset},                      kCoinSize},
     {"coin/icon",                  Anchor::Parent,   {22, 22},                                {64, 64}},
     {"coin/infocoin",              Anchor::Parent,   {44, 0},                                 {100, 44}},
@@ -169,6 +174,8 @@ void GUI::build() {
     dis_back.color = kPanelColor;
     dis_back_ = dis_back.handle<engine::Panel>();
     auto& distokat = add_label(status, "distokat", 22, HAlign::Center, VAlign::Center);
+    distokat.shrink_to_fit = true;  // "Boot: 250 m"
+    distokat.min_font_size = 16;
     distokat_ = distokat.handle<engine::Label>();
     auto& arrow = add<engine::Sprite>(distokat, "arrow", hud::kArrow);
     arrow.scale = kArt;
@@ -176,7 +183,7 @@ void GUI::build() {
     auto& o2life = add_button(status, "o2life", hud::kFaceSharkInfo);
     o2life.pressed.connect(*this, [this] { _on_o2life_pressed(); });
     o2life_ = o2life.handle<engine::ImageButton>();
-    shark_kol_ = add_label(status, "shark_kol", 26, HAlign::Right, VAlign::Bottom).handle<engine::Label>();
+    shark_kol_ = add_label(status, "shark_kol", 26, HAlign::Center, VAlign::Center).handle<engine::Label>();
     auto& oxy_war = add<engine::SoundPlayer>(status);
     oxy_war.set_name("audio_oxy_war");
     oxy_war.load(hud::kOxygenWarning);
@@ -412,7 +419,11 @@ void GUI::layout() {
             // them, scrolling when they are still too many; the text keeps a reader's size.
             arrange_rules({std::min(room.x, kRulesWideWidth), room.y});
             place(*e, {W / 2 - e->size.x / 2, H / 2 - e->size.y / 2});
+            // It covers the corner of the pause button (front/pause.cpp), which must not show through
+            // it: the HUD is drawn above that button while the panel is open (and Escape still pauses).
+            layer = e->visible ? kAbovePauseButton : kLayer;
         } else {
+            layer = kLayer;
             // Whole on the screen at every ui scale: where the screen is short the panel is drawn smaller.
             arrange_rules(kRulesSize);
             const double fit = std::min({1.0, room.x / e->size.x, room.y / e->size.y});

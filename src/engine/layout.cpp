@@ -131,6 +131,7 @@ std::vector<double> row_lengths(const std::vector<Widget*>& kids, double inner, 
 
 bool Box::folded_at(double width) const {
     if (!fold || vertical || !(width > 0)) return false;
+    if (width < fold_width) return true;
     const std::vector<Widget*> kids = shown_children(*this);
     double want = padding.horizontal() + spacing * static_cast<double>(kids.empty() ? 0 : kids.size() - 1);
     for (Widget* k : kids) want += k->stretch > 0 ? k->min_size.x : k->preferred_size().x;
@@ -139,10 +140,11 @@ bool Box::folded_at(double width) const {
 
 namespace {
 
-// The breadth of the widgets of a folded row: the widest one's wish, within the room.
+// The breadth of the widgets of a folded row: the widest one's wish, within the room; all of the room
+// where one of them stretches.
 double folded_breadth(const std::vector<Widget*>& kids, double inner) {
     double widest = 0;
-    for (Widget* k : kids) widest = std::max(widest, k->preferred_size().x);
+    for (Widget* k : kids) widest = std::max(widest, k->stretch > 0 ? inner : k->preferred_size().x);
     return std::min(widest, inner);
 }
 

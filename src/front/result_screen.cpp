@@ -176,9 +176,9 @@ void GameOver::build_summary() {
     auto& sides = ui::row(body(), "sides", 18);
     sides.cross_align = engine::Align::start;
     sides.fold = true;  // on a small phone what it earned goes under the dive
+    sides.fold_width = 780;
     auto& card = ui::card(sides, "summary");
     card.stretch = 2;
-    card.min_size.x = 340;
     card.spacing = 10;
     card.padding = {22, 16, 22, 16};
 
@@ -233,7 +233,6 @@ void GameOver::build_earned() {
     if (!sides) return;
     auto& card = ui::card(*sides, "earned");
     card.stretch = 3;
-    card.min_size.x = 420;
     card.spacing = 10;
     auto& head = ui::row(card, "head", 12);
     ui::label(head, "title", tr("LC_RESULT_EARNED"), ui::kHeadingSize, ui::kInk, true).stretch = 1;

@@ -54,7 +54,8 @@ void SignInScreen::build() {
     line.cross_align = engine::Align::fill;
     auto& form = ui::card(line, "form");
     form.min_size = {kFormWidth, 0};
-    form.padding = engine::Margins::all(28);
+    // Its fields a finger's height: less room above and below keeps the form whole on a 1280x720 screen.
+    form.padding = {28, 19, 28, 19};
 
     ui::label(form, "game", tr("LC_GAME_TITLE"), 56, ui::kGold, false, engine::HAlign::Center);
     hint_ =
