@@ -515,10 +515,13 @@ void GUI::place_text_box_for_cutscene() {
     const double W = ui_size_.x, H = ui_size_.y;
     place(*box, {offset_screen, H * 1.8 / 3});
     box->size = {W - 40, H - H * 1.8 / 3 - 20};
-    // The portrait at the left, the text beside it.
-    const double text_x = kPortraitSize.x + 40;
+    // The portrait at the left, the text beside it; where the box is short (a phone) the portrait is
+    // drawn smaller so that it stays inside it.
+    const double fit = std::clamp((box->size.y - 20) / kPortraitSize.y, 0.5, 1.0);
+    const double text_x = kPortraitSize.x * fit + 40;
     if (auto* foto = foto_.get()) {
-        foto->position = {20, std::max(10.0, (box->size.y - kPortraitSize.y) / 2)};
+        foto->scale = kArt * fit;
+        foto->position = {20, std::max(10.0, (box->size.y - kPortraitSize.y * fit) / 2)};
     }
     info->position = {text_x, 18};
     // Clear of the skip control, which stands in the box's upper right corner.

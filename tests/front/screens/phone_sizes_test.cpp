@@ -9,6 +9,7 @@
 
 #include "engine/device.h"
 #include "engine/font.h"
+#include "engine/sprite.h"
 #include "engine/widget.h"
 #include "front/front_session.h"
 #include "front/pause.h"
@@ -115,6 +116,12 @@ TEST_P(PhoneHud, TheIntroAndTheRulesReadableAndTouchable) {
         {
             SCOPED_TRACE("the intro");
             expect_phone_sizes(gui(), GetParam());
+            // The skipper's portrait stays inside the short text box.
+            const auto& box = at<engine::Widget>("infotext");
+            const auto& foto = at<engine::Sprite>("infotext/foto");
+            const engine::Rect r = foto.local_rect();
+            EXPECT_GE(foto.position.y + r.y * foto.scale.y, 0);
+            EXPECT_LE(foto.position.y + (r.y + r.h) * foto.scale.y, box.size.y + 1e-9);
         }
         profile().rules = 0;
         global.game_first_start = false;

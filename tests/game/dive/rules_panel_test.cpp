@@ -158,8 +158,9 @@ TEST_F(RulesPanel, ItFitsTheScreenAtEveryUiScaleAndSize) {
                 EXPECT_LE(b.x, screen.x);
                 EXPECT_LE(b.y, screen.y);
                 // Every text stays inside its own box: the rules, the keys and the button.
-                for (const char* name : {"title", "list/lines/rule1", "list/lines/rule4", "list/lines/rule5",
-                                         "list/lines/rule6", "list/lines/rule7", "list/lines/rule8", "controls"}) {
+                for (const char* name :
+                     {"title", "list/lines/rule1", "list/lines/rule4", "list/lines/rule5", "list/lines/rule6",
+                      "list/lines/rule7", "list/lines/rule8", "controls"}) {
                     const auto& l = at<engine::Label>(std::string("rules/") + name);
                     const double pixel = 1.0 / l.pixel_scale();  // the wrap width is whole pixels
                     EXPECT_LE(l.text_size().y, l.size.y + pixel) << name << ": " << l.text;
