@@ -244,8 +244,11 @@ void App::update_screen_size() {
     SDL_GetWindowSize(window_, &ww, &wh);
     translator_.set_screen(out, {static_cast<double>(ww), static_cast<double>(wh)});
     if (out.x > 0 && out.y > 0) {
-        set_visible_screen_size(out);
-        canvas_->set_ui_scale(ui_scale_for(out));  // the widgets' own rule, so both agree
+        // A browser's window is measured in CSS pixels and drawn on as many more as its device pixel
+        // ratio asks (SDL's high-dpi window); a desktop's window is mostly its pixels.
+        const double ratio = ww > 0 && out.x > ww ? out.x / ww : 1.0;
+        set_visible_screen_size(out, ratio);
+        canvas_->set_ui_scale(ui_scale_for(out, ratio));  // the widgets' own rule, so both agree
         canvas_->set_view_scale(view_scale_for(out));
     }
 }
