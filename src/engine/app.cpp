@@ -170,6 +170,11 @@ App::App(AppOptions options) : options_(std::move(options)) {
     } else if (options_.headless) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     } else {
+#ifdef __EMSCRIPTEN__
+        // SDL asks WebGL for a depth buffer by default; the game draws in painter's order and never
+        // tests depth, and at a phone's pixel ratio that buffer would be megabytes for nothing.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         // Without a GPU, SDL's first choice is OpenGL drawn by the processor (Mesa's llvmpipe), slower
         // than SDL's own software drawing and dearer: that is given up for it, unless the user named
