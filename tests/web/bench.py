@@ -11,12 +11,14 @@
     software compositing: what tests/web/run.py runs (--disable-gpu): the compositor reads the canvas
       back from the GPU process every frame;
     GPU compositing: the canvas stays a GPU texture up to the screen, as in a browser with a GPU;
+  and once with the page naming SDL's software renderer (window.deephaulRenderDriver): the game draws
+  on the processor itself, into a 2D canvas, as the desktop build does without a GPU;
   and for each, three figures a frame:
     work: the game's own time in its frame callback (events, ticks, drawing calls) as a player's browser
       runs it: the GL calls are queued, and drawn by the GPU process while the page goes on;
-    work+sync: the same with the page waiting at the end of every frame for its drawing to be done
-      (a pixel read back: a browser's glFinish only flushes), in a 10 s run of its own: the
-      callback and all the drawing it queued, done;
+    work+sync: the same with the page waiting at the end of every frame for its WebGL drawing to be
+      done (a pixel read back: a browser's glFinish only flushes), in a 10 s run of its own: the
+      callback and all the drawing it queued, done (the software renderer's drawing is all in work);
     frame to frame: the interval between two frames' starts, paced by the display's 60 Hz (16.7 ms is a
       frame on time);
   and the processor time the browser's processes spent a frame (the GPU process is SwiftShader's
@@ -43,7 +45,10 @@ import devtools  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-WAYS = (("software compositing", devtools.SOFTWARE_COMPOSITING), ("GPU compositing", devtools.GPU_COMPOSITING))
+# How the page is composited, and the renderer the page names to SDL (None: the game's own choice, WebGL).
+WAYS = (("software compositing", devtools.SOFTWARE_COMPOSITING, None),
+        ("GPU compositing", devtools.GPU_COMPOSITING, None),
+        ("software compositing, SDL's software renderer named", devtools.SOFTWARE_COMPOSITING, "software"))
 ON_TIME_MS = 1000.0 / 60 * 1.2  # within a fifth of a 60 Hz interval
 
 
@@ -93,10 +98,12 @@ def first_frame(server, runs):
     return got
 
 
-def day9(server, gpu, seconds):
-    """The figures of one way of compositing: work, gaps, work+sync, processor ms a frame by process."""
+def day9(server, gpu, driver, seconds):
+    """The figures of one way: work, gaps, work+sync, processor ms a frame by process, what drew."""
     b = devtools.Browser(1280, 720, gpu=gpu)
     try:
+        if driver:
+            b.call("Page.addScriptToEvaluateOnNewDocument", source="window.deephaulRenderDriver = %s;" % json.dumps(driver))
         b.open(server.url + "?day=9&seed=7&script=day9_bench.txt")
         b.wait_for("window.deephaul && deephaul.status === 'running'", 60, "the dive")
         b.wait_for("(function(){ const d = deephaul.stateDump(); return d && d.global.singleplayer === 1; })()", 30,
@@ -113,7 +120,8 @@ def day9(server, gpu, seconds):
         b.eval("deephaul.syncFrames = true; deephaul.frameWorkMs.length = 0")
         b.pump(min(10.0, seconds))
         finished = b.eval("deephaul.syncFrames = false; deephaul.frameWorkMs.slice()")
-        return work, gaps, finished, cpu
+        drew = b.eval("Module.ctx ? 'WebGL' : 'SDL software renderer, 2D canvas'")
+        return work, gaps, finished, cpu, drew
     finally:
         b.close()
 
@@ -165,15 +173,15 @@ def main():
     server = devtools.Server(args.build)
     try:
         ff = first_frame(server, args.runs)
-        dives = [(name, day9(server, gpu, args.seconds)) for name, gpu in WAYS]
+        dives = [(name, day9(server, gpu, driver, args.seconds)) for name, gpu, driver in WAYS]
     finally:
         server.close()
     print("browser: first frame after %s ms (median %.0f ms, goal 3000)" % (
         ", ".join("%.0f" % v for v in ff), statistics.median(ff)))
-    for name, (work, gaps, finished, cpu) in dives:
+    for name, (work, gaps, finished, cpu, drew) in dives:
         on_time = sum(1 for g in gaps if g <= ON_TIME_MS) * 100.0 / max(1, len(gaps))
-        print("browser, %s: day 9, %d frames in %.0f s (goals: median 10 ms, p95 16.7 ms)" % (
-            name, len(work), args.seconds))
+        print("browser, %s (%s): day 9, %d frames in %.0f s (goals: median 10 ms, p95 16.7 ms)" % (
+            name, drew, len(work), args.seconds))
         print("  work         median %6.2f ms, p95 %6.2f ms" % (statistics.median(work), pct(work, 95)))
         print("  work+sync    median %6.2f ms, p95 %6.2f ms (%d frames)" % (
             statistics.median(finished), pct(finished, 95), len(finished)))
