@@ -279,7 +279,9 @@
   const syncPixel = new Uint8Array(4);
   function syncFrame() {
     const gl = window.Module && window.Module.ctx;
-    if (state.syncFrames && gl) gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, syncPixel);
+    if (state.syncFrames && gl && typeof gl.readPixels === 'function') {  // WebGL's (not a 2D canvas's)
+      gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, syncPixel);
+    }
   }
 
   function postMainLoop() {

@@ -120,7 +120,7 @@ def day9(server, gpu, driver, seconds):
         b.eval("deephaul.syncFrames = true; deephaul.frameWorkMs.length = 0")
         b.pump(min(10.0, seconds))
         finished = b.eval("deephaul.syncFrames = false; deephaul.frameWorkMs.slice()")
-        drew = b.eval("Module.ctx ? 'WebGL' : 'SDL software renderer, 2D canvas'")
+        drew = b.eval("Module.ctx && Module.ctx.readPixels ? 'WebGL' : 'SDL software renderer, 2D canvas'")
         return work, gaps, finished, cpu, drew
     finally:
         b.close()
@@ -182,6 +182,9 @@ def main():
         on_time = sum(1 for g in gaps if g <= ON_TIME_MS) * 100.0 / max(1, len(gaps))
         print("browser, %s (%s): day 9, %d frames in %.0f s (goals: median 10 ms, p95 16.7 ms)" % (
             name, drew, len(work), args.seconds))
+        if not work or not gaps or not finished:
+            print("  no frames measured")
+            continue
         print("  work         median %6.2f ms, p95 %6.2f ms" % (statistics.median(work), pct(work, 95)))
         print("  work+sync    median %6.2f ms, p95 %6.2f ms (%d frames)" % (
             statistics.median(finished), pct(finished, 95), len(finished)))
