@@ -22,6 +22,7 @@
     frames: 0,
     frameWorkMs: [],        // time spent in each of the last frames
     frameGapMs: [],         // time from one frame's start to the next
+    syncFrames: false,      // set by tests/web/bench.py: see syncFrame below
     storage: 'opening',     // opening, ok, unavailable
     storeFault: null,       // why the last write to the storage failed; null after one that worked
     storeFaults: 0,         // writes to the storage that failed
@@ -352,7 +353,20 @@
     else if (!wanted && document.activeElement === field) field.blur();
   }
 
+  // ---- a frame's whole cost, for the benchmark: with deephaul.syncFrames set, each frame waits for the
+  // WebGL work it queued to be drawn before it counts as over, so frameWorkMs holds the drawing as well.
+  // (A browser's finish() only flushes; reading a pixel back waits.) A player's frames never wait so:
+  // the GPU draws one frame while the page makes the next.
+  const syncPixel = new Uint8Array(4);
+  function syncFrame() {
+    const gl = window.Module && window.Module.ctx;
+    if (state.syncFrames && gl && typeof gl.readPixels === 'function') {  // WebGL's (not a 2D canvas's)
+      gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, syncPixel);
+    }
+  }
+
   function postMainLoop() {
+    syncFrame();
     followTextInput();
     const now = performance.now();
     keep(state.frameWorkMs, now - frameStart, 4000);

@@ -2,7 +2,12 @@
 
 #include <SDL2/SDL_image.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -175,6 +180,23 @@ App::App(AppOptions options) : options_(std::move(options)) {
     } else if (options_.headless) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     } else {
+#ifdef __EMSCRIPTEN__
+        std::array<char, 32> render_driver{};
+        // The page may name SDL's renderer as SDL_RENDER_DRIVER does on a desktop (the benchmark tries
+        // SDL's software renderer in the browser so).
+        const int named = EM_ASM_INT(
+            {
+                const v = window.deephaulRenderDriver;
+                if (typeof v != 'string' || v.length == 0 || v.length > 30) return 0;
+                stringToUTF8(v, $0, $1);
+                return 1;
+            },
+            render_driver.data(), static_cast<int>(render_driver.size()));
+        if (named != 0) SDL_SetHint(SDL_HINT_RENDER_DRIVER, render_driver.data());
+        // SDL asks WebGL for a depth buffer by default; the game draws in painter's order and never
+        // tests depth, and at a phone's pixel ratio that buffer would be megabytes for nothing.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         // Without a GPU, SDL's first choice is OpenGL drawn by the processor (Mesa's llvmpipe), slower
         // than SDL's own software drawing and dearer: that is given up for it, unless the user named

@@ -54,14 +54,22 @@ class Fault(Exception):
     pass
 
 
+# WebGL drawn by the processor (SwiftShader through ANGLE), the page composited in software: what the tests run.
+SOFTWARE_COMPOSITING = ["--disable-gpu", "--enable-unsafe-swiftshader", "--use-gl=angle", "--use-angle=swiftshader"]
+# The same WebGL with the page composited on the "GPU" (SwiftShader too): the canvas stays a GPU texture from
+# the game's drawing to the screen, as in a browser on a machine with a GPU (chrome://gpu says "Compositing:
+# Hardware accelerated").
+GPU_COMPOSITING = ["--enable-unsafe-swiftshader", "--use-gl=angle", "--use-angle=swiftshader", "--ignore-gpu-blocklist"]
+
+
 class Browser:
     """Headless chromium with one page, driven over the DevTools protocol."""
 
-    def __init__(self, width, height, profile=None, chromium="chromium", autoplay=True):
+    def __init__(self, width, height, profile=None, chromium="chromium", autoplay=True,
+                 gpu=SOFTWARE_COMPOSITING):
         self.own_profile = profile is None
         self.profile = profile or temp_profile()
-        args = [shutil.which(chromium) or chromium, "--headless=new", "--disable-gpu", "--enable-unsafe-swiftshader",
-                "--use-gl=angle", "--use-angle=swiftshader",
+        args = [shutil.which(chromium) or chromium, "--headless=new"] + list(gpu) + [
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--no-first-run", "--no-default-browser-check", "--mute-audio",
                 # Sound may start without a player's gesture, unless the test is of that gesture.
