@@ -30,7 +30,8 @@ int shared_worth(double worth, double share) {
 
 CoinLayout day_layout(int day) {
     const int d = std::clamp(day, 0, static_cast<int>(std::size(t::kDayClearing)) - 1);
-    return {t::kDayClearing[d], t::kDayWorthShare[d], t::kClusterShare, t::kClusterCount};
+    return {t::kDayClearing[d], t::kDayWorthShare[d], t::kDayClusterShare[d], t::kClusterCount,
+            t::kDayEven[d]};
 }
 
 int scattered_worth(double distance, double jitter, double share) {
@@ -42,8 +43,11 @@ int scattered_worth(double distance, double jitter, double share) {
 
 CoinSpot scattered_coin(engine::Random& rng, const CoinLayout& layout) {
     // Uniform in distance rather than in area: the ring near the boat holds as many coins as the rim, so
-    // the near sea is denser, with poorer coins.
-    const double d = rng.uniform(std::min(layout.clearing, t::kFieldRadius), t::kFieldRadius);
+    // the near sea is denser, with poorer coins. An even layout spreads them evenly over the ring's area
+    // instead: no dense sea near the boat, the coins a day needs lie far apart.
+    const double near = std::min(layout.clearing, t::kFieldRadius);
+    const double d = layout.even ? std::sqrt(rng.uniform(near * near, t::kFieldRadius * t::kFieldRadius))
+                                 : rng.uniform(near, t::kFieldRadius);
     return {polar(d, random_angle(rng)), scattered_worth(d, rng.uniform(-1.0, 1.0), layout.worth_share)};
 }
 

@@ -29,6 +29,7 @@ struct CoinLayout {
     double worth_share;    // a find's worth is its plain worth times this (a coin at least 1)
     double cluster_share;  // the share of the coins lying in rich clusters far out
     int cluster_count;     // how many such clusters
+    bool even = false;     // scattered coins spread evenly over the area (else as many in each ring)
 };
 /// The layout of day `day` (0 to 9; others take the nearest day's).
 CoinLayout day_layout(int day);
@@ -39,7 +40,8 @@ inline constexpr CoinLayout kPlainLayout{find_tuning::kClearing, 1.0, find_tunin
 /// The worth of a coin lying scattered at `distance` from the centre, `jitter` in [-1, 1] moving it
 /// by up to the tuning's jitter: 1 to 9, growing outward.
 int scattered_worth(double distance, double jitter, double share = 1.0);
-/// A scattered coin anywhere in the field outside the clearing (denser toward the centre).
+/// A scattered coin anywhere in the field outside the clearing (denser toward the centre, unless the
+/// layout is even).
 CoinSpot scattered_coin(engine::Random& rng, const CoinLayout& layout = kPlainLayout);
 /// `count` coins: most scattered, a share in a few rich clusters far out.
 std::vector<CoinSpot> lay_out_coins(int count, engine::Random& rng, const CoinLayout& layout = kPlainLayout);

@@ -21,8 +21,14 @@ inline constexpr double kClusterFar = 4100;
 /// are worth (coins at least 1, chests at least 10). Farther and poorer finds make a day slower: as
 /// slow as its time limits ask where the sharks leave room for a longer dive, less where a longer dive
 /// would cost too many lives (docs/balance.md tells the rounds tried).
-inline constexpr double kDayClearing[] = {2100, 1500, 2300, 1300, 1900, 2100, 2100, 2400, 450, 450};
-inline constexpr double kDayWorthShare[] = {0.25, 0.2, 0.15, 0.45, 0.28, 0.25, 0.27, 0.28, 1, 1};
+inline constexpr double kDayClearing[] = {2100, 1500, 2300, 1300, 1900, 1500, 1000, 1000, 450, 450};
+inline constexpr double kDayWorthShare[] = {0.25, 0.2, 0.15, 0.45, 0.28, 0.35, 0.25, 0.25, 1, 1};
+/// Per day: the share of the coins lying in the rich clusters far out, and whether the scattered coins
+/// spread evenly over the field's area, or lie as many in each ring (denser near the boat). An
+/// even field without rich clusters makes a dive's length depend less on luck: no rich place found
+/// early by chance, no dense sea near the boat; every dive gathers about as many coins as far apart.
+inline constexpr double kDayClusterShare[] = {0.2, 0.2, 0.2, 0.2, 0.2, 0, 0, 0, 0.2, 0.2};
+inline constexpr bool kDayEven[] = {false, false, false, false, false, true, true, true, false, false};
 
 // --- what a coin is worth (1 to 9) ---
 /// A scattered coin's worth grows from kWorthNear at the clearing to kWorthFar at the rim, give or

@@ -9,10 +9,10 @@ namespace shark_tuning {
 /// calm after a chase (s), how many seeing radii a chased diver must get away, and the share of the
 /// day's chase time a shark keeps at it. Gentler hunting leaves room for the longer dives of the
 /// days' coin layouts (`find_tuning.h`; docs/balance.md tells the rounds tried).
-inline constexpr double kDayDriftShare[] = {1, 1, 0.15, 0.15, 0.15, 0.1, 0, 0.1, 1, 1};
-inline constexpr double kDayCalmSeconds[] = {5, 5, 20, 20, 20, 25, 30, 25, 5, 5};
+inline constexpr double kDayDriftShare[] = {1, 1, 0.15, 0.15, 0.15, 0.1, 0, 0, 1, 1};
+inline constexpr double kDayCalmSeconds[] = {5, 5, 20, 20, 20, 25, 30, 30, 5, 5};
 inline constexpr double kDayEscapeFactor[] = {2, 2, 1.5, 1.5, 1.5, 1.3, 1.3, 1.3, 2, 2};
-inline constexpr double kDayChaseShare[] = {1, 1, 0.5, 0.5, 0.5, 0.4, 0.35, 0.4, 1, 1};
+inline constexpr double kDayChaseShare[] = {1, 1, 0.5, 0.5, 0.5, 0.4, 0.35, 0.35, 1, 1};
 /// The slot of the tables above for a day.
 constexpr int day_slot(int day) {
     constexpr int last = static_cast<int>(sizeof(kDayCalmSeconds) / sizeof(kDayCalmSeconds[0])) - 1;
@@ -61,18 +61,18 @@ inline constexpr double kLurkLead = 0.6;
 /// its time is up, and then it circles again.
 inline constexpr int kStrikeFromDay = 6;
 /// How long it circles from that day on (s).
-inline constexpr double kLurkSecondsLate = 30.0;
+inline constexpr double kLurkSecondsLate = 45.0;
 /// Seconds between two runs at the diver, drawn between these on the first such day; each later day
 /// shortens them by the share below.
-inline constexpr double kStrikeWaitMin = 4.0;
-inline constexpr double kStrikeWaitMax = 9.0;
+inline constexpr double kStrikeWaitMin = 3.0;
+inline constexpr double kStrikeWaitMax = 7.0;
 inline constexpr double kStrikeWaitDayShare = 0.2;
 /// Ticks a run at a surfaced diver lasts at most.
-inline constexpr int kStrikeTicks = 240;
+inline constexpr int kStrikeTicks = 480;
 /// From this day on an idle shark that sees a diver at the surface, within a share of its seeing radius,
 /// comes over to circle beneath it (and so, in time, to come up at it): the first share on that day,
 /// growing by the second each later day, up to the third.
-inline constexpr int kSurfaceNoticeFromDay = 7;
+inline constexpr int kSurfaceNoticeFromDay = 6;
 inline constexpr double kSurfaceSeeShare = 0.35;
 inline constexpr double kSurfaceSeeShareDay = 0.25;
 inline constexpr double kSurfaceSeeShareMax = 0.6;

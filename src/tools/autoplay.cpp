@@ -64,6 +64,13 @@ constexpr double kSharkClear = 280;
 constexpr double kSharkSwerve = 300;
 // Below this health the diver fetches a health box from the boat.
 constexpr double kHealAt = 55;
+// A first game's diver swims about this fast (px a tick) at the surface and under water; the diver
+// heads the boat off along its course at most this many ticks ahead.
+constexpr double kSwimAbove = 5;
+constexpr double kSwimUnder = 3.3;
+constexpr std::uint64_t kLeadTicks = 180;
+// Chasing finds for this many ticks without a coin coming in, the diver gives up those nearest.
+constexpr std::uint64_t kGiveUpTicks = 45 * 60;
 // Beneath the boat the dive button is locked: no surfacing this close to it.
 constexpr double kBeneathBoat = 260;
 
@@ -326,6 +333,44 @@ std::optional<Vec2> Bot::pick_target(const Sight& s) const {
     return best;
 }
 
+void BoatReckoning::place(Vec2 at, std::uint64_t tick) {
+    // Its way over the last second or so gives its course; after a gap it has none until the next.
+    if (!placed_ || tick >= course_tick_ + kCourseTicks || tick < course_tick_) {
+        course_ = placed_ && tick > course_tick_ && tick - tick_ <= kCourseTicks
+                      ? (at - course_at_) / static_cast<double>(tick - course_tick_)
+                      : Vec2{};
+        course_at_ = at;
+        course_tick_ = tick;
+    }
+    placed_ = true;
+    at_ = at;
+    tick_ = tick;
+}
+
+std::optional<Vec2> BoatReckoning::at(std::uint64_t tick) const {
+    if (!placed_) return std::nullopt;
+    const std::uint64_t since = tick > tick_ ? std::min(tick - tick_, kCourseHold) : 0;
+    return at_ + course_ * static_cast<double>(since);
+}
+
+Vec2 BoatReckoning::meeting_point(Vec2 me, double speed, std::uint64_t tick, std::uint64_t lead) const {
+    // |B + V t - me| = s t, the earliest t > 0.
+    const Vec2 boat = at(tick).value_or(me);
+    const Vec2 off = boat - me;
+    const double a = course_.length_squared() - speed * speed;
+    const double b = 2 * (off.x * course_.x + off.y * course_.y);
+    const double c = off.length_squared();
+    double t = static_cast<double>(lead);
+    if (std::abs(a) < 1e-9) {
+        if (b < 0) t = std::min(t, -c / b);
+    } else if (const double disc = b * b - 4 * a * c; disc >= 0) {
+        const double r = std::sqrt(disc);
+        for (const double root : {(-b - r) / (2 * a), (-b + r) / (2 * a)})
+            if (root > 0 && root < t) t = root;
+    }
+    return boat + course_ * t;
+}
+
 Vec2 Bot::explore_point(const Sight& s) {
     // An outward spiral about the centre of the sea, its turns a view's height apart.
     for (int i = 0; i < 64; ++i) {
@@ -344,9 +389,16 @@ void Bot::play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick) {
     if (tick % kScanEvery == 0) remember(s);
 
     // Where the boat is: seen, or by the readout and the arrow.
+    std::optional<Vec2> fix;
+    bool boat_seen = false;
     for (const Seen& t : s.things)
-        if (t.what == Seen::What::boat) boat_ = t.at;
-    if (s.boat_distance) boat_ = me + Vec2::from_angle(s.boat_bearing) * *s.boat_distance;
+        if (t.what == Seen::What::boat) {
+            fix = t.at;
+            boat_seen = true;
+        }
+    if (s.boat_distance) fix = me + Vec2::from_angle(s.boat_bearing) * *s.boat_distance;
+    if (fix) boat_reckoning_.place(*fix, tick);
+    boat_ = boat_reckoning_.at(tick);
     const double to_boat = boat_ ? me.distance_to(*boat_) : std::numeric_limits<double>::max();
 
     // Wounds: a bandage stops the bleeding; badly hurt, the diver goes for a health box at the boat.
@@ -398,14 +450,22 @@ void Bot::play(engine::SceneTree& tree, const Sight& s, std::uint64_t tick) {
         if (boat_ && to_boat > 200) away = (away + (*boat_ - me).normalized() * 0.6).normalized();
         goal = me + away * 300;
     } else if ((delivering_ || leaving_ || healing_) && boat_) {
-        goal = *boat_;
+        goal = boat_reckoning_.meeting_point(me, s.under_water ? kSwimUnder : kSwimAbove, tick, kLeadTicks);
         // Already beside it without a hand-over: come in again from a little way off.
-        if (to_boat < 90 && s.carried > 0) goal = *boat_ + (me - *boat_).normalized() * 350;
+        if (boat_seen && to_boat < 90 && s.carried > 0) goal = *boat_ + (me - *boat_).normalized() * 350;
     } else if (std::optional<Vec2> t = tick % kScanEvery == 0 ? (target_ = pick_target(s)) : target_) {
         goal = *t;
         find_goal = true;
     } else {
         goal = explore_point(s);
+    }
+    // Finds chased this long without a coin coming in are given up: ones that keep out of reach (the
+    // way turning back and forth between two of them) are let be.
+    if (!find_goal || s.carried > last_carried_) progress_tick_ = tick;
+    last_carried_ = s.carried;
+    if (find_goal && tick >= progress_tick_ + kGiveUpTicks) {
+        std::erase_if(memory_, [&](const Memory& m) { return m.at.distance_to(*goal) < kGatherRadius; });
+        progress_tick_ = tick;
     }
     // The boat may sail nearer the edge than the finds lie; the diver waits for it short of the end.
     const double limit =

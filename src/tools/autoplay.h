@@ -88,6 +88,33 @@ Sight look(engine::SceneTree& tree, bool scan);
 /// The number a HUD text holds: the last run of digits in it, or nothing.
 std::optional<int> number_in(const std::string& text);
 
+/// Where the boat is: from where it was last placed (seen, or by the readout and the arrow) and its
+/// course, taken from its placings a second apart. Nearer than the readout shows and off the view, the
+/// boat is reckoned on along that course for a while; after that it may have turned anywhere.
+class BoatReckoning {
+  public:
+    /// Ticks between the placings that give the course, and the longest it is reckoned on.
+    static constexpr std::uint64_t kCourseTicks = 60;
+    static constexpr std::uint64_t kCourseHold = 600;
+
+    void place(engine::Vec2 at, std::uint64_t tick);
+    /// Where it is at `tick` (not before `tick` of its last placing); nothing before the first placing.
+    std::optional<engine::Vec2> at(std::uint64_t tick) const;
+    /// Its course, px a tick (none until two placings a second apart).
+    engine::Vec2 course() const { return course_; }
+    /// Where a diver at `me` swimming `speed` px a tick meets the boat on its course: the earliest such
+    /// point, but no more than `lead` ticks ahead (a boat sailing away faster is headed off that far).
+    engine::Vec2 meeting_point(engine::Vec2 me, double speed, std::uint64_t tick, std::uint64_t lead) const;
+
+  private:
+    bool placed_ = false;
+    engine::Vec2 at_;
+    std::uint64_t tick_ = 0;
+    engine::Vec2 course_at_;
+    std::uint64_t course_tick_ = 0;
+    engine::Vec2 course_;
+};
+
 /// The player at the controls.
 class Bot {
   public:
@@ -116,6 +143,7 @@ class Bot {
     Sight last_;
     std::vector<Memory> memory_;
     std::optional<engine::Vec2> boat_;
+    BoatReckoning boat_reckoning_;
     std::optional<engine::Vec2> target_;  // the find chosen at the last look
     // Steering: the finger that is down, where it went down and where it points now.
     bool finger_down_ = false;
@@ -141,6 +169,9 @@ class Bot {
     std::uint64_t stuck_tick_ = 0;
     int stuck_count_ = 0;
     std::uint64_t detour_until_ = 0;
+    // Finds chased without a coin coming in: since when, and the coins carried at the last look.
+    std::uint64_t progress_tick_ = 0;
+    int last_carried_ = 0;
     double detour_side_ = 1;
 };
 

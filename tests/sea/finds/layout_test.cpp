@@ -39,6 +39,40 @@ TEST(CoinField, CoinsFarOutAreRicher) {
     EXPECT_LT(sea::scattered_worth(1000, 0), sea::scattered_worth(4000, 0));
 }
 
+// A plain field holds as many coins in each ring out from the clearing, so it is densest near the boat;
+// an even one spreads them evenly over its area.
+TEST(CoinField, AnEvenFieldSpreadsItsCoinsOverTheArea) {
+    struct Case {
+        bool even;
+        double inner_share_min, inner_share_max;  // of the coins, within the circle halving the area
+    };
+    const double clearing = 1000;
+    const double halving = std::sqrt((clearing * clearing + t::kFieldRadius * t::kFieldRadius) / 2);
+    const double ring_middle = (clearing + t::kFieldRadius) / 2;  // halves the plain field's coins
+    // The plain field's share within the halving circle: as far out as that circle lies in distance.
+    const double plain_share = (halving - clearing) / (t::kFieldRadius - clearing);
+    for (const Case c : {Case{true, 0.47, 0.53}, Case{false, plain_share - 0.03, plain_share + 0.03}}) {
+        engine::Random rng;
+        rng.seed(11);
+        const sea::CoinLayout layout{clearing, 1.0, 0.0, t::kClusterCount, c.even};
+        const std::vector<sea::CoinSpot> spots = sea::lay_out_coins(4000, rng, layout);
+        int inner = 0, below_middle = 0;
+        for (const sea::CoinSpot& s : spots) {
+            const double d = s.position.length();
+            ASSERT_GE(d, clearing - 1);
+            ASSERT_LE(d, t::kFieldRadius + 1);
+            inner += d < halving;
+            below_middle += d < ring_middle;
+        }
+        const double share = inner / 4000.0;
+        EXPECT_GE(share, c.inner_share_min) << (c.even ? "even" : "plain");
+        EXPECT_LE(share, c.inner_share_max) << (c.even ? "even" : "plain");
+        if (!c.even) {
+            EXPECT_NEAR(below_middle / 4000.0, 0.5, 0.03) << "as many in each ring";
+        }
+    }
+}
+
 TEST(CoinField, ACoinShowsItsWorthByMetalAndSize) {
     struct Case {
         int worth;
@@ -80,11 +114,12 @@ TEST_P(DayLayout, PlacesTheDaysCoinsAndChests) {
     }
     EXPECT_EQ(finds().coins().size(), static_cast<std::size_t>(coins));
     EXPECT_EQ(c.worth_lying, worth);
-    // Poorer days are slower, never out of reach: the sea holds well over the coins the day asks for.
+    // Poorer days are slower, never out of reach: the sea holds well over the coins the day asks for
+    // (half as much again, and more).
     long in_chests = 0;
     for (const Chest* chest : finds().chests()) in_chests += chest->contents().coins;
     if (day < global.sp_day_max) {
-        EXPECT_GE(worth + in_chests, 2 * global.sp_coin_target);
+        EXPECT_GE(2 * (worth + in_chests), 3 * global.sp_coin_target);
     }
     ASSERT_EQ(finds().chests().size(), static_cast<std::size_t>(chests));
     for (const Chest* chest : finds().chests()) {

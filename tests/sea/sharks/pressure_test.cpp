@@ -199,11 +199,11 @@ TEST_P(SurfaceNotice, AnIdleSharkComesToCircleASurfacedDiverOnlyOnTheLatestDays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SurfaceNotice,
-                         ::testing::Values(SurfaceNoticeCase{"day6_near", 6, 100, false},
-                                           SurfaceNoticeCase{"day7_near", 7, 150, true},
-                                           // Within 0.35 of the seeing radius on day 7, 0.6 on day 8.
-                                           SurfaceNoticeCase{"day7_beyond_its_share", 7, 200, false},
-                                           SurfaceNoticeCase{"day8_farther", 8, 280, true},
+                         ::testing::Values(SurfaceNoticeCase{"day5_near", 5, 100, false},
+                                           SurfaceNoticeCase{"day6_near", 6, 150, true},
+                                           // Within 0.35 of the seeing radius on day 6, 0.6 from day 7.
+                                           SurfaceNoticeCase{"day6_beyond_its_share", 6, 200, false},
+                                           SurfaceNoticeCase{"day7_farther", 7, 280, true},
                                            SurfaceNoticeCase{"day8_beyond_its_share", 8, 320, false}),
                          case_names::CaseName{});
 

@@ -40,6 +40,37 @@ TEST(BotReading, TheNumberOfAHudTextIsItsLastRunOfDigits) {
     for (const Case& c : cases) EXPECT_EQ(autoplay::number_in(c.text), c.number) << c.text;
 }
 
+// The boat as the bot follows it: out of sight (nearer than the readout shows, off the view) it is
+// reckoned on along its course, and the diver swims to where the two ways meet rather than after it.
+TEST(BoatReckoning, AHiddenBoatIsReckonedOnAlongItsCourseAndHeadedOff) {
+    autoplay::BoatReckoning r;
+    EXPECT_FALSE(r.at(10).has_value()) << "never placed";
+    const Vec2 start{1000, 0}, course{3, 4};  // 5 px a tick
+    const auto boat = [&](double tick) { return start + course * tick; };
+    for (std::uint64_t tick = 1; tick <= 120; ++tick) r.place(boat(static_cast<double>(tick)), tick);
+    EXPECT_NEAR(r.course().x, course.x, 1e-9);
+    EXPECT_NEAR(r.course().y, course.y, 1e-9);
+    // Three seconds out of sight: where its course took it.
+    EXPECT_NEAR(r.at(300)->distance_to(boat(300)), 0, 1e-6);
+    // Reckoned on no farther than a while: then it may have turned anywhere.
+    const std::uint64_t held = 120 + autoplay::BoatReckoning::kCourseHold;
+    EXPECT_NEAR(r.at(held + 500)->distance_to(boat(static_cast<double>(held))), 0, 1e-6);
+
+    // A diver swimming faster than the boat reaches the meeting point just as the boat does.
+    const Vec2 me{0, 0};
+    const Vec2 meet = r.meeting_point(me, 6, 120, 100000);
+    const double swim = meet.length() / 6;
+    EXPECT_NEAR(meet.distance_to(boat(120 + swim)), 0, 1e-6);
+    EXPECT_GT(meet.distance_to(boat(120)), 100) << "ahead of the boat, not at it";
+    // One sailing away faster than the diver swims is headed off only so far ahead.
+    EXPECT_NEAR(r.meeting_point(me, 2, 120, 180).distance_to(boat(300)), 0, 1e-6);
+
+    // After a gap in the placings the boat has no course until it is placed a second on.
+    r.place({0, 0}, 2000);
+    EXPECT_EQ(r.course(), Vec2{});
+    EXPECT_EQ(*r.at(2100), Vec2{});
+}
+
 TEST(BotReport, TheReportIsOneLineOfJsonWithEveryField) {
     autoplay::Report r;
     r.day = 3;
