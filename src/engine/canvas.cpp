@@ -245,6 +245,14 @@ void Canvas::draw_texture(const Texture& texture, const std::optional<Rect>& reg
         // Sides beyond any output are left to SDL (and would not fit an int).
         constexpr float kMaxSide = 16384.0f;
         const bool sized = p.dst.w < kMaxSide && p.dst.h < kMaxSide;
+        if (software_ && upright && sized) {
+            // On whole pixels by its edges, each rounded down: pictures laid side by side at a scale
+            // that puts their seams between pixels (a floor's tiles at another window size) then meet
+            // exactly, where sizes with their fractions dropped would leave a pixel's gap between them.
+            const float left = std::floor(p.dst.x), top = std::floor(p.dst.y);
+            p.dst = {left, top, std::floor(p.dst.x + p.dst.w) - left, std::floor(p.dst.y + p.dst.h) - top};
+            if (p.dst.w <= 0 || p.dst.h <= 0) return;
+        }
         const int w = sized ? static_cast<int>(p.dst.w) : 0, h = sized ? static_cast<int>(p.dst.h) : 0;
         const Texture* ready = nullptr;
         // Where a ready copy's top-left corner goes: where SDL would have put the whole picture, or for

@@ -526,3 +526,37 @@ TEST(VisibleStripsFile, UnreadableGivesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tiles laid side by side at a scale that puts their seams between pixels (a floor's tiles in a window
+// of another width than the design's) meet without a pixel of the background between them, with the
+// ready copies and without them.
+struct CopyWay {
+    const char* name;
+    bool ready_copies;
+};
+class TilesSideBySide : public DrawFixture, public ::testing::WithParamInterface<CopyWay> {};
+
+TEST_P(TilesSideBySide, MeetWithoutAGap) {
+    canvas_->set_transform_cache_enabled(GetParam().ready_copies);
+    for (const double scale : {0.659, 0.781, 1.37}) {
+        Node root("root");
+        for (int i = 0; i < 30; ++i) {
+            auto& s = root.emplace_child<Sprite>("tile" + std::to_string(i), "opaque.png");
+            s.centered = false;
+            s.position = {0.3 + i * 10 * scale, 0.6};
+            s.scale = {scale, scale};
+        }
+        frame(root);
+        const int right = std::min(kW, static_cast<int>(0.3 + 30 * 10 * scale)) - 1;
+        for (int x = 1; x < right; ++x)
+            ASSERT_EQ(pixel(x, 3), kWhite) << "scale " << scale << ", a gap at x " << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, TilesSideBySide,
+                         ::testing::Values(CopyWay{"ready_copies", true}, CopyWay{"plain_copies", false}),
+                         case_names::CaseName{});
+
+}  // namespace
