@@ -1,6 +1,7 @@
 #include "front/pause.h"
 
 #include "engine/canvas.h"
+#include "engine/device.h"
 #include "engine/focus.h"
 #include "engine/input.h"
 #include "engine/layout.h"
@@ -118,7 +119,8 @@ void PauseController::show_main() {
     ui::label(card, "leave_info", tr("LC_PAUSE_LEAVE_INFO"), ui::kSmallSize, ui::kMuted, true,
               engine::HAlign::Center);
     engine::layout_tree(*menu_.get());
-    go_on.grab_focus(false);
+    // Where keys and a pad play, the ring shows where the focus starts; a touch screen shows none.
+    go_on.grab_focus(!engine::touch_first());
 }
 
 void PauseController::show_settings() {
@@ -136,7 +138,8 @@ void PauseController::show_settings() {
     engine::layout_tree(*menu_.get());
     // The settings open at their top, their title in view: the focus starts on the first switch, as on
     // the settings screen, not on the way back at the bottom.
-    if (auto* first = card.get_node_as<engine::Widget>("sound/set_sound")) first->grab_focus(false);
+    if (auto* first = card.get_node_as<engine::Widget>("sound/set_sound"))
+        first->grab_focus(!engine::touch_first());
 }
 
 void PauseController::resume() {
