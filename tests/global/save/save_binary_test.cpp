@@ -133,6 +133,30 @@ TEST_F(SaveBinary, ANewPlayerOnAFullDiskPlaysOnUnsavedAsTheSignInScreenPromises)
     EXPECT_TRUE(fs::exists(dir() / "nemo@sea.org.diver"));
 }
 
+TEST_F(SaveBinary, TheNoticesOfAFullDiskSignInShowOneAfterAnother) {
+    // The start-up says nothing can be kept; the sign-in then posts two notices at once, the profile
+    // and the setting not saved. Those show at once, one after the other, each at the foot for its
+    // twelve seconds; the start-up's, cut short, comes back after them. None is replaced unread.
+    script(
+        std::string(kTypeSignIn) +
+        "12 dump a.json\n700 dump b.json\n740 dump c.json\n1460 dump d.json\n2180 dump e.json\n2181 quit\n");
+    const GameRun r = game("--screen start --script script.txt", "DEEPHAUL_TEST_WRITE_FAILURE=disk_full");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto foot = [this](const std::string& name) {
+        const auto d = dump(name);
+        EXPECT_EQ(d["scene"], "front/menu") << name;
+        return d["nodes"]["Menu/layer/ui/bottom/message"]["text"].get<std::string>();
+    };
+    const std::string first = foot("a.json");
+    EXPECT_TRUE(first.starts_with("Could not save: the disk is full. Your progress is kept")) << first;
+    EXPECT_EQ(foot("b.json"), first) << "still on show after eleven seconds";
+    EXPECT_TRUE(foot("c.json").starts_with("Could not save: the disk is full. The setting is kept"))
+        << foot("c.json");
+    EXPECT_TRUE(foot("d.json").starts_with("Nothing of this game can be saved: the disk is full."))
+        << foot("d.json");
+    EXPECT_EQ(foot("e.json"), "") << "each said once, then the foot is clear";
+}
+
 TEST_F(SaveBinary, ASettingChangedOnAFullDiskSaysItIsKeptOnlyUntilTheGameEnds) {
     script("5 click layer/ui/middle/scroll/body/sound/set_music\n8 dump settings.json\n9 quit\n");
     const GameRun r = game("--screen settings --script script.txt", "DEEPHAUL_TEST_WRITE_FAILURE=disk_full");
