@@ -20,15 +20,6 @@ namespace {
 constexpr int kMenuLayer = 50;
 constexpr int kButtonLayer = 40;
 
-// The dive seen dimmed behind the menu.
-class Shade : public engine::Frame {
-  public:
-    Shade() : engine::Frame("shade") { modal = true; }
-    void draw(engine::Canvas& canvas) const override {
-        canvas.fill_rect(local_rect(), ui::Color{0.0f, 0.04f, 0.1f, 0.6f});
-    }
-};
-
 }  // namespace
 
 PauseController::PauseController() : engine::Node("pause") {
@@ -75,7 +66,7 @@ bool PauseController::open() {
     auto& layer = menu.emplace_child<engine::ScreenLayer>("layer");
     layer.layer = kMenuLayer;
     auto& ui = layer.emplace_child<engine::UiRoot>("ui");
-    ui.emplace_child<Shade>();
+    ui.emplace_child<ui::Shade>();  // the dive seen dimmed behind the menu
     auto& frame = ui.emplace_child<engine::Frame>("frame");
     frame.fill(24);
     frame.max_size = {640, 1e9};
