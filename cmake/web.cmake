@@ -61,6 +61,11 @@ function(deephaul_web_program target)
   file(WRITE ${library_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -lidbfs.js
+    # A save waits for the browser's storage to confirm it (engine/browser.cpp): Asyncify lets the game
+    # sleep there. Every function that may lie between a frame and that wait is instrumented, indirect
+    # calls included (a save is reached through std::function and virtual calls); the saved stack of a
+    # sleep may be deep.
+    -sASYNCIFY=1 "SHELL:-s ASYNCIFY_IMPORTS=['deephaul_store_wait']" -sASYNCIFY_STACK_SIZE=65536
     "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
     "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}"
     "SHELL:-s EXPORTED_FUNCTIONS=['_main','_malloc','_free']"

@@ -6,7 +6,8 @@
 #
 # The libraries (SDL2, SDL2_image, SDL2_ttf with FreeType, SDL2_mixer, Box2D, libsodium) are built from
 # Debian 12's own source packages, at the versions the desktop build links, fetched by `apt-get source`
-# through a sources list of this script's own: the machine's apt configuration is never changed. Each
+# through a sources list of this script's own: the machine's apt configuration is never changed (and
+# our own patches for the browser, web/patches/PACKAGE/*.patch, applied on top of Debian's). Each
 # is installed into a cache folder of its own outside the checkout, named by package and version
 # (DEEPHAUL_WEB_CACHE, default ${XDG_CACHE_HOME:-~/.cache}/deephaul-web), so a second run builds only
 # the game. Nothing is downloaded but Debian's source packages; emscripten's ports are not used.
@@ -42,7 +43,7 @@ fi
 # ---- Debian packages: the toolchain, the tools that fetch and prepare sources, the asset tools, the
 # headers that need no building, and what the browser test runs.
 packages=(
-  emscripten dpkg-dev autoconf automake libtool cmake pkg-config
+  emscripten dpkg-dev patch autoconf automake libtool cmake pkg-config
   librsvg2-bin sox libsox-fmt-all fonts-dejavu-core
   abcmidi fluidsynth fluid-soundfont-gm libebur128-dev libvorbis-dev g++
   nlohmann-json3-dev libfast-float-dev
@@ -114,7 +115,10 @@ fetch_source() {
 }
 
 prefixes=()   # every library's install folder, for the libraries built after it and for the game
-stamp_of() { echo "built with emcc $emcc_version against: ${prefixes[*]}"; }
+# A patch of ours changes its library's own folder only: it leaves the headers alone, so what is
+# built against that library need not be built again (nor built again when another checkout, without
+# the patch, shares the cache).
+stamp_of() { echo "built with emcc $emcc_version against: ${prefixes[*]%%+deephaul-*}"; }
 
 # Builds one library unless its folder is complete for these versions: $1 source package,
 # $2 the desktop -dev package, $3 cmake or autotools, then configure options.
@@ -122,6 +126,11 @@ build_library() {
   local pkg=$1 dev=$2 kind=$3; shift 3
   local ver; ver="$(source_version "$pkg" "$dev")"
   local key="$pkg-${ver#*:}" prefix
+  # Patches of ours for the browser (web/patches/PACKAGE/*.patch) name the build too, so a changed
+  # one builds the library again.
+  local patches=() p
+  for p in "$here/web/patches/$pkg"/*.patch; do [ -f "$p" ] && patches+=("$p"); done
+  ((${#patches[@]})) && key+="+deephaul-$(cat "${patches[@]}" | sha1sum | cut -c1-8)"
   prefix="$cache/$key"
   local want; want="$(stamp_of)"
   if [ -f "$prefix/.built" ] && [ "$(cat "$prefix/.built")" = "$want" ]; then
@@ -131,6 +140,9 @@ build_library() {
   log "building $key for WebAssembly"
   rm -rf "$prefix"
   fetch_source "$pkg" "$ver" "$work/src"
+  for p in "${patches[@]}"; do
+    patch -d "$work/src" -p1 --forward --silent <"$p" || { echo "web: $p does not apply to $pkg $ver" >&2; exit 1; }
+  done
   local joined; joined="$(IFS=';'; echo "${prefixes[*]:-}")"
   if [ "$kind" = cmake ]; then
     emcmake cmake -S "$work/src" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
@@ -209,10 +221,16 @@ if [ ! -x "$loudness" ] || [ -n "$(find "$here/tools/loudness" -newer "$loudness
   c++ -std=c++20 -O2 -I"$here/tools/loudness" "$here/tools/loudness/loudness.cpp" "$here/tools/loudness/main.cpp" \
     $(pkg-config --cflags --libs libebur128 vorbisfile) -o "$loudness"
 fi
+# CMake keeps the library paths it found: libraries in other folders (a new version, a patch of ours,
+# another cache) must be looked for afresh.
+if [ "$(cat "$build_dir/.library-folders" 2>/dev/null)" != "$joined" ]; then
+  rm -f "$build_dir/CMakeCache.txt"
+fi
 # shellcheck disable=SC2086  # extra cmake arguments are words on purpose
 emcmake cmake -S "$here" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
   -DCMAKE_PREFIX_PATH="$joined" -DCMAKE_FIND_ROOT_PATH="$joined" -DDEEPHAUL_LOUDNESS_TOOL="$loudness" \
   ${DEEPHAUL_CMAKE_ARGS:-} >/dev/null
+echo "$joined" >"$build_dir/.library-folders"
 cmake --build "$build_dir" -j"$jobs" --target deephaul
 log "game built in $((SECONDS - t0)) s"
 

@@ -22,21 +22,25 @@
     frames: 0,
     frameWorkMs: [],        // time spent in each of the last frames
     frameGapMs: [],         // time from one frame's start to the next
+    syncFrames: false,      // set by tests/web/bench.py: see syncFrame below
     storage: 'opening',     // opening, ok, unavailable
-    storeFault: null,
-    syncing: false,
-    stored: 0,              // write-throughs completed
+    storeFault: null,       // why the last write to the storage failed; null after one that worked
+    storeFaults: 0,         // writes to the storage that failed
+    syncing: false,         // a save is on its way to the storage
+    stored: 0,              // saves the storage confirmed
     readFile: (path) => window.Module.FS.readFile(path, { encoding: 'utf8' }),
-    // The state dump of the game as it stands (a scripted run's format), parsed; null before it runs.
+    // The state dump of the game as it stands (a scripted run's format), parsed; null before it runs
+    // and while it waits for a save.
     stateDump: () => {
       const M = window.Module;
-      if (!M || !M._deephaul_state_dump || state.status !== 'running') return null;
+      // While a save is on its way to the storage the game sleeps in the middle of its frame.
+      if (!M || !M._deephaul_state_dump || state.status !== 'running' || state.syncing) return null;
       return JSON.parse(M.UTF8ToString(M._deephaul_state_dump()));
     },
     // The middle of a widget of the current scene in CSS pixels, [x, y]; null when it is not there.
     widgetCentre: (path) => {
       const M = window.Module;
-      if (!M || !M._deephaul_widget_centre || state.status !== 'running') return null;
+      if (!M || !M._deephaul_widget_centre || state.status !== 'running' || state.syncing) return null;
       const bytes = M.lengthBytesUTF8(path) + 1;
       const at = M._malloc(bytes);
       M.stringToUTF8(path, at, bytes);
@@ -116,37 +120,105 @@
   }
   state.arguments = args.slice();
 
-  // ---- the data folder in IndexedDB, written through after every save
-  let syncAgain = false;
-  let failedSyncs = 0;
-  function writeThrough() {
-    const FS = window.Module.FS;
-    if (state.syncing) { syncAgain = true; return; }
+  // ---- the data folder in IndexedDB, written through at every save. The game waits for the answer (its
+  // frames stop meanwhile), so a save is reported only once IndexedDB has it. The folder is written in
+  // the form emscripten's IDBFS reads back when the page opens (one entry a path, in one transaction).
+  const STORE_TIMEOUT_MS = 15000;    // IndexedDB that never answers: the save is reported as failed
+  // IndexedDB that does not open the data folder at the start: the page says so (a test may wait less).
+  const OPEN_TIMEOUT_MS = window.deephaulStorageWaitMs || 20000;
+  const STORE_FULL = 1, STORE_FAILED = 2;
+
+  function faultWords(err) {
+    return String(err && (err.message || err.name) || err || 'unknown');
+  }
+
+  // What of the data folder differs from IndexedDB, written in one transaction; calls done(null) once
+  // IndexedDB has it all, done(error) when any part failed.
+  function storeChanges(local, remote, done) {
+    const IDBFS = window.Module.FS.filesystems.IDBFS;
+    const put = [], gone = [];
+    for (const path of Object.keys(local.entries)) {
+      const there = remote.entries[path];
+      if (!there || local.entries[path].timestamp.getTime() !== there.timestamp.getTime()) put.push(path);
+    }
+    for (const path of Object.keys(remote.entries)) if (!local.entries[path]) gone.push(path);
+    if (put.length === 0 && gone.length === 0) { done(null); return; }
+    let tx;
+    try {
+      tx = remote.db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    } catch (e) {
+      // A connection the browser closed: open a new one at the next save.
+      if (IDBFS.dbs) delete IDBFS.dbs[DATA_ROOT];
+      done(e);
+      return;
+    }
+    tx.oncomplete = () => done(null);
+    tx.onabort = () => done(tx.error || new Error('IndexedDB cancelled the write'));
+    const files = tx.objectStore(IDBFS.DB_STORE_NAME);
+    try {
+      // Folders before the files in them; files removed before their folders.
+      for (const path of put.sort()) {
+        IDBFS.loadLocalEntry(path, (err, entry) => {
+          if (err) throw err;
+          files.put(entry, path);
+        });
+      }
+      for (const path of gone.sort().reverse()) files.delete(path);
+    } catch (e) {
+      try { tx.abort(); } catch (ignored) { /* already over */ }
+      done(e);
+    }
+  }
+
+  // The whole data folder to IndexedDB: a promise of null once stored, else of the error.
+  function storeFolder() {
+    return new Promise((resolve) => {
+      let over = false;
+      const finish = (err) => {
+        if (over) return;
+        over = true;
+        clearTimeout(timer);
+        resolve(err);
+      };
+      const timer = setTimeout(() => finish(new Error('IndexedDB did not answer')), STORE_TIMEOUT_MS);
+      try {
+        const FS = window.Module.FS, IDBFS = FS.filesystems.IDBFS;
+        const mount = FS.lookupPath(DATA_ROOT).node.mount;
+        IDBFS.getLocalSet(mount, (err, local) => {
+          if (err) { finish(err); return; }
+          IDBFS.getRemoteSet(mount, (err2, remote) => {
+            if (err2 || !remote) { finish(err2 || new Error('IndexedDB could not be read')); return; }
+            try { storeChanges(local, remote, finish); } catch (e) { finish(e); }
+          });
+        });
+      } catch (e) {
+        finish(e);
+      }
+    });
+  }
+
+  // The game's call at every file of the data folder it replaced or removed: 0 for a file it does not
+  // keep there, STORE_FAILED at once without storage, else a promise of 0 (stored), STORE_FULL or
+  // STORE_FAILED.
+  function storeSave(path) {
+    if (!path.startsWith(DATA_ROOT + '/')) return 0;  // outside the data folder (a state dump): not kept
+    if (state.storage !== 'ok') return STORE_FAILED;
     state.syncing = true;
     const slow = setTimeout(() => notice('Saving…'), 400);
-    FS.syncfs(false, (err) => {
+    return storeFolder().then((err) => {
       clearTimeout(slow);
       state.syncing = false;
-      // A sync lists the folder first and reads its files afterwards: a save that replaced a file in
-      // between (its temporary gone, its old generation renamed) fails that sync. The next one reads the
-      // folder as it is now; a second failure in a row is the storage's own.
-      if (err && failedSyncs === 0) {
-        failedSyncs = 1;
-        syncAgain = false;
-        writeThrough();
-        return;
-      }
       if (err) {
-        failedSyncs = 0;
-        state.storeFault = String(err && (err.message || err.name || err.errno) || err);
-        notice('This browser did not keep the last save (' + state.storeFault + ').');
+        state.storeFault = faultWords(err);
+        state.storeFaults += 1;
         console.error('deephaul-store-fault ' + state.storeFault);
-        return;
+        notice('This browser did not keep the last save (' + state.storeFault + ').', 8000);
+        return err.name === 'QuotaExceededError' ? STORE_FULL : STORE_FAILED;
       }
-      failedSyncs = 0;
+      state.storeFault = null;
       state.stored += 1;
       if (!$('notice').hidden && $('notice').textContent === 'Saving…') $('notice').hidden = true;
-      if (syncAgain) { syncAgain = false; writeThrough(); }
+      return 0;
     });
   }
 
@@ -164,7 +236,16 @@
       return;
     }
     Module.addRunDependency('deephaul-storage');
+    // A storage that never answers would leave the page loading for ever; the game does not start on
+    // it either, since a late answer would overwrite the files under a running game.
+    const silent = setTimeout(() => {
+      fail('The browser\'s storage does not answer',
+           'Deep Haul keeps your diver in this browser\'s storage (IndexedDB), which did not answer. ' +
+           'Reload the page; if that does not help, restart the browser.');
+    }, OPEN_TIMEOUT_MS);
     FS.syncfs(true, (err) => {
+      clearTimeout(silent);
+      if (state.status === 'failed') return;
       if (err) storageUnavailable(err);
       else state.storage = 'ok';
       Module.removeRunDependency('deephaul-storage');
@@ -176,8 +257,9 @@
     state.storage = 'unavailable';
     state.storeFault = String(why && (why.message || why.name) || why);
     console.error('deephaul-store-fault ' + state.storeFault);
-    notice('This browser keeps no storage for this page (' + state.storeFault +
-           '): the game runs, but nothing you do is kept.');
+    // For a while: the game says it too, in its own place, and the notice would cover its buttons.
+    notice('This browser keeps no storage for this page: the game runs, but nothing you do is kept ' +
+           'once the page is closed.', 12000);
   }
 
   // ---- a scripted run: the script is a file served beside the page
@@ -271,7 +353,20 @@
     else if (!wanted && document.activeElement === field) field.blur();
   }
 
+  // ---- a frame's whole cost, for the benchmark: with deephaul.syncFrames set, each frame waits for the
+  // WebGL work it queued to be drawn before it counts as over, so frameWorkMs holds the drawing as well.
+  // (A browser's finish() only flushes; reading a pixel back waits.) A player's frames never wait so:
+  // the GPU draws one frame while the page makes the next.
+  const syncPixel = new Uint8Array(4);
+  function syncFrame() {
+    const gl = window.Module && window.Module.ctx;
+    if (state.syncFrames && gl && typeof gl.readPixels === 'function') {  // WebGL's (not a 2D canvas's)
+      gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, syncPixel);
+    }
+  }
+
   function postMainLoop() {
+    syncFrame();
     followTextInput();
     const now = performance.now();
     keep(state.frameWorkMs, now - frameStart, 4000);
@@ -313,14 +408,7 @@
       }
     },
     deephaulExit: finished,
-    // Called by the game after each file it replaced; one of its data folder is written through (0 when the
-    // storage cannot keep it).
-    deephaulWriteThrough: (path) => {
-      if (!path.startsWith(DATA_ROOT + '/')) return 1;  // outside the data folder (a state dump): not kept
-      if (state.storage !== 'ok' || state.storeFault !== null) return 0;
-      writeThrough();
-      return 1;
-    },
+    deephaulStore: storeSave,
   };
 
   // A page closed while a save is still on its way to the storage would lose it: ask first.
@@ -366,6 +454,24 @@
   canvas.addEventListener('touchend', firstTap, { passive: true });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   document.addEventListener('gesturestart', (e) => e.preventDefault());
+
+  // ---- sound from the first tap or key: browsers start audio only at a gesture of the player's.
+  // emscripten's own resume listens to touchstart, which is no such gesture (and SDL takes the touch's
+  // mouse events away), so a phone would never sound: the end of a tap, a click or a key resume it here.
+  function startSoundOnFirstInput() {
+    const kinds = ['touchend', 'pointerup', 'click', 'keydown'];
+    const resume = () => {
+      const sdl = window.Module && window.Module.SDL2;
+      const context = sdl && sdl.audioContext;
+      if (!context) return;  // no sound opened yet: the next gesture tries again
+      if (context.state === 'suspended') context.resume().catch(() => {});
+      if (context.state !== 'suspended') {
+        for (const kind of kinds) window.removeEventListener(kind, resume, true);
+      }
+    };
+    for (const kind of kinds) window.addEventListener(kind, resume, true);
+  }
+  startSoundOnFirstInput();
 
   // ---- one game a browser: a second tab says so rather than write the same profile
   function start() {

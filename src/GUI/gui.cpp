@@ -13,6 +13,7 @@
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/screen.h"
+#include "engine/scroll_list.h"
 #include "global/action_bindings.h"
 #include "global/global.h"
 #include "global/text.h"
@@ -34,12 +35,19 @@ constexpr Vec2 kTimeSize{150, 96};
 constexpr Vec2 kButtonSize{120, 120};
 constexpr Vec2 kPanelSize{2 * GUI::kCell + kButtonSize.x, GUI::kCell + kButtonSize.y};
 constexpr Vec2 kRulesSize{780, 650};
+// The HUD's screen layer, and the one above the pause button's (40) that the rules panel takes where it
+// covers that button.
+constexpr int kLayer = 1;
+constexpr int kAbovePauseButton = 45;
+// The widest the rules panel grows on a phone.
+constexpr double kRulesWideWidth = 1160;
 constexpr double kRuleRow = 52;
 constexpr double kRulesTop = 76;
 constexpr Vec2 kSkipSize{170, 56};
 constexpr double kSkipIconRoom = 36;
 constexpr Vec2 kPortraitSize{200, 200};
 constexpr double kPlayTextHeight = 40;
+constexpr double kPlayTextMost = 72;
 constexpr Vec2 kBarSize{246, 32};
 constexpr double kOffset = GUI::offset_screen;
 // The HUD's pictures are drawn at twice their size in ui pixels, so they stay sharp on big screens.
@@ -71,11 +79,12 @@ constexpr LayoutRow kLayout[] = {
     {"lifeando2/plife/caption",    Anchor::Parent,   {0, 0},                                  kBarSize},
     {"lifeando2/po2",              Anchor::Parent,   {12, 52},                                kBarSize},
     {"lifeando2/po2/caption",      Anchor::Parent,   {0, 0},                                  kBarSize},
-    {"lifeando2/dis_back",         Anchor::Parent,   {108, 96},                               {150, 82}},
-    {"lifeando2/distokat",         Anchor::Parent,   {108, 96},                               {150, 34}},
-    {"lifeando2/distokat/arrow",   Anchor::Parent,   {75, 60},                                {112, 56}},
+    {"lifeando2/dis_back",         Anchor::Parent,   {130, 96},                               {134, 82}},
+    {"lifeando2/distokat",         Anchor::Parent,   {130, 96},                               {134, 34}},
+    {"lifeando2/distokat/arrow",   Anchor::Parent,   {67, 60},                                {112, 56}},
     {"lifeando2/o2life",           Anchor::Parent,   {12, 92},                                {86, 86}},
-    {"lifeando2/shark_kol",        Anchor::Parent,   {12, 92},                                {80, 82}},
+    // The count of the sharks hunting stands beside the badge, clear of its rim.
+    {"lifeando2/shark_kol",        Anchor::Parent,   {95, 92},                                {35, 86}},
     {"coin",                       Anchor::TopRight, {kOffset, kOffset},                      kCoinSize},
     {"coin/icon",                  Anchor::Parent,   {22, 22},                                {64, 64}},
     {"coin/infocoin",              Anchor::Parent,   {44, 0},                                 {100, 44}},
@@ -99,8 +108,7 @@ constexpr LayoutRow kLayout[] = {
     {"debag_info",                 Anchor::TopLeft,  {kOffset, kOffset + kStatusSize.y + 10}, {330, 130}},
     {"debag_info/text",            Anchor::Parent,   {8, 6},                                  {314, 118}},
     {"rules",                      Anchor::View,     {},                                      kRulesSize},
-    {"rules/title",                Anchor::Parent,   {30, 18},                                {kRulesSize.x - 60, 44}},
-    {"rules/ok",                   Anchor::Parent,   {(kRulesSize.x - 220) / 2, kRulesSize.y - 76}, {220, 56}},
+    {"rules/ok",                   Anchor::View,     {},                                      {220, 56}},
 };
 // clang-format on
 
@@ -116,15 +124,6 @@ engine::Label& add_label(engine::Node& parent, std::string name, int font, HAlig
     l.h_align = h;
     l.v_align = v;
     l.shadow_color = kTextShadow;
-    return l;
-}
-
-// A label placed here (the rules' lines, their places computed from their row).
-engine::Label& add_label(engine::Node& parent, std::string name, Vec2 at, Vec2 size, int font, HAlign h,
-                         VAlign v) {
-    auto& l = add_label(parent, std::move(name), font, h, v);
-    l.position = at;
-    l.size = size;
     return l;
 }
 
@@ -197,6 +196,8 @@ void GUI::build() {
     dis_back.color = kPanelColor;
     dis_back_ = dis_back.handle<engine::Panel>();
     auto& distokat = add_label(status, "distokat", 22, HAlign::Center, VAlign::Center);
+    distokat.shrink_to_fit = true;  // "Boot: 250 m"
+    distokat.min_font_size = 16;
     distokat_ = distokat.handle<engine::Label>();
     auto& arrow = add<engine::Sprite>(distokat, "arrow", hud::kArrow);
     arrow.scale = kArt;
@@ -204,7 +205,7 @@ void GUI::build() {
     auto& o2life = add_button(status, "o2life", hud::kFaceSharkInfo);
     o2life.pressed.connect(*this, [this] { _on_o2life_pressed(); });
     o2life_ = o2life.handle<engine::ImageButton>();
-    shark_kol_ = add_label(status, "shark_kol", 26, HAlign::Right, VAlign::Bottom).handle<engine::Label>();
+    shark_kol_ = add_label(status, "shark_kol", 26, HAlign::Center, VAlign::Center).handle<engine::Label>();
     auto& oxy_war = add<engine::SoundPlayer>(status);
     oxy_war.set_name("audio_oxy_war");
     oxy_war.load(hud::kOxygenWarning);
@@ -311,22 +312,19 @@ void GUI::build() {
     rules.color = Color{0.02f, 0.12f, 0.2f, 0.92f};
     rules.modal = true;
     add_label(rules, "title", 30, HAlign::Center, VAlign::Center);
+    // The rules in a list that scrolls where the screen is too short for all of them (a phone).
+    auto& list = add<engine::ScrollList>(rules, "list");
+    auto& lines = list.set_content(std::make_unique<engine::Widget>("lines"));
     for (int i = 0; i < 8; ++i) {
-        const double y = kRulesTop + i * kRuleRow;
-        auto& icon_i = add<engine::Sprite>(rules, "icon" + std::to_string(i + 1), hud::kRuleIcons[i]);
-        icon_i.position = {58, y + 24};
+        auto& icon_i = add<engine::Sprite>(lines, "icon" + std::to_string(i + 1), hud::kRuleIcons[i]);
         icon_i.scale = {0.19, 0.19};
         icon_i.set_texture_size(kButtonSize * 2);
-        auto& line = add_label(rules, "rule" + std::to_string(i + 1), {92, y}, {kRulesSize.x - 122, 48}, 18,
-                               HAlign::Left, VAlign::Center);
+        auto& line = add_label(lines, "rule" + std::to_string(i + 1), 18, HAlign::Left, VAlign::Center);
         line.wrap = true;
         line.shrink_to_fit = true;
         line.min_font_size = 12;
     }
-    const double controls_y = kRulesTop + 8 * kRuleRow + 4;
-    auto& controls =
-        add_label(rules, "controls", {40, controls_y}, {kRulesSize.x - 80, kRulesSize.y - 84 - controls_y},
-                  17, HAlign::Center, VAlign::Center);
+    auto& controls = add_label(rules, "controls", 17, HAlign::Center, VAlign::Center);
     controls.wrap = true;
     controls.shrink_to_fit = true;
     controls.min_font_size = 11;
@@ -397,7 +395,7 @@ void GUI::start_up() {
     if (auto* r = rules_.get()) {
         r->get_node_as<engine::Label>("title")->text = tr("LC_RULES_TITLE");
         for (int i = 1; i <= 8; ++i)
-            r->get_node_as<engine::Label>("rule" + std::to_string(i))->text =
+            r->get_node_as<engine::Label>("list/lines/rule" + std::to_string(i))->text =
                 tr("LC_RULES_" + std::to_string(i));
     }
     if (auto* ok = rules_ok_.get()) ok->text = tr("LC_RULES_OK");
@@ -447,12 +445,24 @@ void GUI::layout() {
     }
     if (auto* e = skip_.get()) place(*e, {W - e->size.x - 40, H * 1.9 / 3});
     if (auto* e = rules_.get()) {
-        // Whole on the screen at every ui scale: where the screen is short the panel is drawn smaller.
-        const double fit =
-            std::min({1.0, (W - 2 * offset_screen) / e->size.x, (H - 2 * offset_screen) / e->size.y});
-        const Vec2 drawn = e->size * fit;
-        place(*e, {W / 2 - drawn.x / 2, H / 2 - drawn.y / 2});
-        e->scale = {scale_ * fit, scale_ * fit};
+        const Vec2 room{W - 2 * offset_screen, H - 2 * offset_screen};
+        if (engine::least_text_pixels() > 0 && room.y < kRulesSize.y) {
+            // A phone: the panel takes the screen, its rules in two columns when there is room for
+            // them, scrolling when they are still too many; the text keeps a reader's size.
+            arrange_rules({std::min(room.x, kRulesWideWidth), room.y});
+            place(*e, {W / 2 - e->size.x / 2, H / 2 - e->size.y / 2});
+            // It covers the corner of the pause button (front/pause.cpp), which must not show through
+            // it: the HUD is drawn above that button while the panel is open (and Escape still pauses).
+            layer = e->visible ? kAbovePauseButton : kLayer;
+        } else {
+            layer = kLayer;
+            // Whole on the screen at every ui scale: where the screen is short the panel is drawn smaller.
+            arrange_rules(kRulesSize);
+            const double fit = std::min({1.0, room.x / e->size.x, room.y / e->size.y});
+            const Vec2 drawn = e->size * fit;
+            place(*e, {W / 2 - drawn.x / 2, H / 2 - drawn.y / 2});
+            e->scale = {scale_ * fit, scale_ * fit};
+        }
     }
     switch (text_box_) {
         case TextBox::Start:
@@ -464,6 +474,62 @@ void GUI::layout() {
             break;
     }
     place_panel(panel_at_left_);
+}
+
+void GUI::arrange_rules(Vec2 panel) {
+    auto* e = rules_.get();
+    if (e == nullptr) return;
+    e->size = panel;
+    auto* title = e->get_node_as<engine::Label>("title");
+    auto* list = e->get_node_as<engine::ScrollList>("list");
+    auto* controls = e->get_node_as<engine::Label>("controls");
+    auto* ok = e->get_node_as<engine::Widget>("ok");
+    if (!title || !list || !controls || !ok) return;
+    const bool designed = panel == kRulesSize;
+    // The title at the top, the button at the foot, how to play above it, the rules between.
+    const double top = designed ? kRulesTop : 60;
+    title->position = {30, designed ? 18.0 : 10.0};
+    title->size = {panel.x - 60, 44};
+    ok->position = {(panel.x - ok->size.x) / 2, panel.y - ok->size.y - (designed ? 20.0 : 14.0)};
+    double controls_y = top + 8 * kRuleRow + 4;
+    double controls_h = panel.y - 84 - controls_y;
+    if (!designed) {
+        controls_h = std::min(controls->content_size_for_width(panel.x - 80).y + 6, panel.y / 4);
+        controls_y = ok->position.y - 6 - controls_h;
+    }
+    controls->position = {40, controls_y};
+    controls->size = {panel.x - 80, controls_h};
+    list->position = {0, top};
+    list->size = {panel.x, std::max(0.0, (designed ? top + 8 * kRuleRow : controls_y - 4) - top)};
+    auto& lines = list->content();
+    // One column as designed, two side by side where they are at least as wide as they are there.
+    const double inner = panel.x - 10;
+    const int columns = !designed && inner >= 2 * (kRulesSize.x - 10) * 0.6 ? 2 : 1;
+    const double column = inner / columns;
+    const double text_width = designed ? kRulesSize.x - 122 : column - 122;
+    double y = 0;
+    for (int row = 0; row * columns < 8; ++row) {
+        double height = kRuleRow;
+        if (!designed) {
+            for (int c = 0; c < columns && row * columns + c < 8; ++c) {
+                const auto* line =
+                    lines.get_node_as<engine::Label>("rule" + std::to_string(row * columns + c + 1));
+                if (line) height = std::max(height, line->content_size_for_width(text_width).y + 8);
+            }
+        }
+        for (int c = 0; c < columns && row * columns + c < 8; ++c) {
+            const std::string n = std::to_string(row * columns + c + 1);
+            const double x = c * column;
+            if (auto* icon = lines.get_node_as<engine::Sprite>("icon" + n))
+                icon->position = {x + 58, y + height / 2};
+            if (auto* line = lines.get_node_as<engine::Label>("rule" + n)) {
+                line->position = {x + 92, y};
+                line->size = {text_width, height - 4};
+            }
+        }
+        y += height;
+    }
+    lines.min_size = {0, y};
 }
 
 void GUI::place_panel(bool at_left) {
@@ -481,10 +547,13 @@ void GUI::place_text_box_for_cutscene() {
     const double W = ui_size_.x, H = ui_size_.y;
     place(*box, {offset_screen, H * 1.8 / 3});
     box->size = {W - 40, H - H * 1.8 / 3 - 20};
-    // The portrait at the left, the text beside it.
-    const double text_x = kPortraitSize.x + 40;
+    // The portrait at the left, the text beside it; where the box is short (a phone) the portrait is
+    // drawn smaller so that it stays inside it.
+    const double fit = std::clamp((box->size.y - 20) / kPortraitSize.y, 0.5, 1.0);
+    const double text_x = kPortraitSize.x * fit + 40;
     if (auto* foto = foto_.get()) {
-        foto->position = {20, std::max(10.0, (box->size.y - kPortraitSize.y) / 2)};
+        foto->scale = kArt * fit;
+        foto->position = {20, std::max(10.0, (box->size.y - kPortraitSize.y * fit) / 2)};
     }
     info->position = {text_x, 18};
     // Clear of the skip control, which stands in the box's upper right corner.
@@ -500,6 +569,20 @@ void GUI::place_text_box_for_play() {
     box->size = {ui_size_.x - 460 - 40, kPlayTextHeight};
     info->position = {8, 0};
     info->size = {box->size.x - 16, kPlayTextHeight};
+    fit_play_text();
+}
+
+void GUI::fit_play_text() {
+    auto* box = infotext_.get();
+    auto* info = info_.get();
+    if (box == nullptr || info == nullptr || text_box_ == TextBox::Cutscene) return;
+    // A phone's letters do not shrink below a reader's size, so there the line grows to as many as
+    // three lines for a long message, between the status panel and the coins, clear of both.
+    double h = kPlayTextHeight;
+    if (engine::least_text_pixels() > 0 && !info->text.empty())
+        h = std::clamp(info->content_size_for_width(info->size.x).y + 4, kPlayTextHeight, kPlayTextMost);
+    box->size.y = h;
+    info->size.y = h;
 }
 
 void GUI::sp(int s) {
@@ -561,6 +644,7 @@ void GUI::rules_view() {
     if (auto* r = rules_.get()) {
         if (auto* l = r->get_node_as<engine::Label>("controls")) l->text = controls_text();
         r->show();
+        layout();  // a phone's panel is laid out by its texts
     }
     if (auto* box = infotext_.get()) box->hide();
     // Nothing shows that cannot be used while the panel is open: the intro's skip control did its work.

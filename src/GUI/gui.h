@@ -129,7 +129,11 @@ class GUI : public engine::ScreenLayer, public engine::Inspectable, public HudPo
     void size_skip(engine::TextButton& skip);
     void place_text_box_for_cutscene();
     void place_text_box_for_play();
+    /// The play view's text box as tall as its message needs on a phone.
+    void fit_play_text();
     void place_panel(bool at_left);
+    /// Lays the rules panel out at this size: as designed at its own size, else to fill a phone.
+    void arrange_rules(engine::Vec2 panel);
     void readouts();
     void read_health();
     void read_oxygen();

@@ -162,6 +162,7 @@ void GUI::off_rules() {
     if (global.singleplayer != 1) return;
     play_view();
     if (auto* r = rules_.get()) r->hide();
+    layout();  // the HUD goes back beneath the pause button
     if (auto* box = infotext_.get()) box->show();
     _on_diving_pressed();
     if (Profile* p = profile()) {

@@ -47,7 +47,6 @@ void GUI::process(double) {
 }
 
 void GUI::readouts() {
-    if (auto* box = infotext_.get()) box->size.y = 40;
     read_health();
     read_oxygen();
     read_coins();
@@ -57,6 +56,7 @@ void GUI::readouts() {
     if (!message_visible) infoviev("");
     read_dive_button();
     read_items();
+    fit_play_text();
     const Profile& p = *global.self_data;
     audio_water(p.under_water ? 1 : 0);
     audio_back(p.bleeding == 1 ? 2 : 1);
@@ -277,6 +277,7 @@ void GUI::infoviev(const std::string& message) {
         info->text = message;
         info->tint = kWhite;
     }
+    fit_play_text();
 }
 
 void GUI::show_status_line() {

@@ -2,7 +2,12 @@
 
 #include <SDL2/SDL_image.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -121,6 +126,11 @@ App::App(AppOptions options) : options_(std::move(options)) {
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#ifdef __EMSCRIPTEN__
+    // The game sleeps only while a save is on its way to the browser's storage (engine/browser.h): SDL
+    // must not hand the browser its turn in the middle of a frame as well.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("SDL video: ") + SDL_GetError();
         // A canvas without a renderer draws nothing, so tree() and canvas() stay usable.
@@ -170,6 +180,23 @@ App::App(AppOptions options) : options_(std::move(options)) {
     } else if (options_.headless) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     } else {
+#ifdef __EMSCRIPTEN__
+        std::array<char, 32> render_driver{};
+        // The page may name SDL's renderer as SDL_RENDER_DRIVER does on a desktop (the benchmark tries
+        // SDL's software renderer in the browser so).
+        const int named = EM_ASM_INT(
+            {
+                const v = window.deephaulRenderDriver;
+                if (typeof v != 'string' || v.length == 0 || v.length > 30) return 0;
+                stringToUTF8(v, $0, $1);
+                return 1;
+            },
+            render_driver.data(), static_cast<int>(render_driver.size()));
+        if (named != 0) SDL_SetHint(SDL_HINT_RENDER_DRIVER, render_driver.data());
+        // SDL asks WebGL for a depth buffer by default; the game draws in painter's order and never
+        // tests depth, and at a phone's pixel ratio that buffer would be megabytes for nothing.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         // Without a GPU, SDL's first choice is OpenGL drawn by the processor (Mesa's llvmpipe), slower
         // than SDL's own software drawing and dearer: that is given up for it, unless the user named
@@ -239,8 +266,11 @@ void App::update_screen_size() {
     SDL_GetWindowSize(window_, &ww, &wh);
     translator_.set_screen(out, {static_cast<double>(ww), static_cast<double>(wh)});
     if (out.x > 0 && out.y > 0) {
-        set_visible_screen_size(out);
-        canvas_->set_ui_scale(ui_scale_for(out));  // the widgets' own rule, so both agree
+        // A browser's window is measured in CSS pixels and drawn on as many more as its device pixel
+        // ratio asks (SDL's high-dpi window); a desktop's window is mostly its pixels.
+        const double ratio = ww > 0 && out.x > ww ? out.x / ww : 1.0;
+        set_visible_screen_size(out, ratio);
+        canvas_->set_ui_scale(ui_scale_for(out, ratio));  // the widgets' own rule, so both agree
         canvas_->set_view_scale(view_scale_for(out));
     }
 }
@@ -280,13 +310,26 @@ void App::handle_window_event(const SDL_WindowEvent& e) {
             break;
 #ifdef __EMSCRIPTEN__
         case SDL_WINDOWEVENT_HIDDEN:  // the page's tab went to the background (SDL says so at start too)
-            if (page_hidden()) pause_while_away();
+            if (page_hidden() && !paused_) {
+                pause_while_away();
+                paused_by_hiding_ = true;
+            }
             break;
 #endif
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             paused_ = false;
+            paused_by_hiding_ = false;
             break;
         case SDL_WINDOWEVENT_SHOWN:
+#ifdef __EMSCRIPTEN__
+            // A tab brought back need not get the focus back (it may never have lost it): the game runs on
+            // behind the pause menu that the hiding opened, for the player to close.
+            if (paused_by_hiding_ && !page_hidden()) {
+                paused_ = false;
+                paused_by_hiding_ = false;
+            }
+            [[fallthrough]];
+#endif
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             // Presents may wait for the display again, or for another one.

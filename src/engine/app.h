@@ -173,6 +173,7 @@ class App {
     std::vector<InputEvent> pending_;
     bool fullscreen_ = false;
     bool paused_ = false;
+    bool paused_by_hiding_ = false;  // the browser's tab went to the background (not the focus away)
     bool quit_ = false;
     std::uint64_t ticks_run_ = 0;
     FramePacer pacer_;

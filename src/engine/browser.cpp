@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <emscripten.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -54,10 +55,38 @@ void end_in_browser(int code) {
         code);
 }
 
-bool write_through(const std::filesystem::path& file) {
-    return EM_ASM_INT(
-               { return Module.deephaulWriteThrough ? Module.deephaulWriteThrough(UTF8ToString($0)) : 1; },
-               file.string().c_str()) != 0;
+namespace {
+
+// The page writes the data folder through to IndexedDB (Module.deephaulStore: 0 at once for a file it
+// does not keep, 1 or 2 at once when it has no storage, else a promise of 0, 1 or 2). While the promise is
+// open the game sleeps (Asyncify unwinds the stack, the browser's frames stop) and wakes with its answer:
+// 0 stored, 1 the storage is full, 2 it failed otherwise. A game woken inside main() goes on into its
+// frame loop, whose start unwinds the stack once more ("unwind"): that is no failure of the wake.
+EM_JS(int, deephaul_store_wait, (const char* path), {
+    var answer = Module.deephaulStore ? Module.deephaulStore(UTF8ToString(path)) : 0;
+    if (typeof answer == 'number') return answer;
+    return Asyncify.handleSleep(function(wakeUp) {
+        answer.then(function(code) {
+            try {
+                wakeUp(code);
+            } catch (e) {
+                if (e != 'unwind') throw e;
+            }
+        });
+    });
+});
+
+}  // namespace
+
+int write_through(const std::filesystem::path& file) {
+    switch (deephaul_store_wait(file.string().c_str())) {
+        case 0:
+            return 0;
+        case 1:
+            return ENOSPC;
+        default:
+            return EIO;
+    }
 }
 
 bool page_hidden() {

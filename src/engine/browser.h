@@ -19,10 +19,10 @@ namespace engine {
 void end_in_browser(int code);
 
 /// Called after `file` in the data folder was replaced: the page writes the folder through to the
-/// browser's storage (IndexedDB) and says on the page until it is stored. False when the storage is
-/// known not to keep it (none could be opened, or the last write-through failed): then the save is
-/// reported as failed.
-bool write_through(const std::filesystem::path& file);
+/// browser's storage (IndexedDB), and the call comes back once the storage has it or refused it (the
+/// frames wait meanwhile). 0 when it is stored (or is no file of the data folder), else why not as an
+/// errno value: ENOSPC when the storage is full, EIO when it failed otherwise or the page has none.
+int write_through(const std::filesystem::path& file);
 
 /// True while the page's tab is in the background (document.hidden).
 bool page_hidden();

@@ -114,6 +114,7 @@ Canvas::Canvas(SDL_Renderer* renderer, TextureCache::Resolver resolver)
     if (renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0) {
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         use_transformed_ = software_ && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+        premade_layers_ = software_;
     }
 }
 

@@ -166,6 +166,14 @@ class Canvas {
     bool transform_cache_enabled() const { return use_transformed_; }
     void set_transform_cache_enabled(bool on) { use_transformed_ = on; }
 
+    /// Whether layers that change seldom are better painted ahead into textures and copied (the lit
+    /// sand a band of rows a frame, the water's tint in tiles) than drawn afresh every frame. On for a
+    /// software renderer, where every blended pixel is the processor's work; off for a GPU, which blends
+    /// a layer for next to nothing but waits whenever the drawing turns to a texture in the middle of a
+    /// frame (a browser's WebGL asks its GPU process and waits for the answer there).
+    bool premade_layers() const { return premade_layers_; }
+    void set_premade_layers(bool on) { premade_layers_ = on; }
+
     /// A texture the size of w x h pixels that can be drawn into (opaque ones copy faster); null when the
     /// renderer cannot draw into textures.
     std::unique_ptr<Texture> make_target(int w, int h, bool opaque) const;
@@ -229,6 +237,7 @@ class Canvas {
     std::vector<DrawCommand>* record_ = nullptr;  // not owned
     bool use_transformed_ = false;
     bool software_ = false;
+    bool premade_layers_ = false;
     SDL_Surface* output_surface_ = nullptr;  // not owned
     // Reused between frames so a frame allocates nothing once warm.
     std::vector<Item> world_items_;

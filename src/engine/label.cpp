@@ -73,14 +73,16 @@ Label::Label(std::string name, std::string text_)
 Label::~Label() = default;
 
 int Label::pixel_font(double at_scale) const {
-    const int font = std::max(1, to_pixels(font_size, at_scale));
+    // On a phone no text is smaller than a reader can read.
+    const int font = std::max({1, to_pixels(font_size, at_scale), least_text_pixels()});
     if (!shrink_to_fit || text.empty() || !(size.x > 0) || !(size.y > 0)) return font;
     Fit want;
     want.text = text;
     want.font = font;
     want.width = std::max(1, to_pixels(size.x, at_scale));
     want.height = std::max(1, to_pixels(size.y, at_scale));
-    want.least = std::min(font, std::max(1, to_pixels(min_font_size, at_scale)));
+    // On a phone no smaller than a reader can read, even where the text then overflows its box.
+    want.least = std::min(font, std::max({to_pixels(min_font_size, at_scale), least_text_pixels()}));
     want.wrap = wrap ? want.width : 0;
     if (want == fit_) return fit_.fitted;
     // Measured once for each text and box: the largest size whose block fits, else the least. The full

@@ -65,14 +65,15 @@ class Label : public Widget {
     explicit Label(std::string name, std::string text = {});
 
     std::string text;
-    /// Height of the letters in ui pixels.
+    /// Height of the letters in ui pixels (on a phone never less than least_text_pixels() on the screen).
     int font_size = 20;
     HAlign h_align = HAlign::Left;
     VAlign v_align = VAlign::Top;
     /// Breaks lines between words to fit the width of `size`.
     bool wrap = false;
     /// With a box (`size`), the letters grow smaller, down to `min_font_size`, until the text fits the box
-    /// (wrapped, with `wrap`): a longer language or a larger ui scale keeps the text inside.
+    /// (wrapped, with `wrap`): a longer language or a larger ui scale keeps the text inside. On a phone
+    /// it never shrinks below least_text_pixels().
     bool shrink_to_fit = false;
     int min_font_size = 10;
     /// A drop shadow behind the letters keeps text readable over a bright sea; transparent: none.

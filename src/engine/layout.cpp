@@ -99,7 +99,9 @@ void Frame::layout() {
 namespace {
 
 // Lengths along a row for a known inner width: each widget its preferred width, a stretching one its
-// least width and a share of what is left (so wrapped text in it breaks to the room it gets).
+// least width and a share of what is left (so wrapped text in it breaks to the room it gets). Where the
+// preferred widths do not fit, the widgets give up what they want beyond their least width, each in
+// proportion, until the row fits or all are at their least (a card of wrapped text on a phone).
 std::vector<double> row_lengths(const std::vector<Widget*>& kids, double inner, double spacing) {
     std::vector<double> len(kids.size());
     double used = spacing * static_cast<double>(kids.size() > 0 ? kids.size() - 1 : 0), stretch_sum = 0;
@@ -113,7 +115,37 @@ std::vector<double> row_lengths(const std::vector<Widget*>& kids, double inner, 
     if (stretch_sum > 0)
         for (std::size_t i = 0; i < kids.size(); ++i)
             if (kids[i]->stretch > 0) len[i] += spare * kids[i]->stretch / stretch_sum;
+    if (used > inner) {
+        double give = 0;
+        for (std::size_t i = 0; i < kids.size(); ++i) give += std::max(0.0, len[i] - kids[i]->min_size.x);
+        if (give > 0) {
+            const double part = std::min(1.0, (used - inner) / give);
+            for (std::size_t i = 0; i < kids.size(); ++i)
+                len[i] -= std::max(0.0, len[i] - kids[i]->min_size.x) * part;
+        }
+    }
     return len;
+}
+
+}  // namespace
+
+bool Box::folded_at(double width) const {
+    if (!fold || vertical || !(width > 0)) return false;
+    if (width < fold_width) return true;
+    const std::vector<Widget*> kids = shown_children(*this);
+    double want = padding.horizontal() + spacing * static_cast<double>(kids.empty() ? 0 : kids.size() - 1);
+    for (Widget* k : kids) want += k->stretch > 0 ? k->min_size.x : k->preferred_size().x;
+    return want > width + 1e-9;
+}
+
+namespace {
+
+// The breadth of the widgets of a folded row: the widest one's wish, within the room; all of the room
+// where one of them stretches.
+double folded_breadth(const std::vector<Widget*>& kids, double inner) {
+    double widest = 0;
+    for (Widget* k : kids) widest = std::max(widest, k->stretch > 0 ? inner : k->preferred_size().x);
+    return std::min(widest, inner);
 }
 
 }  // namespace
@@ -127,6 +159,11 @@ Vec2 Box::content_size_for_width(double width) const {
     const double inner = width > 0 ? std::max(0.0, width - padding.horizontal()) : -1.0;
     const double gaps = spacing * static_cast<double>(kids.empty() ? 0 : kids.size() - 1);
     double main = gaps, cross = 0;
+    if (folded_at(width)) {
+        const double breadth = folded_breadth(kids, inner);
+        for (Widget* k : kids) main += k->preferred_size_for_width(breadth).y;
+        return {breadth + padding.horizontal(), main + padding.vertical()};
+    }
     if (vertical) {
         for (Widget* k : kids) {
             // A column hands its width down, so wrapped text knows how tall it gets.
@@ -158,6 +195,17 @@ void Box::layout() {
     if (kids.empty()) return;
     const Vec2 inner{std::max(0.0, size.x - padding.horizontal()),
                      std::max(0.0, size.y - padding.vertical())};
+    if (folded_at(size.x)) {
+        const double breadth = folded_breadth(kids, inner.x);
+        double y = padding.top;
+        for (Widget* k : kids) {
+            const double h = k->preferred_size_for_width(breadth).y;
+            k->position = {padding.left + aligned(main_align, inner.x, breadth), y};
+            k->size = {breadth, h};
+            y += h + spacing;
+        }
+        return;
+    }
     const double room_main = along(inner, vertical), room_cross = across(inner, vertical);
     std::vector<double> len(kids.size());
     std::vector<double> breadth(kids.size());

@@ -68,6 +68,15 @@ class Box : public Widget {
     Margins padding{};
     Align main_align = Align::start;
     Align cross_align = Align::fill;
+    /// A row whose widgets do not fit its width at their preferred widths puts them under each other
+    /// instead, all as wide as the widest wants (at most the row's width; all of it where one of them
+    /// stretches), placed across as `main_align` says: two panels side by side on a wide screen, one
+    /// above the other on a phone.
+    bool fold = false;
+    /// With `fold`, the row folds also when it is narrower than this (a row of stretching widgets).
+    double fold_width = 0;
+    /// True when the row is folded at this width.
+    bool folded_at(double width) const;
 
     Vec2 content_size() const override;
     Vec2 content_size_for_width(double width) const override;

@@ -167,12 +167,25 @@ std::string installation_id() {
 // Longest file name common file systems accept, in bytes.
 constexpr std::size_t kMaxNameBytes = 255;
 
+// What marks this process's temporaries: its process id; in the browser, whose every page is process
+// 42, a random number drawn once a page.
+long process_tag() {
+#ifdef __EMSCRIPTEN__
+    static const long tag = sodium_ready() ? static_cast<long>(randombytes_uniform(2147483646U)) + 1 : 1;
+    return tag;
+#elif !defined(_WIN32)
+    return static_cast<long>(::getpid());
+#else
+    return 0;
+#endif
+}
+
 // A hidden name beside the target, unique to this process and call. The target's part is cut short
 // where needed, so a target whose own name is as long as allowed still gets a temporary.
 std::string temp_name(const fs::path& name, unsigned serial) {
     std::string suffix(".tmp-");
 #ifndef _WIN32
-    suffix.append(std::to_string(::getpid()));
+    suffix.append(std::to_string(process_tag()));
     suffix.push_back('-');
 #endif
     suffix.append(std::to_string(serial));
@@ -183,7 +196,7 @@ std::string temp_name(const fs::path& name, unsigned serial) {
     return temp;
 }
 
-// The writer's process id of a temporary named by temp_name, or nullopt for any other name. Only
+// The writer's tag (process_tag) of a temporary named by temp_name, or nullopt for any other name. Only
 // ".<something>.tmp-<digits>-<digits>" counts: the one shape this file ever makes.
 std::optional<long> temp_owner(const std::string& name) {
     if (name.size() < 2 || name[0] != '.') return std::nullopt;
@@ -202,9 +215,13 @@ std::optional<long> temp_owner(const std::string& name) {
 }
 
 // True while the writer may still be at work: its process runs, or is not ours to ask about. This
-// process's own temporaries may belong to a save under way; the hour's limit takes them otherwise.
+// process's own temporaries may belong to a save under way; the hour's limit takes them otherwise. A
+// page's data folder is its own (read from the browser's storage when it opened): another tag's
+// temporaries there came in with that storage, from a page that is gone.
 bool writer_may_live(long pid) {
-#ifndef _WIN32
+#ifdef __EMSCRIPTEN__
+    return pid == process_tag();
+#elif !defined(_WIN32)
     if (pid <= 0) return false;
     if (pid == static_cast<long>(::getpid())) return true;
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
@@ -230,11 +247,27 @@ bool write_all(int fd, std::string_view bytes) {
     return stop_at == bytes.size();
 }
 
+// Flushes a written file to the disk. The browser's file system lives in memory, and what keeps it is
+// the write-through to the browser's storage after the rename (there an fsync would start a copy of
+// the whole folder, the temporary included, in the middle of the save).
+bool flush_to_disk(int fd) {
+#ifdef __EMSCRIPTEN__
+    (void)fd;
+    return true;
+#else
+    return ::fsync(fd) == 0;
+#endif
+}
+
 void sync_directory(const fs::path& dir) {
+#ifdef __EMSCRIPTEN__
+    (void)dir;
+#else
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+#endif
 }
 #endif
 
@@ -342,7 +375,7 @@ bool write_file_atomic_impl(const fs::path& target, std::string_view bytes) {
     if (fd < 0) return false;
 
     bool ok = write_all(fd, bytes);
-    ok = ok && !fault_at(WriteFault::sync) && ::fsync(fd) == 0;
+    ok = ok && !fault_at(WriteFault::sync) && flush_to_disk(fd);
     ok = (::close(fd) == 0) && ok;
     ok = ok && !fault_at(WriteFault::rename) && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
@@ -351,10 +384,13 @@ bool write_file_atomic_impl(const fs::path& target, std::string_view bytes) {
     }
     sync_directory(dir);
 #ifdef __EMSCRIPTEN__
-    return write_through(target);  // the browser keeps the data folder in its own storage
-#else
-    return true;
+    // The browser keeps the data folder in its own storage: the save counts once that has it.
+    if (const int code = write_through(target); code != 0) {
+        errno = code;
+        return false;
+    }
 #endif
+    return true;
 #else
     std::error_code ec;
     const fs::path temp = dir / temp_name(name, counter.fetch_add(1));
@@ -395,7 +431,12 @@ bool write_file_atomic(const fs::path& target, std::string_view bytes) {
 bool remove_file(const fs::path& path) {
     std::error_code ec;
     if (hooked_failure(path.parent_path()) == WriteError::not_writable) return !fs::exists(path, ec);
+#ifdef __EMSCRIPTEN__
+    // Gone from the browser's storage too, or a reload would bring it back.
+    if (fs::remove(path, ec) && write_through(path) != 0) return false;
+#else
     fs::remove(path, ec);
+#endif
     return !fs::exists(path, ec);
 }
 

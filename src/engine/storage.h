@@ -21,7 +21,9 @@ void set_data_dir_names(std::string organisation, std::string application);
 
 /// Replaces `target` whole with `bytes`: a temporary file beside it is written, synced and renamed
 /// over it, so a crash or a full disk leaves either the old or the new file, never a torn one.
-/// False on any failure; the old file is then untouched and no temporary is left behind.
+/// False on any failure; the old file is then untouched and no temporary is left behind. In the browser
+/// the file counts as written once the browser's storage has it (engine/browser.h): when that refuses
+/// it, the call fails, the storage keeping the old file and the page's memory the new one.
 bool write_file_atomic(const std::filesystem::path& target, std::string_view bytes);
 
 /// Why a write failed, in the words a player can act on.
@@ -45,8 +47,9 @@ bool remove_file(const std::filesystem::path& path);
 WriteError probe_writable(const std::filesystem::path& dir);
 
 /// Removes the temporaries that write_file_atomic left in `dir` when the game was killed mid-save
-/// (".<name>.tmp-<pid>-<n>"), once their writer is gone: a process that no longer runs, or a file older
-/// than an hour. Nothing else in the folder is touched. Returns how many were removed. Call it at
+/// (".<name>.tmp-<tag>-<n>", the tag being the writer's process id, in the browser a random number of its
+/// page), once their writer is gone: a process that no longer runs (in the browser any other page), or a
+/// file older than an hour. Nothing else in the folder is touched. Returns how many were removed. Call it at
 /// start-up, before the first save.
 int sweep_stale_temporaries(const std::filesystem::path& dir);
 

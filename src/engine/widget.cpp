@@ -18,15 +18,32 @@ double g_ui_scale_factor = 1.0;
 
 }  // namespace
 
-double ui_scale_for(Vec2 screen) {
+bool phone_screen(Vec2 screen, double pixel_ratio) {
+    if (!(screen.x > 0) || !(screen.y > 0) || !(pixel_ratio > 0)) return false;
+    return std::min(screen.x, screen.y) / pixel_ratio <= kPhoneShortSide;
+}
+
+double ui_scale_for(Vec2 screen, double pixel_ratio) {
     if (!(screen.x > 0) || !(screen.y > 0)) return 1.0;
-    const double s = std::min(screen.x / kUiDesignSize.x, screen.y / kUiDesignSize.y);
+    double s = std::min(screen.x / kUiDesignSize.x, screen.y / kUiDesignSize.y);
+    if (phone_screen(screen, pixel_ratio)) s = std::max(s, kPhoneUiScale * pixel_ratio);
     return std::clamp(s, 0.25, 8.0);
 }
 
+int least_text_pixels() {
+    if (!phone_screen(visible_screen_size(), screen_pixel_ratio())) return 0;
+    return static_cast<int>(std::ceil(kPhoneLeastText * screen_pixel_ratio() - 1e-9));
+}
+
 double ui_scale() {
-    return (g_fixed_ui_scale > 0 ? g_fixed_ui_scale : ui_scale_for(visible_screen_size())) *
-           g_ui_scale_factor;
+    if (g_fixed_ui_scale > 0) return g_fixed_ui_scale * g_ui_scale_factor;
+    const Vec2 screen = visible_screen_size();
+    const double ratio = screen_pixel_ratio();
+    const double s = ui_scale_for(screen, ratio) * g_ui_scale_factor;
+    if (!phone_screen(screen, ratio)) return s;
+    const double least = kPhoneUiScale * ratio;
+    const double most = std::max(least, std::min(screen.x / kPhoneLeastRoom.x, screen.y / kPhoneLeastRoom.y));
+    return std::clamp(s, least, most);
 }
 
 void set_ui_scale_factor(double factor) {

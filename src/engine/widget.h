@@ -22,9 +22,31 @@ struct InputEvent;
 /// The layout size widgets are designed for.
 inline constexpr Vec2 kUiDesignSize{1280, 720};
 
-/// Screen pixels per ui pixel for a screen of `screen` pixels: the design fits whole on it.
-double ui_scale_for(Vec2 screen);
-/// The scale in use: the one set by set_ui_scale, else ui_scale_for(visible_screen_size()).
+/// A screen whose shorter side is at most this many points (CSS pixels in a browser) is a phone's.
+inline constexpr double kPhoneShortSide = 500;
+/// Points per ui pixel on a phone, whatever its size: the design's smallest text (18 ui pixels) is 14
+/// points high and its smallest touch target (55 ui pixels) 44 points, what a finger needs. The layouts
+/// then have less room than the design (1055x487 ui pixels on a phone of 844x390 points, 800x450 on one
+/// of 640x360) and make do with it.
+inline constexpr double kPhoneUiScale = 0.8;
+
+/// The least height of text on a phone, in points: what a reader can read at arm's length.
+inline constexpr double kPhoneLeastText = 14;
+/// The least height of text in screen pixels on the visible screen: on a phone kPhoneLeastText points
+/// (text that shrinks to fit its box goes no smaller), elsewhere no floor (0).
+int least_text_pixels();
+
+/// True for a screen of `screen` pixels at `pixel_ratio` pixels a point that is a phone's.
+bool phone_screen(Vec2 screen, double pixel_ratio = 1.0);
+/// Screen pixels per ui pixel for a screen of `screen` pixels at `pixel_ratio` pixels a point: the
+/// design fits whole on it, except that a phone never goes below kPhoneUiScale points a ui pixel.
+double ui_scale_for(Vec2 screen, double pixel_ratio = 1.0);
+/// The least room in ui pixels the layouts are made to fit on a phone (a phone of 640x360 points).
+inline constexpr Vec2 kPhoneLeastRoom{800, 450};
+
+/// The scale in use: the one set by set_ui_scale, else ui_scale_for(the visible screen), times the
+/// player's factor. On a phone the factor moves it only between kPhoneUiScale points a ui pixel and
+/// the scale that still leaves kPhoneLeastRoom: smaller text could not be read, larger not fit.
 double ui_scale();
 /// Fixes the scale (a test, a fixed layout); 0 or less returns to the automatic one.
 void set_ui_scale(double scale);

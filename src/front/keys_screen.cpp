@@ -32,7 +32,7 @@ void KeysScreen::build() {
         for (std::size_t slot = 0; slot < 2; ++slot) {
             auto& b = ui::button(line, "slot" + std::to_string(slot), "",
                                  [this, action, slot] { capture(action, slot); });
-            b.min_size = {190, 48};
+            b.min_size = {190, ui::kRowHeight};
             engine::TextButton* shown = &b;
             updates_.push_back([this, shown, action, slot] {
                 const std::vector<int32_t> keys = current_keys(action);

@@ -45,6 +45,7 @@ void MenuScreen::build() {
     auto& sides = ui::row(body, "sides", 28);
     sides.cross_align = engine::Align::start;
     sides.main_align = engine::Align::center;
+    sides.fold = true;  // on a phone the player's card goes under the buttons
 
     auto& buttons = ui::column(sides, "buttons", 12);
     buttons.min_size = {380, 0};

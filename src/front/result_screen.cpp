@@ -175,6 +175,8 @@ void GameOver::build_summary() {
     // The dive on the left, what it earned beside it: the list has the height of the screen to grow in.
     auto& sides = ui::row(body(), "sides", 18);
     sides.cross_align = engine::Align::start;
+    sides.fold = true;  // on a small phone what it earned goes under the dive
+    sides.fold_width = 780;
     auto& card = ui::card(sides, "summary");
     card.stretch = 2;
     card.spacing = 10;
@@ -263,10 +265,32 @@ void GameOver::build_earned() {
     }
 }
 
+void GameOver::process(double delta) {
+    front::Screen::process(delta);
+    place_actions();
+}
+
+void GameOver::place_actions() {
+    auto* bar = ui().get_node_as<engine::Frame>("actions");
+    if (!bar) return;
+    // Above the message bar, whose height a phone's long notice may change.
+    bar->offset_min.y = -(message_bar() + kActionsHeight);
+    bar->offset_max.y = -message_bar();
+    // The buttons share a phone's narrow bar rather than run off its sides.
+    auto* row = bar->get_node_as<engine::Box>("row");
+    if (!row || !(bar->size.x > 0)) return;
+    std::vector<engine::Widget*> buttons;
+    for (const auto& c : row->children())
+        if (auto* w = dynamic_cast<engine::Widget*>(c.get()); w && w->visible) buttons.push_back(w);
+    if (buttons.empty()) return;
+    const double n = static_cast<double>(buttons.size());
+    const double share = (bar->size.x - row->padding.horizontal() - row->spacing * (n - 1)) / n;
+    for (engine::Widget* b : buttons) b->min_size.x = std::clamp(share, 0.0, kButtonWidth);
+}
+
 void GameOver::build_actions() {
     // The content's room ends above the bar.
-    if (auto* middle = ui().get_node_as<engine::Frame>("middle"))
-        middle->offset_max.y = -(kMessageBar + kActionsHeight);
+    foot_room = kActionsHeight;
     auto& bar = ui().emplace_child<engine::Frame>("actions");
     bar.anchor_min = {0, 1};
     bar.anchor_max = {1, 1};
@@ -294,6 +318,8 @@ void GameOver::build_actions() {
         row, "menu", tr("LC_RESULT_MENU"), [this] { _on_menu_pressed(); }, ui::Kind::quiet);
     menu.min_size.x = kButtonWidth;
     first->grab_focus(false);
+    engine::layout_tree(bar);
+    place_actions();
 }
 
 void GameOver::dive(int day) {

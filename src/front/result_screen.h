@@ -59,6 +59,8 @@ class GameOver : public front::Screen, public engine::Inspectable {
     /// The sting that tells how a dive ended ("win", "dead", anything else an exit).
     static const char* sting_for(const std::string& status);
 
+    void process(double delta) override;
+
   protected:
     void build() override;
 
@@ -66,6 +68,8 @@ class GameOver : public front::Screen, public engine::Inspectable {
     void build_summary();
     void build_earned();
     void build_actions();
+    /// The ways on above the message bar, their buttons within its width.
+    void place_actions();
     /// Opens a dive of `day`, or says why not.
     void dive(int day);
 

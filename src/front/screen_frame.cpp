@@ -87,12 +87,14 @@ Screen::Screen(std::string name, std::string title)
     auto& bar = ui::row(top, "bar", 16);
     bar.padding = {24, 14, 24, 14};
     if (!back_to.empty()) {
-        auto& b = ui::button(
+        ui::button(
             bar, "back", "\u2190  " + tr("LC_FRONT_BACK"), [this] { back(); }, ui::Kind::quiet);
-        b.min_size = {0, 52};
     }
     auto& heading = ui::label(bar, "title", title_, ui::kTitleSize, ui::kInk);
     heading.stretch = 1;
+    // Beside the way back and the player's status on a phone, a long title grows smaller.
+    heading.shrink_to_fit = true;
+    heading.min_font_size = ui::kTextSize;
     status_ = ui::label(bar, "status", "", ui::kTextSize, ui::kGold, false, engine::HAlign::Right)
                   .handle<engine::Label>();
 
@@ -139,6 +141,7 @@ void Screen::ready() {
         }
     }
     build();
+    fit_message_bar();
     if (showing().left > 0) {
         say(showing().text, true);
         message_left_ = showing().left;
@@ -169,6 +172,24 @@ void Screen::process(double delta) {
         message_left_ -= delta;
         if (message_left_ <= 0 && message_) message_->text.clear();
     }
+    fit_message_bar();
+}
+
+void Screen::fit_message_bar() {
+    auto* bottom = ui().get_node_as<engine::Frame>("bottom");
+    auto* middle = ui().get_node_as<engine::Frame>("middle");
+    if (!message_ || !bottom || !middle) return;
+    // A phone's text may not shrink below a reader's size, so there a long notice takes more lines:
+    // the bar at the foot grows to hold them (up to half the screen), and the content makes room.
+    const bool phone = engine::least_text_pixels() > 0;
+    message_->font_size = phone ? ui::kSmallSize : ui::kTextSize;
+    double bar = kBottomBar;
+    if (phone && !message_->text.empty() && bottom->size.x > 0)
+        bar = std::clamp(message_->preferred_size_for_width(bottom->size.x).y + 6, kBottomBar,
+                         engine::parent_room(*bottom).y / 2);
+    message_bar_ = bar;
+    bottom->offset_min.y = -bar;
+    middle->offset_max.y = -(bar + foot_room);
 }
 
 void Screen::say(const std::string& text, bool bad) {

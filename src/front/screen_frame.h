@@ -53,6 +53,12 @@ class Screen : public engine::Node {
     void show_player_status();
     /// Starts or stops the theme as the music setting says (it goes on unbroken from screen to screen).
     void follow_music();
+    /// The message bar as tall as its text needs on a phone.
+    void fit_message_bar();
+    /// The message bar's height now, in ui pixels.
+    double message_bar() const { return message_bar_; }
+    /// Ui pixels kept between the content and the message bar for a bar of the screen's own.
+    double foot_room = 0;
 
   private:
     std::string title_;
@@ -63,6 +69,7 @@ class Screen : public engine::Node {
     engine::Handle<engine::Label> status_;
     engine::Handle<engine::Label> message_;
     double message_left_ = 0;
+    double message_bar_ = 0;
     bool music_setting_ = true;  // the music setting the theme last followed
 };
 

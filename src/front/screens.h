@@ -36,7 +36,10 @@ class SignInScreen : public Screen {
     engine::Handle<engine::Toggle> remember_;
     engine::Handle<engine::Label> error_, hint_;
     engine::Handle<engine::Widget> move_aside_;  // shown while the address's file does not open
-    std::string waiting_for_;                    // the address that must wait before its next try
+    engine::Handle<engine::Widget> sign_in_;
+    bool password_focused_ = false;
+    bool show_error_ = false;  // a refusal's reason waits to be scrolled into view
+    std::string waiting_for_;  // the address that must wait before its next try
 };
 
 /// Play, shop, achievements, settings, rules, sign out and quit, beside the player's card.

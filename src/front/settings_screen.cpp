@@ -78,6 +78,7 @@ void build_settings(engine::Box& column, std::function<void()> rebuild, std::fun
     slider.step = 0.05;
     slider.set_value(preferences().ui_scale, false);
     slider.stretch = 1;
+    slider.min_size.y = ui::kRowHeight;  // a finger's height to hold, whatever its track's
     auto& value = ui::label(scale_row, "value", percent_text(preferences().ui_scale), ui::kTextSize,
                             ui::kGold, false, engine::HAlign::Right);
     value.min_size = {90, 0};

@@ -32,7 +32,7 @@ engine::TextEntry& field(engine::Box& column, const std::string& name, const std
     ui::label(column, name + "_caption", caption, ui::kSmallSize, ui::kMuted);
     auto& e = column.emplace_child<engine::TextEntry>(name);
     e.placeholder = hint;
-    e.min_size = {0, 50};
+    e.min_size = {0, ui::kRowHeight};
     return e;
 }
 
@@ -54,7 +54,8 @@ void SignInScreen::build() {
     line.cross_align = engine::Align::fill;
     auto& form = ui::card(line, "form");
     form.min_size = {kFormWidth, 0};
-    form.padding = engine::Margins::all(28);
+    // Its fields a finger's height: less room above and below keeps the form whole on a 1280x720 screen.
+    form.padding = {28, 19, 28, 19};
 
     ui::label(form, "game", tr("LC_GAME_TITLE"), 56, ui::kGold, false, engine::HAlign::Center);
     hint_ =
@@ -76,8 +77,9 @@ void SignInScreen::build() {
     remember_ = ui::toggle(form, "remember", tr("LC_SIGN_REMEMBER"), draft().remember, [](bool on) {
                     draft().remember = on;
                 }).handle<engine::Toggle>();
-    ui::button(
-        form, "sign_in", tr("LC_SIGN_BUTTON"), [this] { submit(); }, ui::Kind::strong);
+    sign_in_ = ui::button(
+                   form, "sign_in", tr("LC_SIGN_BUTTON"), [this] { submit(); }, ui::Kind::strong)
+                   .handle<engine::Widget>();
     // The way out for a file that does not open: it is kept under another name, and the address
     // starts afresh.
     auto& aside = ui::button(form, "move_aside", tr("LC_SIGN_MOVE_ASIDE"), [this] {
@@ -140,6 +142,7 @@ void SignInScreen::submit() {
         error_->text = error_text(r.error, form.mail);
         error_->show();
         hint_->hide();
+        show_error_ = true;
         password_->set_text("");
         if (r.error == SignInError::wrong_password || r.error == SignInError::password_short ||
             r.error == SignInError::password_missing || r.error == SignInError::password_long ||
@@ -158,6 +161,20 @@ void SignInScreen::submit() {
 
 void SignInScreen::process(double delta) {
     Screen::process(delta);
+    // On a phone the form is taller than the screen: the password taking the focus brings the button
+    // beneath it into view too, so the finger that typed it finds the way on.
+    // A refusal's reason comes first: it is brought into view once the form is laid out with it.
+    const bool password_focused = password_ && password_->has_focus();
+    if (show_error_) {
+        show_error_ = false;
+        engine::layout_tree(ui());
+        if (password_focused) scroll().ensure_visible(*password_);
+        if (error_) scroll().ensure_visible(*error_);
+    } else if (password_focused && !password_focused_ && sign_in_) {
+        scroll().ensure_visible(*sign_in_);
+        scroll().ensure_visible(*password_);
+    }
+    password_focused_ = password_focused;
     sign_in_clock() += delta;
     // The wait counts down on the screen, and says when the next try may come.
     if (!waiting_for_.empty() && error_) {

@@ -35,6 +35,7 @@ inline constexpr int kTitleSize = 40;
 inline constexpr int kHeadingSize = 28;
 inline constexpr int kTextSize = 22;
 inline constexpr int kSmallSize = 18;
+/// The height of a button, a field or a row to touch: 44 points on a phone (engine::kPhoneUiScale).
 inline constexpr double kRowHeight = 56;
 
 enum class Kind { normal, strong, quiet };

@@ -118,11 +118,13 @@ void LitFloor::draw(engine::Canvas& canvas) const {
             for (double x : {shift.x - kTile, shift.x})
                 canvas.draw_texture(*light, std::nullopt, {x, y, kTile, kTile});
     };
-    if (const engine::Texture* tile = tile_.show(canvas, pack(at_once ? now : ahead), paint, at_once)) {
+    const engine::Texture* tile =
+        canvas.premade_layers() ? tile_.show(canvas, pack(at_once ? now : ahead), paint, at_once) : nullptr;
+    if (tile != nullptr) {
         each_tile(seen, 0, [&](Rect r) { canvas.draw_texture(*tile, std::nullopt, r); });
         return;
     }
-    // Nothing to draw into here: the sand, then the net over it.
+    // Drawn afresh (on a GPU, or with nothing to draw into): the sand, then the net over it.
     each_tile(seen, 0, [&](Rect r) { canvas.draw_texture(*sand, std::nullopt, r); });
     if (light != nullptr) {
         each_tile(seen, 1, [&](Rect r) {

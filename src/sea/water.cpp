@@ -91,6 +91,10 @@ void WaterLayer::cover(engine::Canvas& canvas, std::unique_ptr<engine::Texture>&
                        const Rect& r, Color colour) const {
     if (colour.a8() == 0 || r.w <= 0 || r.h <= 0) return;
     if (canvas.tint_rect(r, colour)) return;
+    if (!canvas.premade_layers()) {
+        canvas.fill_rect(r, colour);  // a GPU's fill samples no texture
+        return;
+    }
     const Color solid{colour.r, colour.g, colour.b, 1};
     if (!tile && !no_tiles_) {
         tile = canvas.make_target(kTile, kTile, true);

@@ -54,17 +54,26 @@ class Fault(Exception):
     pass
 
 
+# WebGL drawn by the processor (SwiftShader through ANGLE), the page composited in software: what the tests run.
+SOFTWARE_COMPOSITING = ["--disable-gpu", "--enable-unsafe-swiftshader", "--use-gl=angle", "--use-angle=swiftshader"]
+# The same WebGL with the page composited on the "GPU" (SwiftShader too): the canvas stays a GPU texture from
+# the game's drawing to the screen, as in a browser on a machine with a GPU (chrome://gpu says "Compositing:
+# Hardware accelerated").
+GPU_COMPOSITING = ["--enable-unsafe-swiftshader", "--use-gl=angle", "--use-angle=swiftshader", "--ignore-gpu-blocklist"]
+
+
 class Browser:
     """Headless chromium with one page, driven over the DevTools protocol."""
 
-    def __init__(self, width, height, profile=None, chromium="chromium"):
+    def __init__(self, width, height, profile=None, chromium="chromium", autoplay=True,
+                 gpu=SOFTWARE_COMPOSITING):
         self.own_profile = profile is None
         self.profile = profile or temp_profile()
-        args = [shutil.which(chromium) or chromium, "--headless=new", "--disable-gpu", "--enable-unsafe-swiftshader",
-                "--use-gl=angle", "--use-angle=swiftshader",
+        args = [shutil.which(chromium) or chromium, "--headless=new"] + list(gpu) + [
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--no-first-run", "--no-default-browser-check", "--mute-audio",
-                "--autoplay-policy=no-user-gesture-required",
+                # Sound may start without a player's gesture, unless the test is of that gesture.
+                "--autoplay-policy=" + ("no-user-gesture-required" if autoplay else "document-user-activation-required"),
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
                 "--user-data-dir=" + self.profile, "--remote-debugging-port=0",
                 "--window-size=%d,%d" % (width, height), "about:blank"]
@@ -194,6 +203,10 @@ class Page:
         raise Fault("timed out after %.0f s waiting for %s" % (timeout, what or expression))
 
     # ---- the page
+    def add_script(self, source):
+        """Runs `source` in every document this tab opens from now on, before the page's own scripts."""
+        self.call("Page.addScriptToEvaluateOnNewDocument", source=source)
+
     def open(self, url, timeout=30):
         """Navigates and waits for the new document (the old one is marked, so it is not mistaken for it)."""
         self.eval("window.__deephaul_left = true")

@@ -7,9 +7,12 @@ reload is still signed in, with the day and the settings kept. At 844x390 with t
 ratio 3) a player signs in by taps and a phone's keyboard, the diver is steered by a held finger and
 dives by a tap on the dive button. Screenshots of
 the sign-in screen, a dive and the result at both sizes go to --shots (a blank or one-coloured frame
-fails the test). A second tab of the same browser is told that the game is already open.
+fails the test). A second tab of the same browser is told that the game is already open. Through hooks
+put before the page's scripts: a save is reported only once IndexedDB confirmed it, and one IndexedDB
+refuses is reported as not saved; without IndexedDB, or with one that never answers, the page says so;
+a hidden tab pauses the dive; sound starts with the first key or tap; a pad dives and steers.
 
-    /usr/bin/python3 tests/web/run.py [--build build-web] [--shots DIR]
+    /usr/bin/python3 tests/web/run.py [--build build-web] [--shots DIR] [--only PART ...]
 """
 import argparse
 import os
@@ -26,6 +29,7 @@ import devtools  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 MAIL = "diver@web.test"
+DATA_FOLDER = "/libsdl/DeepHaul/deephaul"  # the game's data folder in the page's file system
 
 
 class Check:
@@ -207,6 +211,26 @@ def second_tab(check, server, profile):
         b.close()
 
 
+def open_dive(b, server, press=None, query="?day=0&seed=4"):
+    """A dive from the query string, past its opening and its rules, playing; its buttons pressed by
+    `press` (a click, or the phone's tap)."""
+    press = press or b.click
+    b.open(server.url + query)
+    b.wait_for("window.deephaul && deephaul.status === 'running'", 60, "the dive")
+    b.wait_for("(function(){ const d = deephaul.stateDump(); return d && d.nodes['Game/GUI/skip'] && d.nodes['Game/GUI/skip'].shown; })()",
+               20, "the skip button")
+    x, y = b.eval("deephaul.widgetCentre('Game/GUI/skip')")
+    press(x, y)
+    b.wait_for("(function(){ const d = deephaul.stateDump(); return d && d.global.singleplayer === 1; })()", 20,
+               "play after the skip")
+    # Rules of a first dive: close them by their button when shown.
+    if dump(b)["nodes"].get("Game/GUI/rules", {}).get("shown"):
+        x, y = b.eval("deephaul.widgetCentre('Game/GUI/rules/ok')")
+        press(x, y)
+        b.pump(0.5)
+    return dump(b)
+
+
 def phone(check, server, shots):
     print("844x390, touch, device pixel ratio 3", flush=True)
     b = devtools.Browser(844, 390)
@@ -235,21 +259,7 @@ def phone(check, server, shots):
         wait_stored(b)
 
         # A dive straight from the query string, steered by touch.
-        b.open(server.url + "?day=0&seed=4")
-        b.wait_for("window.deephaul && deephaul.status === 'running'", 60, "the dive")
-        b.wait_for("(function(){ const d = deephaul.stateDump(); return d && d.nodes['Game/GUI/skip'] && d.nodes['Game/GUI/skip'].shown; })()",
-                   20, "the skip button")
-        x, y = b.eval("deephaul.widgetCentre('Game/GUI/skip')")
-        b.tap(x, y)
-        b.wait_for("(function(){ const d = deephaul.stateDump(); return d && d.global.singleplayer === 1; })()", 20,
-                   "play after the skip")
-        d = dump(b)
-        # Rules of a first dive: close them by their button when shown.
-        if d["nodes"].get("Game/GUI/rules", {}).get("shown"):
-            x, y = b.eval("deephaul.widgetCentre('Game/GUI/rules/ok')")
-            b.tap(x, y)
-            b.pump(0.5)
-        d = dump(b)
+        d = open_dive(b, server, press=b.tap)
         under = d["profile"]["under_water"]
         before = d["profile"]["position"]
         # A finger pressed and dragged down and to the left steers the diver that way while it is held.
@@ -282,6 +292,321 @@ def phone(check, server, shots):
         b.close()
 
 
+# Put before the page's scripts: IndexedDB's writes as the test wants them. hold: readwrite transactions
+# report their completion that many milliseconds late (held counts those still held back); fail: every
+# put fails, "abort" cancelling its transaction as a browser's storage does, "quota" thrown as a full one.
+IDB_HOOK = r"""
+window.__idb = {hold: 0, held: 0, delayed: 0, fail: null, failed: 0};
+(function () {
+  const transaction = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function (names, mode, ...rest) {
+    const tx = transaction.call(this, names, mode, ...rest);
+    const hook = window.__idb;
+    if (mode === 'readwrite' && hook.hold > 0) {
+      let handler = null;
+      const late = hook.hold;
+      Object.defineProperty(tx, 'oncomplete', {configurable: true, get: () => handler, set: (f) => { handler = f; }});
+      tx.addEventListener('complete', (e) => {
+        hook.held += 1;
+        hook.delayed += 1;
+        setTimeout(() => { hook.held -= 1; if (handler) handler.call(tx, e); }, late);
+      });
+    }
+    return tx;
+  };
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (...args) {
+    const hook = window.__idb;
+    if (hook.fail === 'quota') {
+      hook.failed += 1;
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    }
+    const request = put.apply(this, args);
+    if (hook.fail === 'abort') {
+      hook.failed += 1;
+      this.transaction.abort();
+    }
+    return request;
+  };
+})();
+"""
+
+# The files of the data folder that IndexedDB holds otherwise than the game's own file system (or not at
+# all), and how many it holds.
+IDB_DIFFERENCES = r"""
+(async function () {
+  const db = await new Promise((ok, no) => { const r = indexedDB.open('/libsdl'); r.onsuccess = () => ok(r.result); r.onerror = () => no(r.error); });
+  const files = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA');
+  const ask = (r) => new Promise((ok, no) => { r.onsuccess = () => ok(r.result); r.onerror = () => no(r.error); });
+  const keys = await ask(files.getAllKeys());
+  const stored = {};
+  for (const key of keys) {
+    const entry = await ask(files.get(key));
+    const bytes = entry && entry.contents;  // IDBFS keeps a file's bytes as signed ones
+    if (bytes) stored[key] = Array.from(new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.length)).join(',');
+  }
+  db.close();
+  const FS = window.Module.FS;
+  const differ = [];
+  let count = 0;
+  const walk = (dir) => {
+    for (const name of FS.readdir(dir)) {
+      if (name === '.' || name === '..') continue;
+      const path = dir + '/' + name;
+      if (FS.isDir(FS.stat(path).mode)) { walk(path); continue; }
+      count += 1;
+      if (stored[path] !== Array.from(FS.readFile(path)).join(',')) differ.push(path);
+    }
+  };
+  walk('/libsdl');
+  return {differ: differ, files: count, stored: Object.keys(stored).length};
+})()
+"""
+
+
+def texts(d):
+    """Every text the screen shows, from a dump."""
+    return [n["text"] for n in d["nodes"].values() if isinstance(n, dict) and n.get("text")]
+
+
+def node_path(d, ending):
+    return next((k for k in d["nodes"] if k.endswith(ending)), None)
+
+
+def sign_in_by_keys(b, name, mail, password):
+    for text in (name, mail, password):
+        b.type_text(text)
+        b.press("Enter")
+        b.pump(0.1)
+
+
+def saves(check, server):
+    """A save is reported once IndexedDB confirmed it, and one IndexedDB refused is reported as not saved."""
+    print("saves in IndexedDB", flush=True)
+    b = devtools.Browser(1280, 720)
+    try:
+        b.add_script(IDB_HOOK)
+        start(b, server.url, "the page")
+        wait_scene(b, "front/sign_in")
+        # IndexedDB confirms each write 1.5 s late: the game waits for that before it goes on.
+        b.eval("__idb.hold = 1500")
+        sign_in_by_keys(b, "Keeper", "keeper@web.test", "keep-pass-42")
+        b.wait_for("__idb.held > 0", 20, "the sign-in's save to reach IndexedDB")
+        frames = b.eval("deephaul.frames")
+        b.pump(1.0)
+        check.that(b.eval("__idb.held > 0 && deephaul.frames") == frames,
+                   "the game waits for IndexedDB's confirmation (no frame drawn in a second)")
+        d = wait_scene(b, "front/menu")
+        check.that(b.eval("__idb.held") == 0 and b.eval("__idb.delayed") > 0,
+                   "the sign-in is reported once IndexedDB confirmed the profile")
+        b.eval("__idb.hold = 0")
+        kept = b.eval(IDB_DIFFERENCES)
+        check.that(kept["files"] >= 2 and kept["differ"] == [],
+                   "IndexedDB holds every file of the data folder as saved (%s files, differing: %s)"
+                   % (kept["files"], kept["differ"]))
+
+        # A flip of a switch on the settings screen saves the settings, and IndexedDB refuses it.
+        for kind, words in (("abort", "the file could not be written"), ("quota", "the disk is full")):
+            b.open(server.url + "?screen=settings")
+            b.wait_for("window.deephaul && deephaul.status === 'running'", 60, "the settings")
+            d = b.wait_for("(function(){ const d = deephaul.stateDump(); "
+                           "return d && Object.keys(d.nodes).some((k) => k.endsWith('/set_music')) && d; })()",
+                           20, "the settings screen")
+            music = d["global"]["set_music"]
+            b.eval("__idb.fail = %r" % kind)
+            x, y = b.eval("deephaul.widgetCentre(%r)" % node_path(d, "/set_music"))
+            b.click(x, y)
+            b.wait_for("__idb.failed > 0 && !deephaul.syncing", 20, "the refused save")
+            b.pump(0.3)
+            d = dump(b)
+            said = [t for t in texts(d) if "Could not save" in t]
+            check.that(d["global"]["set_music"] != music and len(said) == 1 and words in said[0],
+                       "a save IndexedDB refused (%s) is reported as not saved: %s" % (kind, said))
+            check.that(b.eval("deephaul.storeFault") is not None, "the page knows the save failed (%s)" % kind)
+            b.eval("__idb.fail = null")
+            b.open(server.url + "?screen=settings")
+            b.wait_for("window.deephaul && deephaul.status === 'running'", 60, "the settings again")
+            d = b.wait_for("deephaul.stateDump()", 20, "the settings screen again")
+            check.equal(d["global"]["set_music"], music, "after the refused save (%s) a reload has the setting as it was kept" % kind)
+
+        # A temporary of a save that another page left in the storage (every page is process 42 to the
+        # game) is swept when the game starts, though it is fresh.
+        left = DATA_FOLDER + "/.settings.dive.tmp-42-0"
+        b.eval("""(async function () {
+          const db = await new Promise((ok, no) => { const r = indexedDB.open('/libsdl'); r.onsuccess = () => ok(r.result); r.onerror = () => no(r.error); });
+          const tx = db.transaction(['FILE_DATA'], 'readwrite');
+          tx.objectStore('FILE_DATA').put({timestamp: new Date(), mode: 33152, contents: new Uint8Array([123, 10])}, %r);
+          await new Promise((ok) => { tx.oncomplete = ok; });
+          db.close();
+        })()""" % left)
+        b.open(server.url)
+        b.wait_for("window.deephaul && deephaul.status === 'running'", 60, "the page again")
+        wait_scene(b, "front/menu")
+        check.that(not b.eval("Module.FS.analyzePath(%r).exists" % left),
+                   "another page's fresh temporary is swept at the start (%s)" % left)
+    finally:
+        b.close()
+
+
+NO_STORAGE = (
+    ("no IndexedDB", "Object.defineProperty(window, 'indexedDB', {value: undefined, configurable: true});"),
+    ("IndexedDB refused", "IDBFactory.prototype.open = function () { "
+                          "throw new DOMException('The user denied permission to access the database.', 'SecurityError'); };"),
+)
+
+
+def silent_storage(check, server):
+    """An IndexedDB that never answers at the start: the page says so in words rather than load for ever."""
+    print("no answer from the storage", flush=True)
+    b = devtools.Browser(1280, 720)
+    try:
+        b.add_script("window.deephaulStorageWaitMs = 3000; "
+                     "IDBFactory.prototype.open = function () { return {}; };")  # a request that never ends
+        b.open(server.url)
+        b.wait_for("window.deephaul && deephaul.status !== 'loading'", 30, "the page")
+        title = b.eval("document.getElementById('fault').hidden ? '' : document.getElementById('fault-title').textContent")
+        check.that(b.eval("deephaul.status") == "failed" and "storage does not answer" in title,
+                   "a storage that never answers: the page says: %s" % title)
+    finally:
+        b.close()
+
+
+def no_storage(check, server):
+    """Without IndexedDB the page says so in words, and the game plays on, saying that nothing is kept."""
+    for how, script in NO_STORAGE:
+        print("no storage: " + how, flush=True)
+        b = devtools.Browser(1280, 720)
+        try:
+            b.add_script(script)
+            start(b, server.url, "the page (%s)" % how)
+            d = wait_scene(b, "front/sign_in")
+            b.pump(0.5)
+            notice = b.eval("document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent")
+            check.that(b.eval("deephaul.storage") == "unavailable" and "keeps no storage" in notice,
+                       "%s: the page says: %s" % (how, notice))
+            d = dump(b)
+            check.that(any("Nothing of this game can be saved" in t for t in texts(d)),
+                       "%s: the game says that nothing can be kept" % how)
+            sign_in_by_keys(b, "Lost", "lost@web.test", "lost-pass-42")
+            b.pump(1.0)
+            d = dump(b)
+            # As on a full disk: the new player plays on unsaved, as the sign-in's foot promises.
+            check.that(d is not None and d["profile"] is not None and "SignIn" not in d["nodes"],
+                       "%s: the new player is signed in and plays on unsaved" % how)
+            t0 = open_dive(b, server)["tick"]
+            b.pump(1.0)
+            check.that(dump(b)["tick"] > t0 + 20, "%s: the dive plays" % how)
+        finally:
+            b.close()
+
+
+def set_hidden(b, hidden):
+    """The tab sent to the background or brought back, as the browser tells the page."""
+    b.eval("Object.defineProperty(document, 'hidden', {configurable: true, get: () => %s}); "
+           "Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => %r}); "
+           "document.dispatchEvent(new Event('visibilitychange'))" % ("true" if hidden else "false",
+                                                                      "hidden" if hidden else "visible"))
+
+
+def hidden_tab(check, server):
+    print("a hidden tab", flush=True)
+    b = devtools.Browser(1280, 720)
+    try:
+        open_dive(b, server)
+        t0 = dump(b)["tick"]
+        b.pump(0.5)
+        check.that(dump(b)["tick"] > t0, "the dive runs while the tab is shown")
+        set_hidden(b, True)
+        b.pump(0.3)
+        t1 = dump(b)["tick"]
+        b.pump(1.0)
+        d = dump(b)
+        check.that(d["tick"] == t1, "a hidden tab pauses the dive (ticks %s, then %s)" % (t1, d["tick"]))
+        set_hidden(b, False)
+        b.pump(0.5)
+        # The dive's pause menu waits for the player: the pause key closes it.
+        b.press("Escape")
+        b.pump(0.5)
+        t2 = dump(b)["tick"]
+        b.pump(0.5)
+        check.that(dump(b)["tick"] > t2, "shown again, the dive plays on once its pause menu is closed")
+    finally:
+        b.close()
+
+
+def sound(check, server):
+    """Browsers let sound start only with a player's gesture: the first key or tap starts it."""
+    print("sound from the first input", flush=True)
+    for how in ("key", "tap"):
+        b = devtools.Browser(1280, 720, autoplay=False)
+        try:
+            if how == "tap":
+                b.set_size(844, 390, scale=2, touch=True)
+            start(b, server.url, "the page")
+            wait_scene(b, "front/sign_in")
+            state = "((window.Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none')"
+            before = b.eval(state)
+            if how == "key":
+                b.press("Tab")
+            else:
+                b.tap(20, 20)
+            b.wait_for(state + " === 'running'", 5, "the sound to start")
+            check.that(before == "suspended", "sound waits for the first %s (the audio was %s before it)" % (how, before))
+            check.equal(b.eval(state), "running", "the first %s starts the sound" % how)
+        except devtools.Fault as e:
+            check.that(False, "%s: %s" % (how, e))
+        finally:
+            b.close()
+
+
+# Put before the page's scripts: one standard pad, as the browser's Gamepad API shows it, whose stick
+# and buttons the test moves (window.__pad).
+PAD_SHIM = r"""
+(function () {
+  const pad = {id: 'Deep Haul test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+               timestamp: 1, axes: [0, 0, 0, 0], buttons: []};
+  for (let i = 0; i < 17; i++) pad.buttons.push({pressed: false, touched: false, value: 0});
+  window.__pad = {
+    pad: pad,
+    stick: (x, y) => { pad.axes[0] = x; pad.axes[1] = y; pad.timestamp += 1; },
+    button: (i, on) => { pad.buttons[i] = {pressed: on, touched: on, value: on ? 1 : 0}; pad.timestamp += 1; },
+  };
+  Navigator.prototype.getGamepads = function () { return [pad, null, null, null]; };
+  window.addEventListener('load', () => {
+    const e = new Event('gamepadconnected');
+    e.gamepad = pad;
+    window.dispatchEvent(e);
+  });
+})();
+"""
+
+
+def gamepad(check, server):
+    print("a gamepad", flush=True)
+    b = devtools.Browser(1280, 720)
+    try:
+        b.add_script(PAD_SHIM)
+        d = open_dive(b, server)
+        under = d["profile"]["under_water"]
+        b.pump(2.0)  # the dive button rests a moment after a dive or a surfacing
+        b.eval("__pad.button(0, true)")
+        b.pump(0.2)
+        b.eval("__pad.button(0, false)")
+        b.pump(1.5)
+        d = dump(b)
+        check.that(d["profile"]["under_water"] != under, "the pad's A button dived (under water was %s)" % under)
+        before = d["profile"]["position"]
+        # The stick's first push after the pad came (SDL takes a stick's first value as its rest).
+        b.eval("__pad.stick(-0.8, 0.6)")
+        b.pump(1.5)
+        after = dump(b)["profile"]["position"]
+        b.eval("__pad.stick(0, 0)")
+        check.that(after[0] < before[0] - 20 and after[1] > before[1] + 10,
+                   "the pad's stick steered the diver down and left, from %s to %s" % (before, after))
+    finally:
+        b.close()
+
+
 def broken(check, build):
     """A server without the data pack, the module or its script: the page says so in words."""
     print("missing files", flush=True)
@@ -309,6 +634,9 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--build", default=os.path.join(ROOT, "build-web"))
     ap.add_argument("--shots", default=os.path.join(ROOT, "build-web", "shots"))
+    ap.add_argument("--only", action="append", metavar="PART",
+                    help="run only this part (desktop, tabs, phone, saves, no-storage, silent-storage, hidden, "
+                         "sound, pad, broken); may be given more than once")
     args = ap.parse_args()
     if not os.path.isfile(os.path.join(args.build, "deephaul.wasm")):
         print("web test: no browser build in %s (scripts/web.sh makes it)" % args.build)
@@ -322,10 +650,19 @@ def main():
     profile = devtools.temp_profile()
     t0 = time.time()
     try:
-        for part in (lambda: desktop(check, server, args.shots, profile),
-                     lambda: second_tab(check, server, profile),
-                     lambda: phone(check, server, args.shots),
-                     lambda: broken(check, args.build)):
+        parts = (("desktop", lambda: desktop(check, server, args.shots, profile)),
+                 ("tabs", lambda: second_tab(check, server, profile)),
+                 ("phone", lambda: phone(check, server, args.shots)),
+                 ("saves", lambda: saves(check, server)),
+                 ("no-storage", lambda: no_storage(check, server)),
+                 ("silent-storage", lambda: silent_storage(check, server)),
+                 ("hidden", lambda: hidden_tab(check, server)),
+                 ("sound", lambda: sound(check, server)),
+                 ("pad", lambda: gamepad(check, server)),
+                 ("broken", lambda: broken(check, args.build)))
+        for name, part in parts:
+            if args.only and name not in args.only:
+                continue
             try:
                 part()
             except devtools.Fault as e:

@@ -14,6 +14,7 @@
 #include "engine/camera.h"
 #include "engine/screen.h"
 #include "engine/sprite.h"
+#include "engine/widget.h"
 
 using namespace engine;
 using namespace drawtest;
@@ -210,7 +211,8 @@ TEST_F(WindowedApp, ResizeUpdatesScreenSizeAndUiScale) {
     SDL_SetWindowSize(app_->window(), 640, 360);
     app_->pump_events();
     EXPECT_EQ(visible_screen_size(), Vec2(640, 360));
-    EXPECT_DOUBLE_EQ(app_->canvas().ui_scale(), 0.5);
+    EXPECT_DOUBLE_EQ(app_->canvas().ui_scale(), engine::kPhoneUiScale)
+        << "a window a phone's size gets a phone's text";
     SDL_SetWindowSize(app_->window(), 1920, 1440);
     app_->pump_events();
     EXPECT_EQ(visible_screen_size(), Vec2(1920, 1440));

@@ -557,13 +557,31 @@ TEST_F(WidgetTest, AConsumingButtonKeepsItsPressFromWhatComesAfterIt) {
 TEST_F(WidgetTest, UiRootScalesLayoutAndHitAreaWithTheScreen) {
     struct Case {
         Vec2 screen;
+        double pixel_ratio;
         double scale;
     };
+    // The design fits whole, but a phone (its shorter side at most 500 points) keeps its text and its
+    // targets a finger's size, in points: a browser's page of 844x390 CSS pixels at a device pixel
+    // ratio of 3 is drawn on 2532x1170 pixels, 2.4 of them a ui pixel.
     const std::vector<Case> cases = {
-        {{1280, 720}, 1.0}, {{3840, 2160}, 3.0}, {{640, 360}, 0.5}, {{2400, 1080}, 1.5}, {{2048, 1536}, 1.6}};
+        {{1280, 720}, 1, 1.0}, {{3840, 2160}, 1, 3.0},        {{2400, 1080}, 1, 1.5}, {{2048, 1536}, 1, 1.6},
+        {{640, 360}, 1, 0.8},  {{844, 390}, 1, 0.8},          {{2532, 1170}, 3, 2.4}, {{1280, 720}, 2, 1.6},
+        {{1024, 500}, 1, 0.8}, {{1024, 501}, 1, 501.0 / 720}, {{390, 844}, 1, 0.8},   {{2560, 1440}, 2, 2.0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.screen);
-        EXPECT_NEAR(ui_scale_for(c.screen), c.scale, 1e-9);
+        SCOPED_TRACE(testing::Message() << c.screen << " at " << c.pixel_ratio);
+        EXPECT_NEAR(ui_scale_for(c.screen, c.pixel_ratio), c.scale, 1e-9);
+        set_visible_screen_size(c.screen, c.pixel_ratio);
+        EXPECT_NEAR(ui_scale(), c.scale, 1e-9);
+        // A player's smaller widgets never take a phone's below a finger's size.
+        set_ui_scale_factor(0.75);
+        EXPECT_NEAR(ui_scale(), phone_screen(c.screen, c.pixel_ratio) ? c.scale : c.scale * 0.75, 1e-9);
+        // Nor larger than leaves it the room of a small phone's layouts.
+        set_ui_scale_factor(1.25);
+        const double most = std::max(c.scale, std::min(c.screen.x / 800, c.screen.y / 450));
+        EXPECT_NEAR(ui_scale(),
+                    phone_screen(c.screen, c.pixel_ratio) ? std::min(c.scale * 1.25, most) : c.scale * 1.25,
+                    1e-9);
+        set_ui_scale_factor(1);
     }
     EXPECT_DOUBLE_EQ(ui_scale_for({0, 0}), 1.0);
 

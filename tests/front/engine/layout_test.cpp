@@ -29,8 +29,9 @@ TEST_F(LayoutTest, AFrameKeepsItsEdgesOnTheScreenFromAPhoneToA4KMonitor) {
         Vec2 screen;
         Vec2 room;  // the ui pixels the screen offers
     };
-    // A wide phone gives a wider layout, a 4:3 tablet a taller one; the design size is always there.
-    const Case cases[] = {{{640, 360}, {1280, 720}},
+    // A wide screen gives a wider layout, a 4:3 tablet a taller one; the design size is there on every
+    // screen but a phone's, whose layout has less room so that its text stays a finger's size.
+    const Case cases[] = {{{1000, 400}, {1250, 500}},
                           {{3840, 2160}, {1280, 720}},
                           {{2400, 1080}, {1600, 720}},
                           {{1024, 768}, {1280, 960}}};
@@ -97,6 +98,53 @@ TEST_F(LayoutTest, ABoxGivesEachItsPreferenceAndTheRestToThoseThatStretch) {
         EXPECT_EQ((Rect{a.position.x, a.position.y, a.size.x, a.size.y}), c.a);
         EXPECT_EQ((Rect{b.position.x, b.position.y, b.size.x, b.size.y}), c.b);
         EXPECT_EQ((Rect{s.position.x, s.position.y, s.size.x, s.size.y}), c.s);
+    }
+}
+
+// On a phone's narrow screen a row gives up what its widgets want beyond their least width, and a row
+// that folds puts them under each other instead, centred; where there is room it stays a row.
+TEST_F(LayoutTest, ARowTooNarrowShrinksItsWidgetsToTheirLeastOrFoldsIntoAColumn) {
+    struct Case {
+        const char* name;
+        double width;
+        bool fold;
+        double fold_width;
+        Rect a, b;
+        Vec2 wants;  // content_size_for_width(width)
+    };
+    const Case cases[] = {
+        {"room enough", 500, false, 0, {20, 0, 300, 20}, {330, 0, 150, 20}, {460, 20}},
+        {"too narrow: the one that can give does",
+         400,
+         false,
+         0,
+         {0, 0, 240, 20},
+         {250, 0, 150, 20},
+         {460, 20}},
+        {"folding, with room enough", 500, true, 0, {20, 0, 300, 20}, {330, 0, 150, 20}, {460, 20}},
+        {"folding, too narrow", 400, true, 0, {50, 0, 300, 20}, {50, 30, 300, 20}, {300, 50}},
+        {"folding below its fold width", 500, true, 600, {100, 0, 300, 20}, {100, 30, 300, 20}, {300, 50}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneTree tree;
+        auto& row = tree.root().emplace_child<ScreenLayer>("l").emplace_child<Box>("row", false);
+        row.size = {c.width, 100};
+        row.spacing = 10;
+        row.main_align = Align::center;
+        row.cross_align = Align::start;
+        row.fold = c.fold;
+        row.fold_width = c.fold_width;
+        // "a" would be 300 wide but makes do with 100; "b" needs its 150.
+        auto& a = row.emplace_child<Box>("a", true);
+        a.min_size = {100, 0};
+        block(a, "inside", {300, 20});
+        auto& b = block(row, "b", {150, 20});
+        EXPECT_EQ(row.folded_at(c.width), c.fold && c.wants.y > 20);
+        EXPECT_EQ(row.content_size_for_width(c.width), c.wants);
+        layout_tree(row);
+        EXPECT_EQ((Rect{a.position.x, a.position.y, a.size.x, a.size.y}), c.a);
+        EXPECT_EQ((Rect{b.position.x, b.position.y, b.size.x, b.size.y}), c.b);
     }
 }
 

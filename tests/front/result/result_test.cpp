@@ -324,19 +324,22 @@ TEST_P(ResultSizes, AWinWithMuchEarnedFitsTheScreen) {
     tree.tick();
     std::vector<std::string> faults;
     fronttest::check_layout(*tree.current_scene(), size, faults);
+    // On a phone every text is a finger's size too (tests/front/screens/phone_sizes_test.cpp).
+    fronttest::PhoneSizes smallest;
+    if (engine::phone_screen(size))
+        fronttest::check_phone_sizes(*tree.current_scene(), size, 1, faults, smallest);
     for (const auto& f : faults) ADD_FAILURE() << f;
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySize, ResultSizes,
-                         ::testing::Combine(::testing::Values(engine::Vec2{640, 360}, engine::Vec2{1280, 720},
-                                                              engine::Vec2{3840, 2160},
-                                                              engine::Vec2{2400, 1080},
-                                                              engine::Vec2{1024, 768}),
-                                            ::testing::Values("en", "de")),
-                         [](const auto& c) {
-                             const engine::Vec2 s = std::get<0>(c.param);
-                             return std::to_string(int(s.x)) + "x" + std::to_string(int(s.y)) + "_" +
-                                    std::get<1>(c.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EverySize, ResultSizes,
+    ::testing::Combine(::testing::Values(engine::Vec2{640, 360}, engine::Vec2{844, 390},
+                                         engine::Vec2{1280, 720}, engine::Vec2{3840, 2160},
+                                         engine::Vec2{2400, 1080}, engine::Vec2{1024, 768}),
+                       ::testing::Values("en", "de")),
+    [](const auto& c) {
+        const engine::Vec2 s = std::get<0>(c.param);
+        return std::to_string(int(s.x)) + "x" + std::to_string(int(s.y)) + "_" + std::get<1>(c.param);
+    });
 
 }  // namespace

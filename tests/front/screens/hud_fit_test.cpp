@@ -4,6 +4,7 @@
 
 #include "engine/catalogue.h"
 #include "engine/font.h"
+#include "engine/widget.h"
 #include "front/pause.h"
 #include "game/dive/dive_fixture.h"
 #include "global/action_bindings.h"
@@ -49,7 +50,7 @@ TEST_F(HudFit, EveryInfoLineMessageFitsItsBoxInBothLanguagesAtEveryUiScale) {
     if (!engine::font_available()) GTEST_SKIP() << "no font to measure text with";
     for (const char* locale : {"en", "de"}) {
         engine::catalogue().set_locale(locale);
-        for (const Vec2 screen : {Vec2{1280, 720}, Vec2{640, 360}, Vec2{2400, 1080}}) {
+        for (const Vec2 screen : {Vec2{1280, 720}, Vec2{640, 360}, Vec2{844, 390}, Vec2{2400, 1080}}) {
             for (double factor : {0.75, 1.0, 1.25, 1.5}) {
                 engine::set_visible_screen_size(screen);
                 engine::set_ui_scale_factor(factor);
@@ -68,14 +69,18 @@ TEST_F(HudFit, EveryInfoLineMessageFitsItsBoxInBothLanguagesAtEveryUiScale) {
                     EXPECT_LE(block.y, line.size.y + pixel) << "lines spill out of the box";
                     EXPECT_LE(line.position.y + line.size.y, box.size.y + 1e-9);
                     EXPECT_GE(line.drawn_font_size(), 11) << "still readable";
+                    if (engine::phone_screen(screen)) {
+                        EXPECT_GE(line.drawn_font_size() * line.pixel_scale(), engine::kPhoneLeastText - 0.01)
+                            << "a phone's text keeps a reader's size";
+                    }
                     EXPECT_GE(frame.x, 0);
                     EXPECT_LE(frame.right(), screen.x + 0.5);
                     EXPECT_FALSE(overlap(frame, on_screen(at<engine::Widget>("coin"))));
                     EXPECT_FALSE(overlap(frame, on_screen(at<engine::Widget>("lifeando2"))));
                 }
-                // A short message keeps the line's own size.
+                // A short message keeps the line's own size (to the whole pixel).
                 gui().infoviev(tr("LC_GUI44"));
-                EXPECT_EQ(line.drawn_font_size(), line.font_size);
+                EXPECT_NEAR(line.drawn_font_size(), line.font_size, 0.5 / line.pixel_scale() + 1e-9);
             }
         }
     }
@@ -83,7 +88,8 @@ TEST_F(HudFit, EveryInfoLineMessageFitsItsBoxInBothLanguagesAtEveryUiScale) {
 
 TEST_F(HudFit, ThePauseButtonStaysClearOfThePanelsAtEveryUiScale) {
     auto& pause = tree_.root().add_child(std::make_unique<front::PauseController>());
-    for (const Vec2 screen : {Vec2{1280, 720}, Vec2{640, 360}, Vec2{2400, 1080}, Vec2{720, 1280}}) {
+    for (const Vec2 screen :
+         {Vec2{1280, 720}, Vec2{640, 360}, Vec2{844, 390}, Vec2{2400, 1080}, Vec2{720, 1280}}) {
         for (double factor : {0.75, 1.0, 1.25, 1.5}) {
             SCOPED_TRACE(testing::Message() << screen << " at " << factor);
             engine::set_visible_screen_size(screen);

@@ -1,5 +1,6 @@
 // Every screen lays itself out from a small phone to a 4K monitor, in both languages: nothing sticks
-// out of the screen at the sides, and no caption is wider than the box it was given.
+// out of the screen at the sides, and no caption is wider than the box it was given. The phones
+// (844x390 and 640x360) have the least room, their text being kept a finger's size.
 #include <gtest/gtest.h>
 
 #include "engine/font.h"
@@ -27,19 +28,18 @@ TEST_P(ScreenSizes, FitTheScreen) {
     for (const auto& f : faults) ADD_FAILURE() << f;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenSizes,
-                         ::testing::Combine(::testing::Values("sign_in", "menu", "days", "shop",
-                                                              "achievements", "settings", "keys", "rules"),
-                                            ::testing::Values(engine::Vec2{640, 360}, engine::Vec2{1280, 720},
-                                                              engine::Vec2{3840, 2160},
-                                                              engine::Vec2{2400, 1080},
-                                                              engine::Vec2{1024, 768}),
-                                            ::testing::Values("en", "de")),
-                         [](const auto& c) {
-                             const engine::Vec2 s = std::get<1>(c.param);
-                             return std::string(std::get<0>(c.param)) + "_" + std::to_string(int(s.x)) + "x" +
-                                    std::to_string(int(s.y)) + "_" + std::get<2>(c.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryScreen, ScreenSizes,
+    ::testing::Combine(
+        ::testing::Values("sign_in", "menu", "days", "shop", "achievements", "settings", "keys", "rules"),
+        ::testing::Values(engine::Vec2{640, 360}, engine::Vec2{844, 390}, engine::Vec2{1280, 720},
+                          engine::Vec2{3840, 2160}, engine::Vec2{2400, 1080}, engine::Vec2{1024, 768}),
+        ::testing::Values("en", "de")),
+    [](const auto& c) {
+        const engine::Vec2 s = std::get<1>(c.param);
+        return std::string(std::get<0>(c.param)) + "_" + std::to_string(int(s.x)) + "x" +
+               std::to_string(int(s.y)) + "_" + std::get<2>(c.param);
+    });
 
 }  // namespace
 

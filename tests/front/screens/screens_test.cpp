@@ -55,7 +55,34 @@ TEST_F(Screens, AWrongPasswordKeepsTheSignInScreenWithItsReasonInsideItsFrame) {
         EXPECT_EQ(screen.error(), tr("LC_SIGN_ERR_WRONG"));
         EXPECT_EQ(screen.password_field().text(), "") << "a refused password is not left in the field";
         EXPECT_LE(form.size.y, before + 1) << "the reason takes the hint's place";
-        EXPECT_LE(form.to_global(form.size).y, size.y) << "the form stays inside the screen";
+        // On a phone the form is taller than the screen and scrolls: the reason is in view all the same.
+        auto& error = find<engine::Widget>(screen.body(), "line/form/error");
+        EXPECT_GE(error.to_global({0, 0}).y, 0) << "the reason is in view";
+        EXPECT_LE(error.to_global(error.size).y, size.y) << "the reason is in view";
+        EXPECT_TRUE(engine::inside_parent_clips(error, error.to_global(error.size * 0.5)));
+    }
+    engine::set_visible_screen_size({1280, 720});
+}
+
+// On a phone the sign-in form scrolls: once the password has the focus, the button that signs in is in
+// view beside it, where a finger finds it.
+TEST_F(Screens, OnAPhoneThePasswordBringsTheSignInButtonIntoView) {
+    for (const engine::Vec2 size : {engine::Vec2{844, 390}, engine::Vec2{640, 360}}) {
+        SCOPED_TRACE(testing::Message() << size);
+        engine::set_visible_screen_size(size);
+        global = Global{};
+        auto& screen = open<front::SignInScreen>("front/sign_in");
+        auto& button = find<engine::Widget>(screen.body(), "line/form/sign_in");
+        ASSERT_GT(screen.scroll().max_scroll(), 0) << "the form is taller than a phone's screen";
+        EXPECT_FALSE(engine::inside_parent_clips(button, button.to_global(button.size * 0.5)))
+            << "below the fold at first";
+        screen.password_field().grab_focus(false);
+        tree.tick();
+        for (const auto* w : {static_cast<const engine::Widget*>(&button),
+                              static_cast<const engine::Widget*>(&screen.password_field())}) {
+            EXPECT_TRUE(engine::inside_parent_clips(*w, w->to_global({1, 1})));
+            EXPECT_TRUE(engine::inside_parent_clips(*w, w->to_global(w->size - engine::Vec2{1, 1})));
+        }
     }
     engine::set_visible_screen_size({1280, 720});
 }

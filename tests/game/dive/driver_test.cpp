@@ -121,7 +121,7 @@ TEST_F(DriverTest, WithTheRulesDuePlayWaitsForThePanelWhileTheClockRuns) {
     const Vec2 size = gui().layout_size();
     EXPECT_EQ(rules.position, (Vec2{size.x / 2 - rules.size.x / 2, size.y / 2 - rules.size.y / 2}));
     EXPECT_EQ(text("rules/title"), tr("LC_RULES_TITLE"));
-    EXPECT_EQ(text("rules/rule8"), tr("LC_RULES_8"));
+    EXPECT_EQ(text("rules/list/lines/rule8"), tr("LC_RULES_8"));
 
     click(at<engine::TextButton>("rules/ok"));
     EXPECT_FALSE(rules.visible);

@@ -5,6 +5,7 @@
 #include "GUI/hud_assets.h"
 #include "dive_fixture.h"
 #include "engine/catalogue.h"
+#include "engine/font.h"
 
 namespace divetest {
 namespace {
@@ -25,8 +26,8 @@ TEST_F(HudTest, LaysItselfOutFromTheScreenSizeAtEveryScale) {
         Vec2 screen;
         double scale;
     };
-    for (const Case& c :
-         {Case{{1280, 720}, 1}, Case{{640, 360}, 0.5}, Case{{3840, 2160}, 3}, Case{{2400, 1080}, 1.5}}) {
+    for (const Case& c : {Case{{1280, 720}, 1}, Case{{640, 360}, 0.8}, Case{{844, 390}, 0.8},
+                          Case{{3840, 2160}, 3}, Case{{2400, 1080}, 1.5}}) {
         SCOPED_TRACE(testing::Message() << c.screen);
         engine::set_visible_screen_size(c.screen);
         open();
@@ -232,6 +233,30 @@ TEST_F(HudTest, TheSharkAlarmAndTheExitFaces) {
             << c.d << " " << c.sharks;
         EXPECT_EQ(text("lifeando2/shark_kol"), c.count);
     }
+}
+
+// The count of the sharks hunting stands clear of the badge's round rim (a circle of 55 of the picture's
+// 120 units about its middle, 58 units down), and clear of the distance panel beside it.
+TEST_F(HudTest, TheSharkCountStandsClearOfTheBadgesRim) {
+    if (!engine::font_available()) GTEST_SKIP() << "no font to measure text with";
+    open_in_play();
+    global.shark_indication = 12;
+    diver_at_distance(700);
+    auto& count = at<engine::Label>("lifeando2/shark_kol");
+    ASSERT_EQ(count.text, "12");
+    const auto& badge = at<engine::Widget>("lifeando2/o2life");
+    const double k = badge.size.x / 120;
+    const Vec2 middle = badge.position + Vec2{60, 58} * k;
+    const double rim = 55 * k;
+    const engine::Rect text = count.text_rect();
+    const Vec2 corner = count.position + Vec2{text.x, text.y};
+    // The point of the text's box nearest the badge's middle lies outside the rim.
+    const Vec2 nearest{std::clamp(middle.x, corner.x, corner.x + text.w),
+                       std::clamp(middle.y, corner.y, corner.y + text.h)};
+    EXPECT_GT((nearest - middle).length(), rim);
+    const auto& distance = at<engine::Widget>("lifeando2/dis_back");
+    ASSERT_TRUE(distance.visible);
+    EXPECT_LE(corner.x + text.w, distance.position.x);
 }
 
 TEST_F(HudTest, TheSharkCueSoundsOnceEachTimeTheCountRisesFromNone) {

@@ -141,7 +141,9 @@ TEST_F(RulesPanel, ItFitsTheScreenAtEveryUiScaleAndSize) {
     if (!engine::font_available()) GTEST_SKIP() << "no font to measure text with";
     for (const char* locale : {"en", "de"}) {
         engine::catalogue().set_locale(locale);
-        for (const Vec2 screen : {Vec2{1280, 720}, Vec2{640, 360}, Vec2{1920, 1080}, Vec2{720, 1280}}) {
+        // The phones (844x390, 640x360) have the panel fill the screen, its rules scrolling.
+        for (const Vec2 screen :
+             {Vec2{1280, 720}, Vec2{640, 360}, Vec2{844, 390}, Vec2{1920, 1080}, Vec2{720, 1280}}) {
             for (double factor : {0.75, 1.0, 1.25, 1.5}) {
                 SCOPED_TRACE(std::string(locale) + " " + std::to_string(screen.x) + "x" +
                              std::to_string(screen.y) + " at " + std::to_string(factor));
@@ -157,7 +159,8 @@ TEST_F(RulesPanel, ItFitsTheScreenAtEveryUiScaleAndSize) {
                 EXPECT_LE(b.y, screen.y);
                 // Every text stays inside its own box: the rules, the keys and the button.
                 for (const char* name :
-                     {"title", "rule1", "rule4", "rule5", "rule6", "rule7", "rule8", "controls"}) {
+                     {"title", "list/lines/rule1", "list/lines/rule4", "list/lines/rule5", "list/lines/rule6",
+                      "list/lines/rule7", "list/lines/rule8", "controls"}) {
                     const auto& l = at<engine::Label>(std::string("rules/") + name);
                     const double pixel = 1.0 / l.pixel_scale();  // the wrap width is whole pixels
                     EXPECT_LE(l.text_size().y, l.size.y + pixel) << name << ": " << l.text;

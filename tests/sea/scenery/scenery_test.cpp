@@ -2,17 +2,21 @@
 // water layer's two looks, the shadows setting, clouds kept about the view, and solid stones and wrecks.
 #include "sea/scenery.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/game_setup.h"
+#include "engine/canvas.h"
 #include "engine/physics.h"
 #include "engine/prefab.h"
 #include "engine/random.h"
@@ -182,6 +186,51 @@ TEST_F(SceneryTest, TheSandReachesPastEveryViewOfTheLitSea) {
     // 1280x720 screen's diagonal from its middle, 1.4 times that in the widest zoom a profile can have.
     const double widest_view = std::hypot(640.0, 360.0) * 1.4;
     EXPECT_GE(floor->half_size(), 4850 + widest_view);
+}
+
+// On a GPU the sand and its light are drawn afresh every frame rather than painted into a tile (a GPU
+// waits whenever the drawing turns to a texture mid-frame): the same picture, and no texture painted.
+TEST_F(SceneryTest, TheLitSandLooksTheSameDrawnAfreshAsFromItsPaintedTile) {
+    open(9);
+    tick(30);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    const auto frame = [&](bool premade, int& painted) {
+        engine::Canvas canvas(renderer);
+        canvas.set_output_surface(surface);
+        canvas.set_premade_layers(premade);
+        painted = 0;
+        for (int i = 0; i < 3; ++i) {  // the pictures loaded, the tile painted whole
+            canvas.render_frame(tree_.root());
+            painted += canvas.stats().targets_painted;
+        }
+        const auto* p = static_cast<const std::uint32_t*>(surface->pixels);
+        return std::vector<std::uint32_t>(p, p + surface->h * surface->pitch / 4);
+    };
+    int painted_tile = 0, painted_afresh = 0;
+    const std::vector<std::uint32_t> tiled = frame(true, painted_tile);
+    const std::vector<std::uint32_t> afresh = frame(false, painted_afresh);
+    EXPECT_GT(painted_tile, 0);
+    EXPECT_EQ(painted_afresh, 0);
+    ASSERT_EQ(tiled.size(), afresh.size());
+    // Blended in another order (the net over the sand on the output, not in the tile): rounded apart
+    // by a few levels a channel here and there, never a visible step.
+    int worst = 0;
+    double sum = 0;
+    for (std::size_t i = 0; i < tiled.size(); ++i) {
+        for (int shift : {0, 8, 16}) {
+            const int d = std::abs(static_cast<int>((tiled[i] >> shift) & 0xff) -
+                                   static_cast<int>((afresh[i] >> shift) & 0xff));
+            worst = std::max(worst, d);
+            sum += d;
+        }
+    }
+    EXPECT_LE(worst, 16);
+    EXPECT_LT(sum / (3.0 * static_cast<double>(tiled.size())), 1.0) << "levels apart a channel on average";
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 TEST_F(SceneryTest, WaterSwitchesItsViewWithAFadeAndIgnoresOtherNames) {
