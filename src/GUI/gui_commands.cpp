@@ -165,7 +165,13 @@ void GUI::off_rules() {
     layout();  // the HUD goes back beneath the pause button
     if (auto* box = infotext_.get()) box->show();
     _on_diving_pressed();
-    if (Profile* p = profile()) p->rules = 1;
+    if (Profile* p = profile()) {
+        p->rules = 1;
+        // The rules once read stay read, even when the game is closed before this dive ends. Nothing
+        // of the dive is in the saved fields yet (it began at the surface, the panel open), so this
+        // keeps the flag and no more; a failure is told by the dive end's own save.
+        global.save_game();
+    }
     if (DiveContext* d = dive()) d->raise_start_game();
 }
 

@@ -153,6 +153,8 @@ bool FocusScope::move(Vec2 direction) {
         // Overlapping across the direction (the widget right below in a column) beats a diagonal one.
         const bool overlaps = d.x != 0 ? (r.y < here.bottom() && here.y < r.bottom())
                                        : (r.x < here.right() && here.x < r.right());
+        // Left and right keep to the row: a widget lower down to the right is the way down, not right.
+        if (d.x != 0 && d.y == 0 && !overlaps) continue;
         const double score = along + across * (overlaps ? 0.5 : 3.0);
         if (score < best_score) {
             best_score = score;

@@ -14,7 +14,8 @@ class Widget;
 
 /// Moves the focus among the focusable widgets of its area (its parent's subtree) and hands the focused
 /// widget the keys, typed text and pad buttons first. The direction actions ("ui_left", "ui_right",
-/// "ui_up", "ui_down": arrow keys and a pad's pad or stick) move to the nearest widget that way, Tab and
+/// "ui_up", "ui_down": arrow keys and a pad's pad or stick) move to the nearest widget that way (left and
+/// right only within the row: to a widget beside the focused one), Tab and
 /// Shift+Tab to the next and previous in tree order, `accept_action` activates the focused widget and
 /// `back_action` raises `back`.
 ///

@@ -1,5 +1,6 @@
 #include "front/front_session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -62,8 +63,8 @@ std::string save_failure_text(SaveProblem why, std::string_view kept_key) {
 
 void post_notice(std::string text) {
     if (text.empty()) return;
-    // The same words twice in a row say nothing new.
-    if (!notices().empty() && notices().back() == text) return;
+    // The same words as one already waiting say nothing new.
+    if (std::find(notices().begin(), notices().end(), text) != notices().end()) return;
     notices().push_back(std::move(text));
 }
 

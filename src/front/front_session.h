@@ -53,7 +53,8 @@ bool save_settings_or_tell();
 /// The words for a failed save: "Could not save: <why>. <what is kept>; <what the player can do>."
 std::string save_failure_text(SaveProblem why, std::string_view kept_key);
 
-/// A message for the front screen that shows now or next, as a warning; notices wait in turn.
+/// A message for the front screen that shows now or next, as a warning; notices wait in turn, each
+/// shown for its time (words already waiting are not queued twice).
 void post_notice(std::string text);
 /// The oldest notice waiting, taken away.
 std::optional<std::string> take_notice();

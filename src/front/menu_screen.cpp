@@ -1,6 +1,8 @@
 // The menu.
 #include <cmath>
+#include <functional>
 
+#include "front/confirm.h"
 #include "front/front_session.h"
 #include "front/screens.h"
 #include "front/sign_in.h"
@@ -17,6 +19,17 @@ void fact(engine::Box& card, const std::string& name, const std::string& caption
     auto& line = ui::row(card, name, 12);
     ui::label(line, "caption", caption, ui::kTextSize, ui::kMuted).stretch = 1;
     ui::label(line, "value", value, ui::kTextSize, color, false, engine::HAlign::Right);
+}
+
+// Signing out or quitting forgets what is only in memory. When the last save of the profile failed,
+// it is saved once more first, and when that fails too the player is asked before it is lost.
+void leave(engine::Node& screen, const char* question_key, const char* go_key, std::function<void()> go) {
+    const bool unsaved = profile_unsaved() || last_game_save_problem() != SaveProblem::none;
+    if (!signed_in() || !unsaved || save_profile()) {
+        go();
+        return;
+    }
+    confirm(screen, tr(question_key), tr(go_key), tr("LC_CONFIRM_STAY"), std::move(go));
 }
 
 }  // namespace
@@ -57,12 +70,16 @@ void MenuScreen::build() {
     ui::button(
         buttons, "sign_out", tr("LC_MENU_SIGN_OUT"),
         [this] {
-            post_notice(sign_out());
-            go(*this, "front/sign_in");
+            leave(*this, "LC_CONFIRM_SIGN_OUT_UNSAVED", "LC_MENU_SIGN_OUT", [this] {
+                post_notice(sign_out());
+                go(*this, "front/sign_in");
+            });
         },
         ui::Kind::quiet);
     ui::button(
-        buttons, "quit", tr("LC_FRONT_QUIT"), [] { quit(); }, ui::Kind::quiet);
+        buttons, "quit", tr("LC_FRONT_QUIT"),
+        [this] { leave(*this, "LC_CONFIRM_QUIT_UNSAVED", "LC_FRONT_QUIT", [] { quit(); }); },
+        ui::Kind::quiet);
 
     if (global.self_data) {
         const Profile& p = *global.self_data;

@@ -1,6 +1,7 @@
 #include "front/pause.h"
 
 #include "engine/canvas.h"
+#include "engine/device.h"
 #include "engine/focus.h"
 #include "engine/input.h"
 #include "engine/layout.h"
@@ -18,15 +19,6 @@ namespace {
 // Over the HUD and everything else.
 constexpr int kMenuLayer = 50;
 constexpr int kButtonLayer = 40;
-
-// The dive seen dimmed behind the menu.
-class Shade : public engine::Frame {
-  public:
-    Shade() : engine::Frame("shade") { modal = true; }
-    void draw(engine::Canvas& canvas) const override {
-        canvas.fill_rect(local_rect(), ui::Color{0.0f, 0.04f, 0.1f, 0.6f});
-    }
-};
 
 }  // namespace
 
@@ -74,7 +66,7 @@ bool PauseController::open() {
     auto& layer = menu.emplace_child<engine::ScreenLayer>("layer");
     layer.layer = kMenuLayer;
     auto& ui = layer.emplace_child<engine::UiRoot>("ui");
-    ui.emplace_child<Shade>();
+    ui.emplace_child<ui::Shade>();  // the dive seen dimmed behind the menu
     auto& frame = ui.emplace_child<engine::Frame>("frame");
     frame.fill(24);
     frame.max_size = {640, 1e9};
@@ -118,7 +110,8 @@ void PauseController::show_main() {
     ui::label(card, "leave_info", tr("LC_PAUSE_LEAVE_INFO"), ui::kSmallSize, ui::kMuted, true,
               engine::HAlign::Center);
     engine::layout_tree(*menu_.get());
-    go_on.grab_focus(false);
+    // Where keys and a pad play, the ring shows where the focus starts; a touch screen shows none.
+    go_on.grab_focus(!engine::touch_first());
 }
 
 void PauseController::show_settings() {
@@ -136,7 +129,8 @@ void PauseController::show_settings() {
     engine::layout_tree(*menu_.get());
     // The settings open at their top, their title in view: the focus starts on the first switch, as on
     // the settings screen, not on the way back at the bottom.
-    if (auto* first = card.get_node_as<engine::Widget>("sound/set_sound")) first->grab_focus(false);
+    if (auto* first = card.get_node_as<engine::Widget>("sound/set_sound"))
+        first->grab_focus(!engine::touch_first());
 }
 
 void PauseController::resume() {

@@ -1,6 +1,8 @@
 #include "front/screen_frame.h"
 
 #include <algorithm>
+#include <deque>
+#include <vector>
 
 #include "engine/prefab.h"
 #include "engine/scene_tree.h"
@@ -20,7 +22,10 @@ constexpr double kMessageSeconds = 5;
 constexpr double kNoticeSeconds = 12;
 
 // The notice on show goes on showing on the next screen until its time is up: a failure told as the
-// screen changes (a sign-out) is not lost with the screen.
+// screen changes (a sign-out) is not lost with the screen. Notices posted together (a sign-in on a full
+// disk posts three) wait in line and show one after another, each for its time; a notice posted later
+// shows at once, as the answer to what the player just did, and the one it interrupted comes back
+// after it with the time it had left.
 struct Showing {
     std::string text;
     double left = 0;
@@ -28,6 +33,34 @@ struct Showing {
 Showing& showing() {
     static Showing s;
     return s;
+}
+std::deque<Showing>& waiting() {
+    static std::deque<Showing> w;
+    return w;
+}
+// Less than this left of an interrupted notice is not worth showing again.
+constexpr double kWorthShowingAgain = 2;
+
+// Takes the notices posted since the last tick into the line; true when the foot must show anew.
+bool take_posted() {
+    std::vector<Showing> fresh;
+    bool again = false;
+    while (auto notice = take_notice()) {
+        const auto same = [&](const Showing& s) { return s.text == *notice; };
+        if (same(showing()) && showing().left > 0) {
+            showing().left = kNoticeSeconds;  // on show already: it shows on, for its time anew
+            again = true;
+            continue;
+        }
+        if (std::ranges::any_of(fresh, same)) continue;
+        std::erase_if(waiting(), same);  // posted again: it shows now, not in its old place
+        fresh.push_back({std::move(*notice), kNoticeSeconds});
+    }
+    if (fresh.empty()) return again;
+    if (showing().left > kWorthShowingAgain) waiting().push_front(showing());
+    waiting().insert(waiting().begin(), fresh.begin(), fresh.end());
+    showing() = {};
+    return true;
 }
 
 }  // namespace
@@ -121,14 +154,19 @@ void Screen::process(double delta) {
     // The setting may change on this screen (settings) or under it (settings read in). Only a change
     // is followed: a dive opened from here has stopped the theme, and it stays stopped.
     if (music_setting_ != global.set_music) follow_music();
-    // A notice (a save that failed, a restored file) waits for a screen to show it, then shows at once
-    // and for longer than a message.
-    if (auto notice = take_notice()) {
-        say(*notice, true);
-        message_left_ = kNoticeSeconds;
-        showing() = {*notice, kNoticeSeconds};
-    } else if (showing().left > 0) {
+    // A notice (a save that failed, a restored file) waits for a screen to show it, then shows for
+    // longer than a message, in its turn (above).
+    if (take_posted() && showing().left > 0) {
+        say(showing().text, true);  // the notice on show was posted again
+        message_left_ = showing().left;
+    }
+    if (showing().left > 0) {
         showing().left -= delta;
+    } else if (!waiting().empty()) {
+        showing() = std::move(waiting().front());
+        waiting().pop_front();
+        say(showing().text, true);
+        message_left_ = showing().left;
     }
     if (message_left_ > 0) {
         message_left_ -= delta;

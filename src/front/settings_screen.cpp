@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/controls.h"
+#include "engine/device.h"
 #include "engine/handle.h"
 #include "engine/scene_tree.h"
 #include "front/front_session.h"
@@ -117,7 +118,7 @@ void SettingsScreen::build() {
     build_settings(
         body(), [this] { go(*this, "front/settings"); }, [this] { go(*this, "front/keys"); });
     if (auto* first = body().get_node("sound/set_sound"))
-        static_cast<engine::Widget*>(first)->grab_focus(false);
+        static_cast<engine::Widget*>(first)->grab_focus(!engine::touch_first());
 }
 
 }  // namespace front

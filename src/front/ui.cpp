@@ -104,6 +104,10 @@ engine::Box& row(engine::Node& parent, std::string name, double spacing) {
     return b;
 }
 
+void Shade::draw(engine::Canvas& canvas) const {
+    canvas.fill_rect(local_rect(), Color{0.0f, 0.04f, 0.1f, 0.6f});
+}
+
 void Backdrop::draw(engine::Canvas& canvas) const {
     const engine::Texture* tex = canvas.textures().get(kBackdropImage);
     if (!tex) {

@@ -66,6 +66,14 @@ Card& card(engine::Node& parent, std::string name, bool vertical = true);
 engine::Box& column(engine::Node& parent, std::string name, double spacing = 12);
 engine::Box& row(engine::Node& parent, std::string name, double spacing = 12);
 
+/// What stands behind a panel opened over a screen (the pause menu, a question), seen dimmed; it takes
+/// every press that misses the panel.
+class Shade : public engine::Frame {
+  public:
+    Shade() : engine::Frame("shade") { modal = true; }
+    void draw(engine::Canvas& canvas) const override;
+};
+
 /// The sea behind the screens: the backdrop image covering the room, its middle always in view.
 class Backdrop : public engine::Frame {
   public:

@@ -114,8 +114,11 @@ Json describe(const engine::Node& node, bool shown) {
         }
         d["value"] = save_detail::number(bar->value);
     }
-    if (const auto* w = dynamic_cast<const engine::Widget*>(&node); w && !d.contains("tint"))
-        d["tint"] = color(w->tint);
+    if (const auto* w = dynamic_cast<const engine::Widget*>(&node)) {
+        if (!d.contains("tint")) d["tint"] = color(w->tint);
+        // The widget the keys act on, and whether its ring shows it.
+        if (w->has_focus()) d["focus"] = w->shows_focus() ? "ring" : "no ring";
+    }
     if (const auto* i = dynamic_cast<const engine::ImageButton*>(&node)) d["face"] = i->texture_normal;
     if (const auto* s = dynamic_cast<const engine::Sprite*>(&node)) {
         d["texture"] = s->texture;

@@ -65,16 +65,50 @@ TEST_F(FocusTest, DirectionsMoveToTheNearestWidgetThatWay) {
     EXPECT_EQ(k.pressed, (std::vector<std::string>{"b", "b"}));
 }
 
+TEST_F(FocusTest, LeftAndRightKeepToTheRow) {
+    // A switch, with a wide row below it whose middle lies to the switch's right (a caption and a
+    // slider), and a button beside that row: right from the switch is not the way down.
+    SceneTree tree;
+    auto& screen = tree.root().emplace_child<Node>("screen");
+    auto& scope = screen.emplace_child<FocusScope>();
+    auto& layer = screen.emplace_child<ScreenLayer>("layer");
+    const auto place = [&layer](const char* name, Vec2 at, Vec2 size) -> TextButton& {
+        auto& b = layer.emplace_child<TextButton>(name, name);
+        b.position = at;
+        b.size = size;
+        return b;
+    };
+    TextButton& sound = place("sound", {100, 100}, {300, 50});
+    TextButton& slider = place("slider", {320, 170}, {400, 50});
+    TextButton& next = place("next", {760, 170}, {100, 50});
+    struct Step {
+        SDL_Keycode key;
+        const TextButton* then;
+    };
+    scope.focus(&sound, true);
+    const Step steps[] = {
+        {SDLK_RIGHT, &sound}, {SDLK_LEFT, &sound},  {SDLK_DOWN, &slider},
+        {SDLK_RIGHT, &next},  {SDLK_LEFT, &slider}, {SDLK_UP, &sound},
+    };
+    for (const Step& s : steps) {
+        fronttest::key(tree, s.key);
+        EXPECT_EQ(scope.focused(), s.then) << SDL_GetKeyName(s.key);
+        EXPECT_TRUE(scope.ring_shown());
+    }
+}
+
 TEST_F(FocusTest, HiddenAndDisabledWidgetsArePassedOver) {
     Keypad k;
     k.keys["b"]->disabled = true;
     k.keys["c"]->visible = false;
     k.scope.focus(k.keys["a"], true);
     fronttest::key(k.tree, SDLK_RIGHT);
-    EXPECT_EQ(k.focused(), "e") << "b is disabled and c hidden: the nearest to the right is below";
+    EXPECT_EQ(k.focused(), "a") << "b is disabled and c hidden: nothing lies beside a in its row";
     fronttest::key(k.tree, SDLK_TAB);
-    EXPECT_EQ(k.focused(), "f");
-    k.keys["f"]->visible = false;
+    EXPECT_EQ(k.focused(), "d");
+    fronttest::key(k.tree, SDLK_RIGHT);
+    EXPECT_EQ(k.focused(), "e");
+    k.keys["e"]->visible = false;
     k.tree.tick();
     EXPECT_EQ(k.focused(), "-") << "focus on a widget that went out of sight is dropped";
 }

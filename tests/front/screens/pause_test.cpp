@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/device.h"
 #include "front/screens/screen_fixture.h"
 #include "global/scene_request.h"
 
@@ -129,6 +130,52 @@ TEST_F(Pause, TheSettingsOpenAtTheirTopWithTheirTitleInViewAtEverySize) {
     }
     engine::set_ui_scale_factor(1);
     engine::set_visible_screen_size({1280, 720});
+}
+
+TEST_F(Pause, TheSettingsShowWhereTheFocusStartsAndTheArrowsKeepToTheRows) {
+    // The pause menu is one column wide; the settings screen has room for two switches a row.
+    struct Case {
+        const char* name;
+        bool in_pause;
+        const char* right_of_sound;  // where the right key goes from the first switch
+    };
+    const Case cases[] = {
+        {"pause", true, "set_sound"},
+        {"settings screen", false, "set_music"},
+    };
+    for (const Case& c : cases) {
+        for (const bool touch : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (touch ? ", touch" : ", keys"));
+            engine::set_touch_first(touch ? 1 : 0);
+            engine::Node* root = nullptr;
+            std::string path;
+            if (c.in_pause) {
+                ASSERT_TRUE(pause->open());
+                pause->show_settings();
+                tree.tick();
+                root = pause;
+                path = "menu/layer/ui/frame/scroll/column/card/";
+            } else {
+                root = &open("front/settings");
+                path = "layer/ui/middle/scroll/body/";
+            }
+            auto& sound = find<engine::Widget>(*root, path + "sound/set_sound");
+            EXPECT_TRUE(sound.has_focus());
+            EXPECT_EQ(sound.shows_focus(), !touch) << "keys see where they start; a finger needs no ring";
+            press(SDLK_RIGHT);
+            EXPECT_TRUE(find<engine::Widget>(*root, path + "sound/" + c.right_of_sound).shows_focus())
+                << "right stays in the row, never down to the size slider";
+            press(SDLK_LEFT);
+            EXPECT_TRUE(sound.shows_focus());
+            press(SDLK_DOWN);
+            EXPECT_TRUE(
+                find<engine::Widget>(*root, path + (c.in_pause ? "sound/set_music" : "picture/set_effect"))
+                    .shows_focus());
+            if (c.in_pause) pause->resume();
+            tree.tick();
+        }
+    }
+    engine::set_touch_first(-1);
 }
 
 TEST_F(Pause, NoPauseOutsideADive) {

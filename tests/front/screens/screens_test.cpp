@@ -5,6 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scroll_list.h"
+#include "engine/storage.h"
+#include "front/confirm.h"
+#include "front/front_session.h"
 #include "front/preferences.h"
 #include "front/screens/screen_fixture.h"
 #include "front/shop.h"
@@ -197,6 +200,40 @@ TEST_F(Screens, EarnedAchievementsComeFirstAndThePageKeysScrollTheList) {
     EXPECT_LT(list->scroll(), list->max_scroll());
     press(SDLK_HOME);
     EXPECT_DOUBLE_EQ(list->scroll(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Screens, APadAnswersTheQuestionBeforeSigningOutUnsaved) {
+    player(2, 300);
+    struct Mended {
+        ~Mended() { engine::set_write_fault(engine::WriteFault::none); }
+    } mended;  // the disk works again for the tests after this one, however it ends
+    engine::set_write_fault(engine::WriteFault::half_written);
+    global.self_data->bankscore = 350;
+    ASSERT_FALSE(front::save_profile()) << "the last save failed";
+    engine::Node& menu = open("front/menu");
+    const auto question = [&] { return front::open_question(menu); };
+    find<engine::TextButton>(menu, "layer/ui/middle/scroll/body/sides/buttons/sign_out").activate();
+    tree.tick();
+    ASSERT_NE(question(), nullptr);
+    tree.push_input(engine::InputEvent::pad_press(SDL_CONTROLLER_BUTTON_B));
+    tree.tick();
+    tree.tick();
+    EXPECT_EQ(question(), nullptr) << "B stays";
+    EXPECT_EQ(scene_name(), "Menu");
+    find<engine::TextButton>(menu, "layer/ui/middle/scroll/body/sides/buttons/sign_out").activate();
+    tree.tick();
+    ASSERT_NE(question(), nullptr);
+    for (const auto button : {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_A}) {
+        tree.push_input(engine::InputEvent::pad_press(button));
+        tree.tick();
+    }
+    tree.tick();
+    EXPECT_EQ(scene_name(), "SignIn") << "left to the way ahead, and A signs out";
+    EXPECT_FALSE(front::signed_in());
 }
 
 }  // namespace

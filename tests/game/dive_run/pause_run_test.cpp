@@ -137,5 +137,21 @@ TEST_F(PauseRunTest, MusicSwitchedOffInThePauseMenuStopsAtOnceAndOnAgainStartsTh
     EXPECT_EQ(dump("again.json")["nodes"]["Game/GUI"]["fields"]["b_aud"], 1);
 }
 
+TEST_F(PauseRunTest, InThePauseSettingsTheRightKeyStaysOnTheFirstSwitch) {
+    // Keys into Pause › Settings; the focus starts on the sound switch. Right has nothing beside it
+    // in the menu's one column, so Enter then flips that switch, and no other setting changes.
+    std::string s = "0 set profile.rules 1\n0 set game_first_start false\n";
+    s += at_tick(30,
+                 "press ui_pause\n+1 release ui_pause\n+2 press ui_down\n+3 release ui_down\n"
+                 "+4 press ui_accept\n+5 release ui_accept\n+7 press ui_right\n+8 release ui_right\n"
+                 "+9 press ui_accept\n+10 release ui_accept\n+12 dump after.json\n+13 quit\n");
+    write("s.txt", s);
+    const Result r = run("--day 0 --seed 2 --script s.txt");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto after = dump("after.json");
+    EXPECT_EQ(after["global"]["set_sound"], false) << "the sound switch, which had the focus, flipped";
+    EXPECT_EQ(after["global"]["set_music"], true);
+}
+
 }  // namespace
 }  // namespace runtest

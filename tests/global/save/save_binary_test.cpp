@@ -133,6 +133,115 @@ TEST_F(SaveBinary, ANewPlayerOnAFullDiskPlaysOnUnsavedAsTheSignInScreenPromises)
     EXPECT_TRUE(fs::exists(dir() / "nemo@sea.org.diver"));
 }
 
+TEST_F(SaveBinary, TheNoticesOfAFullDiskSignInShowOneAfterAnother) {
+    // The start-up says nothing can be kept; the sign-in then posts two notices at once, the profile
+    // and the setting not saved. Those show at once, one after the other, each at the foot for its
+    // twelve seconds; the start-up's, cut short, comes back after them. None is replaced unread.
+    script(
+        std::string(kTypeSignIn) +
+        "12 dump a.json\n700 dump b.json\n740 dump c.json\n1460 dump d.json\n2180 dump e.json\n2181 quit\n");
+    const GameRun r = game("--screen start --script script.txt", "DEEPHAUL_TEST_WRITE_FAILURE=disk_full");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto foot = [this](const std::string& name) {
+        const auto d = dump(name);
+        EXPECT_EQ(d["scene"], "front/menu") << name;
+        return d["nodes"]["Menu/layer/ui/bottom/message"]["text"].get<std::string>();
+    };
+    const std::string first = foot("a.json");
+    EXPECT_TRUE(first.starts_with("Could not save: the disk is full. Your progress is kept")) << first;
+    EXPECT_EQ(foot("b.json"), first) << "still on show after eleven seconds";
+    EXPECT_TRUE(foot("c.json").starts_with("Could not save: the disk is full. The setting is kept"))
+        << foot("c.json");
+    EXPECT_TRUE(foot("d.json").starts_with("Nothing of this game can be saved: the disk is full."))
+        << foot("d.json");
+    EXPECT_EQ(foot("e.json"), "") << "each said once, then the foot is clear";
+}
+
+TEST_F(SaveBinary, SigningOutOrQuittingUnsavedAsksFirstAndStayingKeepsThePlayer) {
+    // A new player on a full disk: nothing of theirs was ever saved. Signing out or quitting tries once
+    // more, then asks; each way of answering is tried, by the mouse, the keys and a finger.
+    const std::string question = "confirm/layer/ui/frame/scroll/column/card/";
+    const std::string buttons = "layer/ui/middle/scroll/body/sides/buttons/";
+    // Where a finger finds the question's two buttons: a run that only opens the question.
+    script(std::string(kTypeSignIn) + "20 click " + buttons + "sign_out\n22 dump asked.json\n23 quit\n");
+    ASSERT_EQ(game("--screen start --script script.txt", "DEEPHAUL_TEST_WRITE_FAILURE=disk_full").code, 0);
+    const auto asked = dump("asked.json");
+    const auto finger = [&](const char* button) {
+        const auto at = asked["nodes"]["Menu/" + question + "buttons/" + button]["position"];
+        const std::string x = std::to_string(at[0].get<double>() + 24),
+                          y = std::to_string(at[1].get<double>() + 24);
+        return "touch_down 0 " + x + " " + y + "\n+1 touch_up 0 " + x + " " + y;
+    };
+    struct Case {
+        const char* name;
+        const char* button;    // sign_out or quit
+        std::string stay, go;  // script lines, "+N" ticks after the question opened
+        bool quits;
+    };
+    const Case cases[] = {
+        {"sign out by the mouse", "sign_out", "click " + question + "buttons/stay",
+         "click " + question + "buttons/go", false},
+        {"quit by the keys", "quit", "press ui_back", "press ui_left\n+1 release ui_left\n+2 press ui_accept",
+         true},
+        {"sign out by a finger", "sign_out", finger("stay"), finger("go"), false},
+    };
+    const auto lines = [](int at, const std::string& text) {
+        std::string out;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            std::string line = text.substr(start, end - start);
+            int t = at;
+            if (line.starts_with('+')) {
+                t += std::stoi(line.substr(1));
+                line = line.substr(line.find(' ') + 1);
+            }
+            out += std::to_string(t) + " " + line + "\n";
+            start = end + 1;
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir());
+        fs::create_directories(dir());
+        fs::remove(work() / "gone.json");
+        const std::string open = "click " + buttons + c.button;
+        script(std::string(kTypeSignIn) + lines(20, open) + "22 dump asked.json\n" + lines(24, c.stay) +
+               "28 dump stayed.json\n" + lines(30, open) + lines(32, c.go) + "40 dump gone.json\n41 quit\n");
+        const GameRun r = game("--screen start --script script.txt", "DEEPHAUL_TEST_WRITE_FAILURE=disk_full");
+        ASSERT_EQ(r.code, 0) << r.out;
+        const auto asked_now = dump("asked.json");
+        EXPECT_EQ(asked_now["scene"], "front/menu");
+        EXPECT_EQ(
+            asked_now["nodes"]["Menu/" + question + "question"]["text"],
+            std::string(c.quits ? "Your progress could not be saved and will be lost if you quit now. Quit "
+                                  "anyway?"
+                                : "Your progress could not be saved and will be lost if you sign out now. "
+                                  "Sign out anyway?"));
+        EXPECT_EQ(asked_now["nodes"]["Menu/" + question + "buttons/stay"]["focus"], "ring")
+            << "the focus waits on the safe answer";
+        const auto stayed = dump("stayed.json");
+        EXPECT_EQ(stayed["scene"], "front/menu");
+        EXPECT_EQ(stayed["profile"]["nickname"], "Nemo") << "still signed in";
+        EXPECT_FALSE(stayed["nodes"].contains("Menu/" + question + "question")) << "the question has gone";
+        if (c.quits) {
+            EXPECT_FALSE(fs::exists(work() / "gone.json")) << "the game ended";
+        } else {
+            const auto gone = dump("gone.json");
+            EXPECT_EQ(gone["scene"], "front/sign_in");
+            EXPECT_TRUE(gone["profile"].is_null());
+        }
+    }
+
+    // With a disk that works, signing out asks nothing.
+    fs::remove_all(dir());
+    fs::create_directories(dir());
+    script(std::string(kTypeSignIn) + "20 click " + buttons + "sign_out\n24 dump out.json\n25 quit\n");
+    ASSERT_EQ(game("--screen start --script script.txt").code, 0);
+    EXPECT_EQ(dump("out.json")["scene"], "front/sign_in");
+}
+
 TEST_F(SaveBinary, ASettingChangedOnAFullDiskSaysItIsKeptOnlyUntilTheGameEnds) {
     script("5 click layer/ui/middle/scroll/body/sound/set_music\n8 dump settings.json\n9 quit\n");
     const GameRun r = game("--screen settings --script script.txt", "DEEPHAUL_TEST_WRITE_FAILURE=disk_full");
