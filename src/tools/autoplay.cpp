@@ -70,7 +70,7 @@ constexpr double kSwimAbove = 5;
 constexpr double kSwimUnder = 3.3;
 constexpr std::uint64_t kLeadTicks = 180;
 // Chasing finds for this many ticks without a coin coming in, the diver gives up those nearest.
-constexpr std::uint64_t kGiveUpTicks = 45 * 60;
+constexpr std::uint64_t kGiveUpTicks = std::uint64_t{45} * 60;
 // Beneath the boat the dive button is locked: no surfacing this close to it.
 constexpr double kBeneathBoat = 260;
 
