@@ -1,7 +1,6 @@
 #include "front/confirm.h"
 
 #include "engine/canvas.h"
-#include "engine/device.h"
 #include "engine/focus.h"
 #include "engine/layout.h"
 #include "engine/scene_tree.h"
@@ -70,7 +69,7 @@ void confirm(engine::Node& screen, std::string question, std::string go_text, st
         if (engine::Node* n = self.get()) close(*n);
     });
     engine::layout_tree(root);
-    stay.grab_focus(!engine::touch_first());
+    stay.start_focus();
 }
 
 }  // namespace front

@@ -96,7 +96,7 @@ void MenuScreen::build() {
         fact(card, "achievements", tr("LC_MENU_EARNED"), std::to_string(p.rec_data.size()));
         if (is_preview()) ui::label(card, "preview", tr("LC_PREVIEW_NOTE"), ui::kSmallSize, ui::kMuted, true);
     }
-    if (auto* play = buttons.find_child("play")) static_cast<engine::Widget*>(play)->grab_focus(false);
+    if (auto* play = buttons.find_child("play")) static_cast<engine::Widget*>(play)->start_focus();
 }
 
 }  // namespace front
