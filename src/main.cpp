@@ -22,6 +22,7 @@
 #include "engine/random.h"
 #include "engine/sound.h"
 #include "engine/storage.h"
+#include "front/confirm.h"
 #include "front/front_session.h"
 #include "front/pause.h"
 #include "game/game.h"
@@ -170,6 +171,8 @@ int main(int argc, char** argv) {
     engine::set_sound_clock(engine::SoundClock::Game);
     front::host().set_fullscreen = [&app](bool on) { app.set_fullscreen(on); };
     front::host().quit = [&app] { app.request_quit(); };
+    // Closing the window on a front screen does what the menu's Quit does: nothing unsaved goes unasked.
+    app.may_close = [&app] { return front::may_close(app.tree().current_scene()); };
     // F11 is a choice of the player's like the setting, and is kept the same way.
     app.on_fullscreen_toggled = [](bool on) {
         global.set_fullscreen = on;

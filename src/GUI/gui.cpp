@@ -650,7 +650,7 @@ void GUI::rules_view() {
     // Nothing shows that cannot be used while the panel is open: the intro's skip control did its work.
     if (auto* skip = skip_.get()) skip->hide();
     // Keys and a pad reach the panel's button at once; a finger needs no ring.
-    if (auto* ok = rules_ok_.get()) ok->grab_focus(!engine::touch_first());
+    if (auto* ok = rules_ok_.get()) ok->start_focus();
 }
 
 bool GUI::rules_open() const {

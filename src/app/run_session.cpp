@@ -380,6 +380,16 @@ void Session::apply(const script::Command& c) {
                 throw RunFault{2, where + "the screenshot could not be written"};
             if (recording_) recorder_.line("# " + std::to_string(t_) + " screenshot " + c.path);
             break;
+        case script::Kind::Close: {
+            // The window's close, through SDL's queue and the app's own handling of it, at once.
+            SDL_Event e{};
+            e.type = SDL_QUIT;
+            if (SDL_PushEvent(&e) < 0)
+                throw RunFault{2, where + "the close could not be sent: " + SDL_GetError()};
+            app_.pump_events();
+            if (recording_) recorder_.line(std::to_string(t_) + " close");
+            break;
+        }
         case script::Kind::Quit:
             quit_ = true;
             break;

@@ -345,7 +345,7 @@ void App::pump_events() {
     while (SDL_PollEvent(&e) != 0) {
         switch (e.type) {
             case SDL_QUIT:
-                quit_ = true;
+                ask_to_close();
                 continue;
             case SDL_WINDOWEVENT:
                 handle_window_event(e.window);
@@ -434,6 +434,10 @@ double App::refresh_rate() const {
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0.0;
     return mode.refresh_rate;
+}
+
+void App::ask_to_close() {
+    if (!may_close || may_close()) quit_ = true;
 }
 
 bool App::over() const {

@@ -135,6 +135,12 @@ class App {
     /// True while the window has lost focus (never in headless runs).
     bool paused() const { return paused_; }
     void request_quit() { quit_ = true; }
+    /// A close was asked for (the window's close button, the system's quit): what the engine does with
+    /// SDL's quit event. It ends the run unless `may_close` answers false, which keeps the game going
+    /// (the game may ask the player first, and request_quit() later).
+    void ask_to_close();
+    /// Whether the app may close now, asked on every close; unset: it may.
+    std::function<bool()> may_close;
 
     /// Called when the window loses focus or the game is sent to the background (never in headless
     /// runs), after the held input is let go: the game pauses a dive here.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/device.h"
 #include "engine/input.h"
 #include "engine/scene_tree.h"
 #include "engine/scroll_list.h"
@@ -60,6 +61,10 @@ bool Widget::shows_focus() const {
 
 void Widget::grab_focus(bool ring) {
     if (FocusScope* s = FocusScope::of(*this)) s->focus(this, ring);
+}
+
+void Widget::start_focus() {
+    grab_focus(!touch_first());
 }
 
 // --- FocusScope ---

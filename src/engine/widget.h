@@ -114,6 +114,9 @@ class Widget : public Node2D {
     bool shows_focus() const;
     /// Gives this widget the focus of its screen's FocusScope; `ring` as a key or pad move does.
     void grab_focus(bool ring = false);
+    /// The focus a screen or panel opens with: the ring shows where keys and a pad play (a desktop),
+    /// none on a touch screen, where a finger needs no ring.
+    void start_focus();
     /// Offered key presses, typed text and pad buttons while focused, before they move the focus;
     /// true takes the event.
     virtual bool focus_input(const InputEvent& /*event*/) { return false; }

@@ -1,13 +1,15 @@
 #include "front/confirm.h"
 
 #include "engine/canvas.h"
-#include "engine/device.h"
 #include "engine/focus.h"
 #include "engine/layout.h"
 #include "engine/scene_tree.h"
 #include "engine/scroll_list.h"
 #include "engine/widgets.h"
+#include "front/front_session.h"
+#include "front/screen_frame.h"
 #include "front/ui.h"
+#include "global/global.h"
 
 namespace front {
 namespace {
@@ -70,7 +72,28 @@ void confirm(engine::Node& screen, std::string question, std::string go_text, st
         if (engine::Node* n = self.get()) close(*n);
     });
     engine::layout_tree(root);
-    stay.grab_focus(!engine::touch_first());
+    stay.start_focus();
+}
+
+bool leave(engine::Node& screen, const char* question_key, const char* go_key, std::function<void()> go) {
+    const bool unsaved = profile_unsaved() || last_game_save_problem() != SaveProblem::none;
+    if (!signed_in() || !unsaved || save_profile()) {
+        go();
+        return true;
+    }
+    confirm(screen, tr(question_key), tr(go_key), tr("LC_CONFIRM_STAY"), std::move(go));
+    return false;
+}
+
+bool may_close(engine::Node* scene) {
+    auto* screen = dynamic_cast<Screen*>(scene);
+    if (screen == nullptr) return true;
+    // Asked once already (or asked whether to sign out): a second close is the answer.
+    if (open_question(*screen) != nullptr) {
+        quit();
+        return true;
+    }
+    return leave(*screen, "LC_CONFIRM_QUIT_UNSAVED", "LC_FRONT_QUIT", [] { quit(); });
 }
 
 }  // namespace front

@@ -100,7 +100,7 @@ void DaysScreen::build() {
             ui::label(card, "storm", tr("LC_DAY_STORM"), ui::kSmallSize, ui::kGold, true);
     }
     // The furthest day open is where a player usually goes on.
-    if (first_open) first_open->grab_focus(false);
+    if (first_open) first_open->start_focus();
 }
 
 }  // namespace front

@@ -56,7 +56,7 @@ void KeysScreen::build() {
         ui::Kind::quiet);
     refresh();
     if (auto* first = body().get_node(std::string(bindings::remappable_actions().front().action) + "/slot0"))
-        static_cast<engine::Widget*>(first)->grab_focus(false);
+        static_cast<engine::Widget*>(first)->start_focus();
 }
 
 void KeysScreen::capture(const std::string& action, std::size_t slot) {

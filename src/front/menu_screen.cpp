@@ -21,17 +21,6 @@ void fact(engine::Box& card, const std::string& name, const std::string& caption
     ui::label(line, "value", value, ui::kTextSize, color, false, engine::HAlign::Right);
 }
 
-// Signing out or quitting forgets what is only in memory. When the last save of the profile failed,
-// it is saved once more first, and when that fails too the player is asked before it is lost.
-void leave(engine::Node& screen, const char* question_key, const char* go_key, std::function<void()> go) {
-    const bool unsaved = profile_unsaved() || last_game_save_problem() != SaveProblem::none;
-    if (!signed_in() || !unsaved || save_profile()) {
-        go();
-        return;
-    }
-    confirm(screen, tr(question_key), tr(go_key), tr("LC_CONFIRM_STAY"), std::move(go));
-}
-
 }  // namespace
 
 MenuScreen::MenuScreen() : Screen("Menu", "") {
@@ -96,7 +85,7 @@ void MenuScreen::build() {
         fact(card, "achievements", tr("LC_MENU_EARNED"), std::to_string(p.rec_data.size()));
         if (is_preview()) ui::label(card, "preview", tr("LC_PREVIEW_NOTE"), ui::kSmallSize, ui::kMuted, true);
     }
-    if (auto* play = buttons.find_child("play")) static_cast<engine::Widget*>(play)->grab_focus(false);
+    if (auto* play = buttons.find_child("play")) static_cast<engine::Widget*>(play)->start_focus();
 }
 
 }  // namespace front

@@ -1,7 +1,6 @@
 #include "front/pause.h"
 
 #include "engine/canvas.h"
-#include "engine/device.h"
 #include "engine/focus.h"
 #include "engine/input.h"
 #include "engine/layout.h"
@@ -111,7 +110,7 @@ void PauseController::show_main() {
               engine::HAlign::Center);
     engine::layout_tree(*menu_.get());
     // Where keys and a pad play, the ring shows where the focus starts; a touch screen shows none.
-    go_on.grab_focus(!engine::touch_first());
+    go_on.start_focus();
 }
 
 void PauseController::show_settings() {
@@ -129,8 +128,7 @@ void PauseController::show_settings() {
     engine::layout_tree(*menu_.get());
     // The settings open at their top, their title in view: the focus starts on the first switch, as on
     // the settings screen, not on the way back at the bottom.
-    if (auto* first = card.get_node_as<engine::Widget>("sound/set_sound"))
-        first->grab_focus(!engine::touch_first());
+    if (auto* first = card.get_node_as<engine::Widget>("sound/set_sound")) first->start_focus();
 }
 
 void PauseController::resume() {

@@ -317,7 +317,7 @@ void GameOver::build_actions() {
     auto& menu = ui::button(
         row, "menu", tr("LC_RESULT_MENU"), [this] { _on_menu_pressed(); }, ui::Kind::quiet);
     menu.min_size.x = kButtonWidth;
-    first->grab_focus(false);
+    first->start_focus();
     engine::layout_tree(bar);
     place_actions();
 }

@@ -141,6 +141,17 @@ void Screen::ready() {
         }
     }
     build();
+    // Keys and a pad see where they start on every screen: on the control the screen chose, else on
+    // the first of its content, else on the way back.
+    if (scope().focused() == nullptr) {
+        const std::vector<engine::Widget*> all = scope().candidates();
+        const auto in_body = [this](const engine::Widget* w) { return w->is_descendant_of(body()); };
+        const auto first = std::find_if(all.begin(), all.end(), in_body);
+        if (first != all.end())
+            (*first)->start_focus();
+        else if (!all.empty())
+            all.front()->start_focus();
+    }
     fit_message_bar();
     if (showing().left > 0) {
         say(showing().text, true);

@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "engine/controls.h"
-#include "engine/device.h"
 #include "engine/handle.h"
 #include "engine/scene_tree.h"
 #include "front/front_session.h"
@@ -117,8 +116,7 @@ void SettingsScreen::build() {
     if (!signed_in()) back_to = "front/sign_in";
     build_settings(
         body(), [this] { go(*this, "front/settings"); }, [this] { go(*this, "front/keys"); });
-    if (auto* first = body().get_node("sound/set_sound"))
-        static_cast<engine::Widget*>(first)->grab_focus(!engine::touch_first());
+    if (auto* first = body().get_node("sound/set_sound")) static_cast<engine::Widget*>(first)->start_focus();
 }
 
 }  // namespace front

@@ -131,7 +131,7 @@ void ShopScreen::build() {
     grid.spacing = 14;
     grid_ = grid.handle<engine::Widget>();
     fill();
-    if (auto* first = tabs.child(0)) static_cast<engine::Widget*>(first)->grab_focus(false);
+    if (auto* first = tabs.child(0)) static_cast<engine::Widget*>(first)->start_focus();
 }
 
 void ShopScreen::show(Tab tab) {

@@ -121,7 +121,7 @@ void SignInScreen::build() {
     // A remembered address (one whose password no longer opened it) is filled in.
     name_->set_text(draft().name.empty() ? global.set_nickname : draft().name);
     mail_->set_text(draft().mail.empty() ? global.set_mail : draft().mail);
-    (name_->text().empty() ? *name_ : mail_->text().empty() ? *mail_ : *password_).grab_focus(false);
+    (name_->text().empty() ? *name_ : mail_->text().empty() ? *mail_ : *password_).start_focus();
 }
 
 void SignInScreen::submit() {

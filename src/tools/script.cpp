@@ -224,6 +224,11 @@ const Verb kVerbs[] = {
          c.kind = Kind::Screenshot;
          c.path = l.rest;
      }},
+    {"close",
+     [](const Line& l, Command& c, Script&) {
+         need(l, 0, "close");
+         c.kind = Kind::Close;
+     }},
     {"quit",
      [](const Line& l, Command& c, Script&) {
          need(l, 0, "quit");
@@ -392,6 +397,8 @@ first tick; "set" lines at 0 even before the dive scene is built); equal T keep 
   T text STRING                        the rest of the line (up to a #) typed into the focused text field
   T set NAME VALUE                     a store value, or a profile field as profile.NAME; VALUE in JSON
   T dump PATH                          the state dump now;  T screenshot PATH   a frame as PNG
+  T close                              a close of the window (its close button): on a front screen the
+                                       game saves, or asks when that fails; a dive ends the run
   T quit                               the end of the run
   0 seed S | 0 player MAIL | 0 day N | 0 screen W H   how the session starts (a recording's first lines)
 A faulty line, file or value ends the run before its first tick with exit code 2.

@@ -22,6 +22,7 @@ enum class Kind {
     Set,         // sets the store value or profile field `name` to `value`
     Dump,        // writes the state dump to `path`
     Screenshot,  // draws a frame and writes it to `path`
+    Close,       // a close of the window, as SDL's quit event brings it (the game may ask first)
     Quit,        // ends the run
 };
 

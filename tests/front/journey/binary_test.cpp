@@ -5,9 +5,11 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/protected_file.h"
 #include "front/front_fixtures.h"
@@ -72,6 +74,60 @@ TEST(FrontBinary, EveryScreenOpensAtAnySizeAndTheFirstStartTakesTheSystemsLangua
         EXPECT_EQ(png_size(shot), (engine::Vec2{1024, 768})) << screen;
     }
     EXPECT_FALSE(std::filesystem::exists(data.path() / ".diver")) << "the preview profile is never saved";
+}
+
+TEST(FrontBinary, EveryFrontScreenAndTheResultStartWithTheRingOnTheirFirstControl) {
+    // On a desktop, keys and a pad see where they start, with no arrow pressed first: on the way the
+    // player most likely takes (the menu's Dive, the furthest day open, a won dive's next day), else
+    // the first control. The state dump marks the focused widget and whether its ring shows.
+    const std::string body = "layer/ui/middle/scroll/body/";
+    // A day-0 dive without its intro: the diver swims off, takes 50 coins, surfaces and comes back to
+    // the boat, which wins the day; the outro is skipped.
+    const std::string won =
+        "0 set profile.rules 1\n0 set game_first_start false\n0 set ob_coin_max 0\n5 press ui_down\n"
+        "60 release ui_down\n61 set profile.selfscore 50\n250 click GUI/but_panel/diving\n"
+        "260 press ui_up\n400 release ui_up\n460 click GUI/skip\n700 dump focus.json\n701 quit\n";
+    const std::string left =
+        "0 set profile.rules 1\n0 set game_first_start false\n10 click GUI/lifeando2/o2life\n"
+        "40 dump focus.json\n41 quit\n";
+    const std::string opened = "0 set profile.day 3\n2 dump focus.json\n3 quit\n";
+    struct Case {
+        const char* name;
+        std::string args, script, scene, focused;
+    };
+    const Case cases[] = {
+        {"sign-in", "--screen sign_in", opened, "front/sign_in", "SignIn/" + body + "line/form/name"},
+        {"menu", "--screen menu", opened, "front/menu", "Menu/" + body + "sides/buttons/play"},
+        {"days", "--screen days", opened, "front/days", "Days/" + body + "grid/day3/choose"},
+        {"shop", "--screen shop", opened, "front/shop", "Shop/" + body + "tabs/looks"},
+        {"achievements", "--screen achievements", opened, "front/achievements",
+         "Achievements/" + body + "achiv1"},
+        {"settings", "--screen settings", opened, "front/settings", "Settings/" + body + "sound/set_sound"},
+        {"keys", "--screen keys", opened, "front/keys", "Keys/" + body + "ui_up/slot0"},
+        {"rules", "--screen rules", opened, "front/rules", "Rules/layer/ui/top/bar/back"},
+        {"won dive", "--day 0 --seed 4", won, "game/game_over", "game_over/layer/ui/actions/row/next"},
+        {"dive left at the boat", "--day 0 --seed 4", left, "game/game_over",
+         "game_over/layer/ui/actions/row/again"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fronttest::TempDir data("focus");
+        const auto dump_file = data.path() / "focus.json";
+        std::string script = c.script;
+        script.replace(script.find("focus.json"), 10, dump_file.string());
+        std::ofstream(data.path() / "script.txt") << script;
+        const Outcome r = game(data.path(), "--headless --player nemo@sea.org " + c.args + " --script " +
+                                                sh_quoted(data.path() / "script.txt"));
+        ASSERT_EQ(r.code, 0) << r.out;
+        const auto dump =
+            nlohmann::json::parse(engine::read_file(dump_file, 1 << 24).value_or("{}"), nullptr, false);
+        ASSERT_TRUE(dump.is_object() && dump.contains("nodes"));
+        EXPECT_EQ(dump["scene"], c.scene);
+        std::vector<std::string> focused;
+        for (const auto& [path, node] : dump["nodes"].items())
+            if (node.contains("focus")) focused.push_back(path + ": " + node["focus"].get<std::string>());
+        EXPECT_EQ(focused, std::vector<std::string>{c.focused + ": ring"});
+    }
 }
 
 // A player signed in with "remember me" in the data folder, as the game itself would leave it.

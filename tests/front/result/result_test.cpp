@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "case_names.h"
+#include "engine/device.h"
 #include "engine/font.h"
 #include "front/result/result_fixture.h"
 #include "global/text.h"
@@ -237,6 +238,25 @@ TEST_P(Ways, NextDayAgainAndMenuLeadWhereTheySay) {
         if (w.day >= 0) {
             EXPECT_EQ(global.sp_day_change, w.day);
         }
+    }
+}
+
+TEST_P(Ways, TheFocusStartsOnTheWayMostLikelyTakenWithItsRingOnlyForKeys) {
+    // The next day when one is offered, else the same day again; a desktop's keys see the ring at
+    // once, a touch screen shows none.
+    const WayCase& c = GetParam();
+    struct Desktop {
+        ~Desktop() { engine::set_touch_first(-1); }
+    } desktop;
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "keys");
+        engine::set_touch_first(touch ? 1 : 0);
+        GameOver* screen = finish();
+        ASSERT_NE(screen, nullptr);
+        engine::TextButton* first = button(*screen, c.next ? "next" : "again");
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first->has_focus());
+        EXPECT_EQ(first->shows_focus(), !touch);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/device.h"
 #include "engine/scroll_list.h"
 #include "engine/storage.h"
 #include "front/confirm.h"
@@ -234,6 +235,41 @@ TEST_F(Screens, APadAnswersTheQuestionBeforeSigningOutUnsaved) {
     tree.tick();
     EXPECT_EQ(scene_name(), "SignIn") << "left to the way ahead, and A signs out";
     EXPECT_FALSE(front::signed_in());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Screens, OnATouchScreenNoRingShowsWhereTheFocusStarts) {
+    // The same screens on a desktop start with their ring shown (the binary's dump shows it); a finger
+    // needs none, yet the focus waits in the same place for a pad plugged in later.
+    player(3);
+    const struct {
+        const char* prefab;
+        const char* focused;
+    } cases[] = {
+        {"front/sign_in", "layer/ui/middle/scroll/body/line/form/name"},
+        {"front/menu", "layer/ui/middle/scroll/body/sides/buttons/play"},
+        {"front/days", "layer/ui/middle/scroll/body/grid/day3/choose"},
+        {"front/shop", "layer/ui/middle/scroll/body/tabs/looks"},
+        {"front/achievements", "layer/ui/middle/scroll/body/achiv1"},
+        {"front/settings", "layer/ui/middle/scroll/body/sound/set_sound"},
+        {"front/keys", "layer/ui/middle/scroll/body/ui_up/slot0"},
+        {"front/rules", "layer/ui/top/bar/back"},
+    };
+    struct Desktop {
+        ~Desktop() { engine::set_touch_first(-1); }
+    } desktop;
+    for (const bool touch : {true, false}) {
+        engine::set_touch_first(touch ? 1 : 0);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.prefab << (touch ? ", touch" : ", keys"));
+            auto& w = find<Widget>(open(c.prefab), c.focused);
+            EXPECT_TRUE(w.has_focus());
+            EXPECT_EQ(w.shows_focus(), !touch);
+        }
+    }
 }
 
 }  // namespace

@@ -37,8 +37,9 @@ TEST_F(ScriptTest, LinesApplyByTickInFileOrderWithCommentsAndOtherSpellings) {
         "10 touch down 0 640 360\n"
         "5 shot /tmp/a b.png\n"
         "10 mouse down right 3 4\n"
+        "15 close\n"
         "0 seed 12\n0 player a@b.c\n0 day 4\n0 screen 640 360\n");
-    ASSERT_EQ(s.commands.size(), 5u);
+    ASSERT_EQ(s.commands.size(), 6u);
     EXPECT_EQ(s.commands[0].kind, script::Kind::Screenshot);
     EXPECT_EQ(s.commands[0].path, "/tmp/a b.png");
     EXPECT_EQ(s.commands[1].event.type, InputType::KeyPress);
@@ -48,7 +49,8 @@ TEST_F(ScriptTest, LinesApplyByTickInFileOrderWithCommentsAndOtherSpellings) {
     EXPECT_EQ(s.commands[2].event.position, (engine::Vec2{640, 360}));
     EXPECT_EQ(s.commands[3].event.type, InputType::MouseButtonPress);
     EXPECT_EQ(s.commands[3].event.button, engine::kMouseRight);
-    EXPECT_EQ(s.commands[4].kind, script::Kind::Quit);
+    EXPECT_EQ(s.commands[4].kind, script::Kind::Close);
+    EXPECT_EQ(s.commands[5].kind, script::Kind::Quit);
     EXPECT_EQ(s.last_tick(), 20u);
     EXPECT_EQ(s.seed, 12u);
     EXPECT_EQ(s.player, "a@b.c");

@@ -242,6 +242,53 @@ TEST_F(SaveBinary, SigningOutOrQuittingUnsavedAsksFirstAndStayingKeepsThePlayer)
     EXPECT_EQ(dump("out.json")["scene"], "front/sign_in");
 }
 
+TEST_F(SaveBinary, ClosingTheWindowUnsavedAsksAsQuitDoesAndASecondCloseQuits) {
+    // The window's close button on the menu of a new player on a full disk: a last try to save, then
+    // the question the menu's Quit asks. Stay keeps the game; closing again while asked ends it.
+    const std::string question = "Menu/confirm/layer/ui/frame/scroll/column/card/";
+    script(std::string(kTypeSignIn) +
+           "20 close\n22 dump asked.json\n24 press ui_back\n28 dump stayed.json\n30 close\n32 dump "
+           "again.json\n34 close\n40 dump gone.json\n41 quit\n");
+    GameRun r = game("--screen start --script script.txt", "DEEPHAUL_TEST_WRITE_FAILURE=disk_full");
+    ASSERT_EQ(r.code, 0) << r.out;
+    for (const char* name : {"asked.json", "again.json"}) {
+        SCOPED_TRACE(name);
+        const auto asked = dump(name);
+        EXPECT_EQ(asked["scene"], "front/menu");
+        EXPECT_EQ(asked["nodes"][question + "question"]["text"],
+                  "Your progress could not be saved and will be lost if you quit now. Quit anyway?");
+        EXPECT_EQ(asked["nodes"][question + "buttons/stay"]["focus"], "ring") << "on the safe answer";
+    }
+    const auto stayed = dump("stayed.json");
+    EXPECT_EQ(stayed["scene"], "front/menu");
+    EXPECT_EQ(stayed["profile"]["nickname"], "Nemo") << "still signed in, the game running";
+    EXPECT_FALSE(stayed["nodes"].contains(question + "question"));
+    EXPECT_FALSE(fs::exists(work() / "gone.json")) << "the second close ended the game";
+
+    // A disk that works: the close ends the game at once, the new player kept. A dive, which is no
+    // front screen, closes at once too.
+    struct Case {
+        const char* name;
+        std::string args, lines;
+        const char* nickname;  // as the sign-in saved it
+    };
+    const Case cases[] = {
+        {"menu", "--screen start", std::string(kTypeSignIn) + "20 close\n", "Nemo"},
+        {"dive", "--day 0 --seed 2 --player nemo@sea.org", "20 close\n", "nemo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir());
+        fs::create_directories(dir());
+        fs::remove(work() / "late.json");
+        script(c.lines + "24 dump late.json\n25 quit\n");
+        r = game(c.args + " --script script.txt");
+        ASSERT_EQ(r.code, 0) << r.out;
+        EXPECT_FALSE(fs::exists(work() / "late.json")) << "nothing ran after the close";
+        EXPECT_EQ(profile_on_disk()["nickname"], c.nickname);
+    }
+}
+
 TEST_F(SaveBinary, ASettingChangedOnAFullDiskSaysItIsKeptOnlyUntilTheGameEnds) {
     script("5 click layer/ui/middle/scroll/body/sound/set_music\n8 dump settings.json\n9 quit\n");
     const GameRun r = game("--screen settings --script script.txt", "DEEPHAUL_TEST_WRITE_FAILURE=disk_full");
