@@ -52,7 +52,7 @@ bool take_posted() {
             again = true;
             continue;
         }
-        if (std::ranges::any_of(fresh, same)) continue;
+        if (std::any_of(fresh.begin(), fresh.end(), same)) continue;
         std::erase_if(waiting(), same);  // posted again: it shows now, not in its old place
         fresh.push_back({std::move(*notice), kNoticeSeconds});
     }
